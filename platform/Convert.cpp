@@ -1,0 +1,168 @@
+#include "Convert.h"
+
+#include "Failure.h"
+
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+int hexValue(QChar c)
+{
+    if (isDigit(c))
+        return c.unicode() - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    return -1;
+}
+
+[[noreturn]] void failInteger(QStringView text)
+{
+    throw ConversionFailure(QStringLiteral("\"%1\" は有効な整数ではありません。").arg(text));
+}
+
+[[noreturn]] void failDecimal(QStringView text)
+{
+    throw notADecimalNumber(text);
+}
+
+} // namespace
+
+ConversionFailure notADecimalNumber(QStringView text)
+{
+    return ConversionFailure(QStringLiteral("\"%1\" は有効な数値ではありません。").arg(text));
+}
+
+std::int32_t StrToInt(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && isBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+
+    const QStringView rest = text.sliced(i);
+    qsizetype hexStart = -1;
+    if (rest.startsWith(u'$') || rest.startsWith(u'x') || rest.startsWith(u'X'))
+        hexStart = i + 1;
+    else if (rest.startsWith(u"0x") || rest.startsWith(u"0X"))
+        hexStart = i + 2;
+
+    if (hexStart >= 0) {
+        i = hexStart;
+        if (i == n)
+            failInteger(text);
+        std::uint32_t pattern = 0;
+        for (; i < n; ++i) {
+            const int digit = hexValue(text[i]);
+            if (digit < 0 || (pattern >> 28) != 0)
+                failInteger(text);
+            pattern = (pattern << 4) | std::uint32_t(digit);
+        }
+        // The pattern is a two's-complement 32-bit value; a sign negates it modulo 2^32.
+        if (negative)
+            pattern = ~pattern + 1;
+        return static_cast<std::int32_t>(pattern);
+    }
+
+    if (i == n)
+        failInteger(text);
+    const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
+    std::int64_t value = 0;
+    for (; i < n; ++i) {
+        if (!isDigit(text[i]))
+            failInteger(text);
+        value = value * 10 + (text[i].unicode() - u'0');
+        if (value > limit)
+            failInteger(text);
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+double StrToFloat(QStringView text)
+{
+    const QString decimalPoint = QLocale().decimalPoint();
+    return StrToFloat(text, decimalPoint);
+}
+
+double StrToFloat(QStringView text, QStringView decimalPoint)
+{
+    qsizetype i = 0;
+    qsizetype n = text.size();
+    while (i < n && isBlank(text[i]))
+        ++i;
+    while (n > i && isBlank(text[n - 1]))
+        --n;
+
+    // The number is copied in the C locale's form and handed to from_chars, which rounds
+    // correctly; plain integers of up to 15 digits, by far the most common case, are exact
+    // as they are read and skip that step.
+    std::string plain;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    qsizetype intDigits = 0;
+    qsizetype fracDigits = 0;
+    std::int64_t quick = 0;
+    for (; i < n && isDigit(text[i]); ++i, ++intDigits) {
+        plain.push_back(char(text[i].unicode()));
+        if (intDigits < 15)
+            quick = quick * 10 + (text[i].unicode() - u'0');
+    }
+    bool simple = intDigits > 0 && intDigits <= 15;
+    if (!decimalPoint.isEmpty() && text.sliced(i, n - i).startsWith(decimalPoint)) {
+        i += decimalPoint.size();
+        plain.push_back('.');
+        simple = false;
+        for (; i < n && isDigit(text[i]); ++i, ++fracDigits)
+            plain.push_back(char(text[i].unicode()));
+    }
+    if (intDigits + fracDigits == 0)
+        failDecimal(text);
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        plain.push_back('e');
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            plain.push_back(char(text[i++].unicode()));
+        const qsizetype expStart = i;
+        for (; i < n && isDigit(text[i]); ++i)
+            plain.push_back(char(text[i].unicode()));
+        if (i == expStart)
+            failDecimal(text);
+        simple = false;
+    }
+    if (i != n)
+        failDecimal(text);
+
+    if (simple)
+        return negative ? -double(quick) : double(quick);
+
+    double value = 0;
+    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    if (error != std::errc() || end != plain.data() + plain.size() || !std::isfinite(value))
+        failDecimal(text);
+    return negative ? -value : value;
+}
+
+} // namespace platform

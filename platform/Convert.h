@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Failure.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+namespace platform {
+
+// Integer from text, as the program reads a coin count or a skill level. Blanks may stand
+// before the number and a sign before the digits; nothing may follow them. Decimal digits must
+// give a value within the signed 32-bit range. After "$", "x", "X", "0x" or "0X" the digits are
+// hexadecimal, at most eight significant ones, taken as a 32-bit two's-complement pattern
+// ("$FFFFFFFF" is -1). Throws ConversionFailure naming the text.
+std::int32_t StrToInt(QStringView text);
+
+// Decimal number from text, with the decimal separator of the user's locale (the default
+// QLocale, which is the system's unless a test sets another). Accepted: blanks before and
+// after, a sign, digits with at most one decimal separator ("5." and ".5" too, but not the
+// separator alone), and an exponent such as "1e5" or "2.5E-3". Thousands separators, "inf",
+// "nan" and values beyond the double range are refused. Throws ConversionFailure naming the
+// text.
+double StrToFloat(QStringView text);
+
+// The same with the decimal separator given, for loops that convert many numbers.
+double StrToFloat(QStringView text, QStringView decimalPoint);
+
+// The failure StrToFloat throws for a text that is not a decimal number.
+ConversionFailure notADecimalNumber(QStringView text);
+
+// Plain decimal digits, a leading "-" when negative.
+inline QString IntToStr(qint64 value)
+{
+    return QString::number(value);
+}
+
+} // namespace platform

@@ -1,0 +1,81 @@
+#include "Dialogs.h"
+
+#include "ProgramPaths.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+
+DialogHandler *&installedHandler()
+{
+    static DialogHandler *handler = nullptr;
+    return handler;
+}
+
+bool showReal(DialogKind kind, const QString &text)
+{
+    const std::unique_ptr<QMessageBox> box =
+        createMessageBox(kind, text, QApplication::activeWindow());
+    return box->exec() == QMessageBox::Yes || kind != DialogKind::Confirmation;
+}
+
+bool show(DialogKind kind, const QString &text)
+{
+    if (DialogHandler *handler = installedHandler())
+        return handler->show(kind, text);
+    return showReal(kind, text);
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> createMessageBox(DialogKind kind, const QString &text, QWidget *parent)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setText(text);
+    box->setTextFormat(Qt::PlainText);
+    switch (kind) {
+    case DialogKind::Message:
+        box->setWindowTitle(applicationTitle());
+        box->setIcon(QMessageBox::NoIcon);
+        box->setStandardButtons(QMessageBox::Ok);
+        break;
+    case DialogKind::Confirmation:
+        box->setWindowTitle(QStringLiteral("確認"));
+        box->setIcon(QMessageBox::Information);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+        box->setDefaultButton(QMessageBox::Yes);
+        box->setEscapeButton(QMessageBox::Cancel);
+        break;
+    case DialogKind::Error:
+        box->setWindowTitle(applicationTitle());
+        box->setIcon(QMessageBox::Critical);
+        box->setStandardButtons(QMessageBox::Ok);
+        break;
+    }
+    return box;
+}
+
+void ShowMessage(const QString &text)
+{
+    show(DialogKind::Message, text);
+}
+
+bool Confirm(const QString &text)
+{
+    return show(DialogKind::Confirmation, text);
+}
+
+void ShowError(const QString &text)
+{
+    show(DialogKind::Error, text);
+}
+
+void setDialogHandler(DialogHandler *handler)
+{
+    installedHandler() = handler;
+}
+
+} // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QMessageBox;
+class QWidget;
+
+namespace platform {
+
+enum class DialogKind
+{
+    Message,      // a plain message, one OK button
+    Confirmation, // a question, Yes and Cancel, Yes the default
+    Error         // a failure, error icon, one OK button
+};
+
+// The one place where the program talks to the user through a modal box. Tests install their
+// own handler to answer and record the boxes; otherwise the real boxes are shown.
+class DialogHandler
+{
+public:
+    virtual ~DialogHandler() = default;
+    // Returns true for Yes (only a confirmation asks); the other kinds return true.
+    virtual bool show(DialogKind kind, const QString &text) = 0;
+};
+
+// Shows a plain message and waits until the user closes it.
+void ShowMessage(const QString &text);
+// Asks a question; true only for Yes. Esc and the close button answer Cancel.
+bool Confirm(const QString &text);
+// Reports a failure in the standard error box.
+void ShowError(const QString &text);
+
+// Installs a handler (nullptr restores the real boxes). The caller keeps ownership.
+void setDialogHandler(DialogHandler *handler);
+
+// The real box for a kind, as the program shows it; exposed so tests can look at one.
+std::unique_ptr<QMessageBox> createMessageBox(DialogKind kind, const QString &text,
+                                              QWidget *parent = nullptr);
+
+} // namespace platform

@@ -1,0 +1,204 @@
+#include "FileSystem.h"
+
+#include "Failure.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+[[noreturn]] void failOpen(const QString &path, const QString &reason)
+{
+    throw FileFailure(QStringLiteral("ファイル \"%1\" を開けません。%2").arg(shown(path), reason));
+}
+
+[[noreturn]] void failSave(const QString &path, const QString &reason)
+{
+    throw FileFailure(
+        QStringLiteral("ファイル \"%1\" を保存できません。%2").arg(shown(path), reason));
+}
+
+// The mode bits alone: WriteUser asks access(), which says yes to root for any file.
+constexpr QFile::Permissions kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+
+// Follows a chain of links to the file it ends at, so that saving through a link the user
+// made writes that file and leaves the link in place.
+QString resolveLinks(const QString &path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.filePath();
+}
+
+bool syncToDisk(int fd)
+{
+#ifdef Q_OS_WIN
+    return _commit(fd) == 0;
+#else
+    return ::fsync(fd) == 0;
+#endif
+}
+
+// After the rename the folder entry itself has to reach the disk, or a power cut could bring
+// back the old file.
+bool syncFolder(const QString &folder)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder);
+    return true;
+#else
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return ok;
+#endif
+}
+
+void keepPermissions(QSaveFile &file, const QFileInfo &target)
+{
+#ifndef Q_OS_WIN
+    struct stat st;
+    if (::stat(QFile::encodeName(target.filePath()).constData(), &st) == 0)
+        ::fchmod(file.handle(), st.st_mode & 07777);
+#else
+    file.setPermissions(target.permissions());
+#endif
+}
+
+} // namespace
+
+QString reasonForError(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return QStringLiteral("ファイルまたはフォルダーが存在しません。");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("アクセスが拒否されました。");
+    case EISDIR:
+        return QStringLiteral("フォルダーです。");
+    case ENOTDIR:
+        return QStringLiteral("パスの途中にフォルダーではないものがあります。");
+    case ENOSPC:
+        return QStringLiteral("ディスクの空き容量が足りません。");
+    case EFBIG:
+        return QStringLiteral("ファイルが大きすぎます。");
+    case EROFS:
+        return QStringLiteral("読み取り専用のファイルシステムです。");
+    case EIO:
+        return QStringLiteral("入出力エラーが発生しました。");
+    case ENAMETOOLONG:
+        return QStringLiteral("ファイル名が長すぎます。");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("開いているファイルが多すぎます。");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+bool FileExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+void DeleteFile(const QString &path)
+{
+    if (!QFileInfo(path).isDir())
+        QFile::remove(path);
+}
+
+QByteArray readWholeFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        failOpen(path, QStringLiteral("ファイルが存在しません。"));
+    if (info.isDir())
+        failOpen(path, QStringLiteral("フォルダーです。"));
+
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        failOpen(path, reasonForError(errno ? errno : EIO));
+    errno = 0;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        failOpen(path, reasonForError(errno ? errno : EIO));
+    return bytes;
+}
+
+void writeFileSafely(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo target(resolveLinks(path));
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.exists())
+        failSave(
+            path,
+            QStringLiteral("フォルダー \"%1\" が存在しません。").arg(shown(folder.filePath())));
+    if (!folder.isDir())
+        failSave(
+            path,
+            QStringLiteral("\"%1\" はフォルダーではありません。").arg(shown(folder.filePath())));
+    // Root may write anywhere, but a file or folder the user has made read-only stays so.
+    if (!(folder.permissions() & kAnyWrite))
+        failSave(path, QStringLiteral("フォルダーが読み取り専用です。"));
+    if (target.exists()) {
+        if (!target.isFile())
+            failSave(path, QStringLiteral("通常のファイルではありません。"));
+        if (!(target.permissions() & kAnyWrite))
+            failSave(path, QStringLiteral("ファイルが読み取り専用です。"));
+    }
+
+    QSaveFile file(target.filePath());
+    file.setDirectWriteFallback(false);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        failSave(path, reasonForError(errno ? errno : EIO));
+    if (target.exists())
+        keepPermissions(file, target);
+
+    // QSaveFile::commit() reports success after a failed final flush or a short write and
+    // ignores a failed sync, so every step is checked here before the rename.
+    errno = 0;
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    if (!written || !syncToDisk(file.handle())) {
+        const int error = errno ? errno : EIO;
+        file.cancelWriting();
+        file.commit(); // removes the temporary file
+        failSave(path, reasonForError(error));
+    }
+    errno = 0;
+    if (!file.commit())
+        failSave(path, reasonForError(errno ? errno : EIO));
+    if (!syncFolder(folder.filePath()))
+        failSave(path, reasonForError(errno ? errno : EIO));
+}
+
+} // namespace platform

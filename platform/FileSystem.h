@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// Whether a file (not a folder) exists at the path; a link counts by what it points to.
+bool FileExists(const QString &path);
+
+// Deletes the file. A missing file, or one that cannot be deleted, is not an error: the caller
+// wants it gone and has nothing to tell the user either way.
+void DeleteFile(const QString &path);
+
+// Reads the whole file. Throws FileFailure naming the file and the reason.
+QByteArray readWholeFile(const QString &path);
+
+// Replaces the file's whole content, or creates it, without ever leaving it half-written: the
+// bytes go to a temporary file beside it, which is forced to disk and then renamed over the
+// target. On any failure the old file stays byte for byte and FileFailure is thrown. A file
+// or folder whose permission bits let no one write is refused, also for root; anything but a
+// regular file is refused; a link is followed and stays a link.
+void writeFileSafely(const QString &path, const QByteArray &bytes);
+
+// The user-visible reason for a failed file operation, from the system's error number.
+QString reasonForError(int error);
+
+} // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "TextEncoding.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace platform {
+
+// An ordered list of text lines that is never shown: the record lines of a character, and the
+// text of the record editor. It is held as one text whose lines are separated by CR LF, so a
+// final line break is kept, or not, exactly as it was loaded or typed, and it remembers the
+// encoding of the file last loaded into it, which is the one it writes.
+//
+// Copies are cheap: the text and the line index are shared until one side changes.
+class LineList
+{
+public:
+    void clear();
+
+    // Replaces the whole content by the file's lines. Throws FileFailure and keeps the previous
+    // content when the file cannot be read.
+    void loadFromFile(const QString &path);
+
+    // Writes the text unchanged, in the remembered encoding (UTF-8 when the ANSI code page
+    // cannot hold it, which is then remembered). Throws FileFailure; the old file stays.
+    void saveToFile(const QString &path);
+
+    // The number of lines; the empty rest behind a final line break is not a line.
+    qsizetype count() const { return m_starts.size(); }
+    QStringView lineView(qsizetype i) const;
+    QString line(qsizetype i) const { return lineView(i).toString(); }
+
+    // Adds a line as the new last line, keeping whether the text ends with a line break: after
+    // a final break the line and CR LF are added, otherwise CR LF and the line.
+    void append(QStringView line);
+
+    const QString &text() const { return m_text; }
+    // Takes a whole text; its line breaks, whatever kind, become CR LF.
+    void setText(const QString &text);
+
+    TextEncoding encoding() const { return m_encoding; }
+    void setEncoding(TextEncoding encoding) { m_encoding = encoding; }
+
+private:
+    void index();
+
+    QString m_text;
+    QList<qsizetype> m_starts; // where each line begins in m_text
+    TextEncoding m_encoding = TextEncoding::Ansi;
+};
+
+// The entries of the character list: separate names, each written followed by CR LF.
+class EntryList
+{
+public:
+    // Throws FileFailure and keeps the previous entries when the file cannot be read.
+    void loadFromFile(const QString &path);
+    // Throws FileFailure; the old file stays.
+    void saveToFile(const QString &path);
+
+    QStringList entries;
+    TextEncoding encoding = TextEncoding::Ansi;
+};
+
+// Line breaks of every kind (CR LF, lone CR, lone LF) turned into CR LF.
+QString normalizeLineBreaks(const QString &text);
+
+// The lines of a text; a line break at the very end starts no further line.
+QStringList splitLines(const QString &text);
+
+} // namespace platform

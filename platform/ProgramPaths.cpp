@@ -1,0 +1,53 @@
+#include "ProgramPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace platform {
+
+namespace {
+
+QString &programFileOverride()
+{
+    static QString fileName;
+    return fileName;
+}
+
+QString programFile()
+{
+    const QString &fileName = programFileOverride();
+    return fileName.isEmpty() ? QCoreApplication::applicationFilePath() : fileName;
+}
+
+} // namespace
+
+ProgramPaths ProgramPaths::forProgramFile(const QString &fileName)
+{
+    ProgramPaths paths;
+    paths.FileName = fileName;
+    paths.ListDir = QFileInfo(fileName).absolutePath();
+    paths.Dir = paths.ListDir + QStringLiteral("/data");
+    return paths;
+}
+
+ProgramPaths ProgramPaths::current()
+{
+    return forProgramFile(programFile());
+}
+
+void setProgramFileForTesting(const QString &fileName)
+{
+    programFileOverride() = fileName;
+}
+
+QString applicationTitle()
+{
+    const QString name = QFileInfo(programFile()).fileName();
+    const QString base = name.left(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
+    if (base.isEmpty())
+        return base;
+    return base.left(1) + base.mid(1).toLower();
+}
+
+} // namespace platform

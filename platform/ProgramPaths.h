@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// The folders the program works in, worked out afresh from its own file each time an action
+// needs them: nothing is stored or configured.
+struct ProgramPaths
+{
+    QString FileName; // the program's own executable file
+    QString ListDir;  // its folder, without a trailing separator
+    QString Dir;      // the data folder: ListDir + "/data"
+
+    static ProgramPaths current();
+    static ProgramPaths forProgramFile(const QString &fileName);
+};
+
+// Tests run the windows as if the program lay in a folder of their own.
+void setProgramFileForTesting(const QString &fileName);
+
+// The application title shown as the caption of message and error boxes: the program file's
+// name cut before its first ".", every character after the first in lower case.
+QString applicationTitle();
+
+} // namespace platform

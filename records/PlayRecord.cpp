@@ -1,0 +1,30 @@
+#include "PlayRecord.h"
+
+#include "Convert.h"
+#include "Failure.h"
+
+namespace records {
+
+std::int64_t netCoins(std::int32_t coinsEarned, const UsedItems &used)
+{
+    std::int64_t coin = coinsEarned;
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        if (used[i])
+            coin -= kItemCosts[i];
+    }
+    return coin;
+}
+
+void checkScore(const QString &score)
+{
+    if (score.contains(u','))
+        throw platform::notADecimalNumber(score);
+    platform::StrToFloat(score);
+}
+
+QString recordLine(const QString &score, std::int64_t netCoins, const QString &level)
+{
+    return score + u',' + platform::IntToStr(netCoins) + u',' + level;
+}
+
+} // namespace records

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Failure.h"
+#include "ProgramPaths.h"
+
+#include <QString>
+
+namespace records {
+
+// The character list file, List.ls in the program folder.
+QString characterListPath(const platform::ProgramPaths &paths);
+
+// A character name that cannot be a record file's base name.
+class CharacterNameRefused : public platform::Failure
+{
+public:
+    using Failure::Failure;
+};
+
+// The record file of a character: data/<name>.csv. This is the one place a name becomes a
+// path, so it refuses, by throwing CharacterNameRefused, every name that would lead outside the
+// data folder or name no ordinary file: the empty name, "." and "..", and names holding "/",
+// "\" or a control character.
+QString recordFilePath(const platform::ProgramPaths &paths, const QString &name);
+
+} // namespace records
