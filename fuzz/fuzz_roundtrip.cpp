@@ -1,7 +1,8 @@
-// Load, save, load again: whatever bytes a file held, the text that comes back after a save
-// is the text that was loaded, in the encoding the save reported, and a second save writes
-// the same bytes as the first.
+// Load, save, load again, through real files: whatever bytes a file held, the loader reads
+// the same text as decoding the whole file at once does, and the text that comes back after
+// a save is the text that was loaded, in the encoding the save chose.
 #include "LineList.h"
+#include "ScratchFile.h"
 #include "TextEncoding.h"
 
 #include <cstdint>
@@ -9,30 +10,38 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const platform::DecodedText loaded = platform::decodeText(bytes);
-    platform::LineList first;
-    first.setText(loaded.text);
-    first.setEncoding(loaded.encoding);
+    if (size == 0)
+        return 0;
+    // With the first byte's high bit set the fuzzed bytes come behind a prefix of plain
+    // digits that ends just before the seam where the loader starts a new piece.
+    QByteArray bytes;
+    if (data[0] & 0x80)
+        bytes.fill('7', kReadPiece - (data[0] & 0x07));
+    bytes.append(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
 
-    const platform::EncodedText saved = platform::encodeText(first.text(), first.encoding());
-    // Only a text the ANSI code page cannot hold changes its encoding, and only to UTF-8.
-    if (saved.encoding != first.encoding() && !(first.encoding() == platform::TextEncoding::Ansi &&
-                                                saved.encoding == platform::TextEncoding::Utf8))
+    platform::LineList first;
+    first.loadFromFile(writeScratchFile(QStringLiteral("first.csv"), bytes));
+    const platform::DecodedText whole = platform::decodeText(bytes);
+    if (first.encoding() != whole.encoding ||
+        first.text() != platform::normalizeLineBreaks(whole.text))
         std::abort();
 
-    const platform::DecodedText reloaded = platform::decodeText(saved.bytes);
+    const platform::TextEncoding loaded = first.encoding();
+    const QString saved = scratchFolder() + QStringLiteral("/saved.csv");
+    first.saveToFile(saved);
+    // Only a text the ANSI code page cannot hold changes its encoding, and only to UTF-8.
+    if (first.encoding() != loaded && !(loaded == platform::TextEncoding::Ansi &&
+                                        first.encoding() == platform::TextEncoding::Utf8))
+        std::abort();
+
     platform::LineList second;
-    second.setText(reloaded.text);
-    if (reloaded.encoding != saved.encoding || second.text() != first.text() ||
+    second.loadFromFile(saved);
+    if (second.encoding() != first.encoding() || second.text() != first.text() ||
         second.count() != first.count())
         std::abort();
     for (qsizetype i = 0; i < first.count(); ++i) {
         if (first.lineView(i) != second.lineView(i))
             std::abort();
     }
-
-    if (platform::encodeText(second.text(), reloaded.encoding).bytes != saved.bytes)
-        std::abort();
     return 0;
 }

@@ -1,9 +1,9 @@
-// Whatever bytes a record file holds, loading them and running the skill summary ends in
-// texts or in a ConversionFailure, and what it leaves behind is consistent.
+// Whatever bytes a record file holds, loading it and running the skill summary ends in texts
+// or in a ConversionFailure, and what it leaves behind is consistent.
 #include "Failure.h"
 #include "LineList.h"
+#include "ScratchFile.h"
 #include "SkillSummary.h"
-#include "TextEncoding.h"
 
 #include <QRegularExpression>
 
@@ -37,22 +37,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     platform::LineList lines;
-    lines.setText(platform::decodeText(bytes).text);
+    lines.loadFromFile(writeScratchFile(QStringLiteral("Alpha.csv"), bytes));
 
     records::SkillBuckets buckets;
     Texts texts;
-    qsizetype routed = 0;
     try {
         records::refreshSkillSummary(lines, buckets, texts);
     } catch (const platform::ConversionFailure &failure) {
         if (failure.message().isEmpty())
             std::abort();
     }
-    // Every bucket line is a record line, unchanged; no line is routed twice.
+    // Every bucket line is one record line, unchanged; no line is routed twice.
+    qsizetype routed = 0;
     for (const records::SkillBucket &bucket : buckets) {
         routed += bucket.count();
         for (qsizetype i = 0; i < bucket.count(); ++i) {
-            if (bucket.lineView(i).contains(u"\r\n"))
+            if (bucket.lineView(i).contains(u'\n'))
                 std::abort();
         }
     }

@@ -1,0 +1,130 @@
+// A save killed at any moment leaves the record file as the previous save left it or as the
+// interrupted save meant it: never empty, truncated or a mix of the two.
+#include "RecordTexts.h"
+#include "TextEncoding.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+class TestCrashConsistency : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void killedSavesLeaveACompleteFile();
+};
+
+namespace {
+
+QByteArray bytesOf(qint64 k)
+{
+    return platform::encodeText(RecordTexts::text(k), platform::TextEncoding::Ansi).bytes;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The highest save number the child reported as complete, or start when it reported none.
+qint64 lastReported(QProcess &child, qint64 start)
+{
+    qint64 last = start;
+    const QList<QByteArray> reports = child.readAllStandardOutput().split('\n');
+    for (const QByteArray &report : reports) {
+        bool ok = false;
+        const qint64 k = report.toLongLong(&ok);
+        if (ok)
+            last = k;
+    }
+    return last;
+}
+
+} // namespace
+
+void TestCrashConsistency::killedSavesLeaveACompleteFile()
+{
+    constexpr int kKills = 250;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Alpha.csv"));
+    QFile seed(path);
+    QVERIFY(seed.open(QIODevice::WriteOnly));
+    seed.write(bytesOf(0));
+    seed.close();
+
+    const quint32 seedValue = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seedValue);
+    qInfo("random seed %u", seedValue);
+
+    // Temporary files a killed save left behind: "Alpha.csv." and six characters.
+    const QRegularExpression leftover(QStringLiteral("^Alpha\\.csv\\.[A-Za-z0-9]{6}$"));
+    int killsWithNewLeftover = 0;
+    int killsInsideSave = 0; // the file held the save that was never reported
+    QStringList leftovers;
+    qint64 onDisk = 0;
+
+    for (int kill = 0; kill < kKills; ++kill) {
+        QProcess child;
+        child.start(QStringLiteral(ZZC_SAVE_HELPER),
+                    {QStringLiteral("loop"), path, QString::number(onDisk)});
+        QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
+        QThread::usleep(2000 + random.bounded(60000));
+        child.kill();
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        const qint64 last = lastReported(child, onDisk);
+        const QByteArray bytes = readAll(path);
+        if (bytes == bytesOf(last)) {
+            onDisk = last;
+        } else if (bytes == bytesOf(last + 1)) {
+            onDisk = last + 1;
+            ++killsInsideSave;
+        } else {
+            QFAIL(qPrintable(QStringLiteral("kill %1: %2 bytes on disk, neither save %3 (%4 "
+                                            "bytes) nor save %5 (%6 bytes)")
+                                 .arg(kill)
+                                 .arg(bytes.size())
+                                 .arg(last)
+                                 .arg(bytesOf(last).size())
+                                 .arg(last + 1)
+                                 .arg(bytesOf(last + 1).size())));
+        }
+
+        const QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        bool newLeftover = false;
+        for (const QString &name : names) {
+            if (name == u"Alpha.csv")
+                continue;
+            QVERIFY2(leftover.match(name).hasMatch(), qPrintable(name));
+            if (!leftovers.contains(name)) {
+                leftovers.append(name);
+                newLeftover = true;
+            }
+        }
+        killsWithNewLeftover += newLeftover ? 1 : 0;
+    }
+
+    // A leftover can never be read as data: record files are found by "<name>.csv" and the
+    // character list by its exact name, and a leftover ends in six random characters.
+    for (const QString &name : std::as_const(leftovers)) {
+        QVERIFY(!name.endsWith(QStringLiteral(".csv")));
+        QVERIFY(name != QStringLiteral("List.ls"));
+    }
+    qInfo("%d kills, last save %lld, %d kills landed after the rename and before the report, "
+          "%d kills left a temporary file (%lld files beside the record file)",
+          kKills, onDisk, killsInsideSave, killsWithNewLeftover,
+          static_cast<long long>(leftovers.size()));
+    QVERIFY(onDisk > 0);
+}
+
+QTEST_GUILESS_MAIN(TestCrashConsistency)
+#include "tst_crashconsistency.moc"

@@ -1,0 +1,318 @@
+// Saving a record file or the character list when the disk, the file system or the user's
+// own changes get in the way: the save fails with a message naming the file and the reason,
+// and the previous file stays byte for byte.
+#include "Failure.h"
+#include "LineList.h"
+#include "RecordTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+class TestFaultInjection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void injectedFault_data();
+    void injectedFault();
+    void fileSizeSignalLeavesOldFile();
+
+    void refusedTarget_data();
+    void refusedTarget();
+    void linkIsFollowed_data();
+    void linkIsFollowed();
+
+private:
+    QString runHelper(const QString &kind, const QString &path, const QStringList &options,
+                      const QProcessEnvironment &environment, int *exitCode,
+                      QProcess::ExitStatus *status = nullptr);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+namespace {
+
+const QByteArray kOldBytes =
+    "1000000,1500,3\r\n1200000,-200,3\r\n\x83\x41\x83\x8B\x83\x74\x83\x40,0,1\r\n";
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Everything in the folder but the named files: what a failed save left behind.
+QStringList strayFiles(const QString &folder, const QStringList &expected)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                               QDir::NoDotAndDotDot);
+    for (const QString &name : expected)
+        names.removeAll(name);
+    return names;
+}
+
+enum class Situation
+{
+    ReadOnlyFile,
+    ReadOnlyFolder,
+    MissingFolder,
+    FolderIsAFile,
+    TargetIsAFolder
+};
+
+// Saves through a line list or the entry list, as the record file or the character list.
+void save(const QString &kind, const QString &path)
+{
+    if (kind == u"lines") {
+        platform::LineList lines;
+        lines.setText(RecordTexts::replacement());
+        lines.saveToFile(path);
+    } else {
+        platform::EntryList list;
+        list.entries = platform::splitLines(RecordTexts::replacement());
+        list.saveToFile(path);
+    }
+}
+
+} // namespace
+
+void TestFaultInjection::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+QString TestFaultInjection::runHelper(const QString &kind, const QString &path,
+                                      const QStringList &options,
+                                      const QProcessEnvironment &environment, int *exitCode,
+                                      QProcess::ExitStatus *status)
+{
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral(ZZC_SAVE_HELPER), QStringList{kind, path} + options);
+    if (!child.waitForFinished(60000))
+        child.kill();
+    *exitCode = child.exitCode();
+    if (status)
+        *status = child.exitStatus();
+    return QString::fromUtf8(child.readAllStandardOutput());
+}
+
+void TestFaultInjection::injectedFault_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+
+    const QString full = QStringLiteral("ディスクの空き容量が足りません。");
+    const QString io = QStringLiteral("入出力エラーが発生しました。");
+    const QString tooLarge = QStringLiteral("ファイルが大きすぎます。");
+    for (const char *kindName : {"lines", "entries"}) {
+        const QString kind = QString::fromLatin1(kindName);
+        for (const bool exists : {true, false}) {
+            const QByteArray name = kind.toLatin1() + (exists ? ", file exists" : ", new file");
+            QTest::addRow("disk full, %s", name.constData()) << kind << exists << "write" << full;
+            QTest::addRow("fsync fails, %s", name.constData()) << kind << exists << "fsync" << io;
+            QTest::addRow("rename fails, %s", name.constData()) << kind << exists << "rename" << io;
+            QTest::addRow("file size limit, %s", name.constData())
+                << kind << exists << "fsize" << tooLarge;
+        }
+    }
+}
+
+void TestFaultInjection::injectedFault()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, fileExists);
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+
+    const QString name = kind == u"lines" ? QStringLiteral("Alpha.csv") : QStringLiteral("List.ls");
+    const QString path = m_dir->filePath(name);
+    if (fileExists)
+        writeAll(path, kOldBytes);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QStringList options;
+    if (fault == u"fsize") {
+        options << QStringLiteral("--fsize") << QStringLiteral("4096")
+                << QStringLiteral("--ignore-sigxfsz");
+    } else {
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZZC_FAULT_SHIM));
+        environment.insert(QStringLiteral("ZZC_FAULT"), fault);
+        environment.insert(QStringLiteral("ZZC_FAULT_DIR"), m_dir->path() + u'/');
+        // A sanitizer runtime wants to be the first library; the shim comes before it here.
+        const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           asan + (asan.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
+    }
+
+    int exitCode = -1;
+    const QString message = runHelper(kind, path, options, environment, &exitCode);
+    QCOMPARE(exitCode, 3);
+    QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
+
+    if (fileExists)
+        QCOMPARE(readAll(path), kOldBytes);
+    else
+        QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(strayFiles(m_dir->path(), {name}), QStringList());
+}
+
+// Without a handler for SIGXFSZ the system ends the process in the middle of the write.
+void TestFaultInjection::fileSizeSignalLeavesOldFile()
+{
+    const QString path = m_dir->filePath(QStringLiteral("Alpha.csv"));
+    writeAll(path, kOldBytes);
+    int exitCode = -1;
+    QProcess::ExitStatus status = QProcess::NormalExit;
+    runHelper(QStringLiteral("lines"), path, {QStringLiteral("--fsize"), QStringLiteral("4096")},
+              QProcessEnvironment::systemEnvironment(), &exitCode, &status);
+    QCOMPARE(status, QProcess::CrashExit);
+    QCOMPARE(readAll(path), kOldBytes);
+}
+
+void TestFaultInjection::refusedTarget_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Situation>("situation");
+    QTest::addColumn<QString>("reason");
+
+    const struct
+    {
+        const char *name;
+        Situation situation;
+        QString reason;
+    } rows[] = {
+        {"file mode 0444", Situation::ReadOnlyFile, QStringLiteral("ファイルが読み取り専用です。")},
+        {"folder mode 0555", Situation::ReadOnlyFolder,
+         QStringLiteral("フォルダーが読み取り専用です。")},
+        {"missing folder", Situation::MissingFolder, QStringLiteral("が存在しません。")},
+        {"folder replaced by a file", Situation::FolderIsAFile,
+         QStringLiteral("はフォルダーではありません。")},
+        {"target is a folder", Situation::TargetIsAFolder,
+         QStringLiteral("通常のファイルではありません。")},
+    };
+    for (const auto &row : rows) {
+        QTest::addRow("%s, record lines", row.name)
+            << QStringLiteral("lines") << row.situation << row.reason;
+        QTest::addRow("%s, character list", row.name)
+            << QStringLiteral("entries") << row.situation << row.reason;
+    }
+}
+
+// These hold for root too: root passes every access() check, so the mode bits are what count.
+void TestFaultInjection::refusedTarget()
+{
+    QFETCH(QString, kind);
+    QFETCH(Situation, situation);
+    QFETCH(QString, reason);
+
+    const QString folder = m_dir->filePath(QStringLiteral("data"));
+    const QString path = folder + QStringLiteral("/Alpha.csv");
+    QVERIFY(QDir().mkdir(folder));
+    writeAll(path, kOldBytes);
+    switch (situation) {
+    case Situation::ReadOnlyFile:
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+        break;
+    case Situation::ReadOnlyFolder:
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+        break;
+    case Situation::MissingFolder:
+        QVERIFY(QDir(folder).removeRecursively());
+        break;
+    case Situation::FolderIsAFile:
+        QVERIFY(QDir(folder).removeRecursively());
+        writeAll(folder, kOldBytes);
+        break;
+    case Situation::TargetIsAFolder:
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path));
+        break;
+    }
+
+    try {
+        save(kind, path);
+        QFAIL("the save did not fail");
+    } catch (const platform::FileFailure &failure) {
+        QVERIFY2(failure.message().contains(QDir::toNativeSeparators(path)),
+                 qPrintable(failure.message()));
+        QVERIFY2(failure.message().contains(reason), qPrintable(failure.message()));
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+
+    switch (situation) {
+    case Situation::ReadOnlyFile:
+    case Situation::ReadOnlyFolder:
+        QCOMPARE(readAll(path), kOldBytes);
+        QCOMPARE(strayFiles(folder, {QStringLiteral("Alpha.csv")}), QStringList());
+        break;
+    case Situation::MissingFolder:
+        QVERIFY(!QFileInfo::exists(folder));
+        break;
+    case Situation::FolderIsAFile:
+        QCOMPARE(readAll(folder), kOldBytes);
+        break;
+    case Situation::TargetIsAFolder:
+        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(strayFiles(folder, {QStringLiteral("Alpha.csv")}), QStringList());
+        break;
+    }
+}
+
+void TestFaultInjection::linkIsFollowed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("targetExists");
+    for (const char *kind : {"lines", "entries"}) {
+        QTest::addRow("%s, link to a file", kind) << QString::fromLatin1(kind) << true;
+        QTest::addRow("%s, link to a file not there yet", kind)
+            << QString::fromLatin1(kind) << false;
+    }
+}
+
+// A link the user made, say to keep a record file in another folder, is written through: the
+// file it points to gets the new content and the link stays a link.
+void TestFaultInjection::linkIsFollowed()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, targetExists);
+
+    const QString elsewhere = m_dir->filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkdir(elsewhere));
+    const QString target = elsewhere + QStringLiteral("/Alpha.csv");
+    const QString link = m_dir->filePath(QStringLiteral("Alpha.csv"));
+    if (targetExists)
+        writeAll(target, kOldBytes);
+    QVERIFY(QFile::link(target, link));
+
+    save(kind, link);
+
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    platform::LineList reloaded;
+    reloaded.loadFromFile(target);
+    QCOMPARE(reloaded.text(), RecordTexts::replacement());
+    QCOMPARE(strayFiles(elsewhere, {QStringLiteral("Alpha.csv")}), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestFaultInjection)
+#include "tst_faultinjection.moc"
