@@ -13,12 +13,6 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-bool isAscii(QByteArrayView bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 #ifndef Q_OS_WIN
 
 // Code page 932 as Windows maps it. The double-byte table comes from the toolkit's converter,
@@ -84,31 +78,56 @@ const DoubleByteTable &doubleByteTable()
     return *table;
 }
 
-QString decodeNonAscii(QByteArrayView bytes)
+// Decodes one piece of non-ASCII text. A lead byte at the end of the piece is returned in
+// pendingLead for the next piece; a lead byte waiting from the last piece comes first.
+char16_t *decodeCp932(QByteArrayView bytes, char16_t *dst, int &pendingLead)
 {
     const DoubleByteTable &table = doubleByteTable();
-    QString out;
-    out.resize(bytes.size());
-    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
-    qsizetype n = 0;
-    const auto size = bytes.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
-            dst[n++] = b;
-        } else if (b >= 0xA1 && b <= 0xDF) {
-            dst[n++] = char16_t(0xFF61 + (b - 0xA1)); // half-width katakana
-        } else if (isLeadByte(b) && i + 1 < size &&
-                   isTrailByte(static_cast<unsigned char>(bytes[i + 1]))) {
-            dst[n++] = table[(b << 8) | static_cast<unsigned char>(bytes[i + 1])];
-            ++i;
+    const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    if (pendingLead >= 0 && size > 0) {
+        if (isTrailByte(src[0])) {
+            *dst++ = table[(pendingLead << 8) | src[0]];
+            i = 1;
         } else {
-            // A lone lead byte, or one of 0x80, 0xA0, 0xFD to 0xFF. A byte after a lone lead
-            // byte is read again on its own, so an ASCII line break is never swallowed.
-            dst[n++] = kReplacement;
+            *dst++ = kReplacement;
+        }
+        pendingLead = -1;
+    }
+    for (; i < size; ++i) {
+        const unsigned char b = src[i];
+        if (b < 0x80) {
+            *dst++ = b;
+        } else if (b >= 0xA1 && b <= 0xDF) {
+            *dst++ = char16_t(0xFF61 + (b - 0xA1)); // half-width katakana
+        } else if (isLeadByte(b)) {
+            if (i + 1 == size) {
+                pendingLead = b;
+            } else if (isTrailByte(src[i + 1])) {
+                *dst++ = table[(b << 8) | src[i + 1]];
+                ++i;
+            } else {
+                // A lone lead byte. The byte after it is read again on its own, so an ASCII
+                // line break is never swallowed.
+                *dst++ = kReplacement;
+            }
+        } else {
+            *dst++ = kReplacement; // 0x80, 0xA0, 0xFD to 0xFF stand for no character
         }
     }
-    out.truncate(n);
+    return dst;
+}
+
+QString decodeNonAscii(QByteArrayView bytes)
+{
+    QString out(bytes.size() + 1, Qt::Uninitialized);
+    auto *begin = reinterpret_cast<char16_t *>(out.data());
+    int pendingLead = -1;
+    char16_t *end = decodeCp932(bytes, begin, pendingLead);
+    if (pendingLead >= 0)
+        *end++ = kReplacement;
+    out.truncate(end - begin);
     return out;
 }
 
@@ -146,12 +165,62 @@ std::optional<QByteArray> encodeNonAscii(QStringView text)
 
 QString decodeAnsi(QByteArrayView bytes)
 {
-    // Record files are almost always plain ASCII digits and commas; those bytes mean the same
-    // in every code page, and this path is many times faster.
-    if (isAscii(bytes))
-        return QString::fromLatin1(bytes);
-    return decodeNonAscii(bytes);
+    QString out(bytes.size() + 1, Qt::Uninitialized);
+    auto *begin = reinterpret_cast<char16_t *>(out.data());
+    AnsiDecoder decoder;
+    char16_t *end = decoder.finish(decoder.decode(bytes, begin));
+    out.truncate(end - begin);
+    return out;
 }
+
+#ifndef Q_OS_WIN
+
+char16_t *AnsiDecoder::decode(QByteArrayView bytes, char16_t *out)
+{
+    // Record files are almost always plain ASCII digits and commas, which mean the same in
+    // every code page: widen those in blocks and decode only blocks that hold anything else.
+    constexpr qsizetype kBlock = 4096;
+    const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
+    for (qsizetype block = 0; block < bytes.size(); block += kBlock) {
+        const qsizetype end = std::min(bytes.size(), block + kBlock);
+        unsigned char seen = 0;
+        if (m_pendingLead < 0) {
+            for (qsizetype i = block; i < end; ++i) {
+                seen |= src[i];
+                out[i - block] = src[i];
+            }
+            if (!(seen & 0x80)) {
+                out += end - block;
+                continue;
+            }
+        }
+        out = decodeCp932(bytes.sliced(block, end - block), out, m_pendingLead);
+    }
+    return out;
+}
+
+char16_t *AnsiDecoder::finish(char16_t *out)
+{
+    if (m_pendingLead >= 0)
+        *out++ = kReplacement;
+    m_pendingLead = -1;
+    return out;
+}
+
+#else
+
+char16_t *AnsiDecoder::decode(QByteArrayView bytes, char16_t *out)
+{
+    return reinterpret_cast<char16_t *>(
+        m_decoder.appendToBuffer(reinterpret_cast<QChar *>(out), bytes));
+}
+
+char16_t *AnsiDecoder::finish(char16_t *out)
+{
+    return out;
+}
+
+#endif
 
 std::optional<QByteArray> encodeAnsi(QStringView text)
 {

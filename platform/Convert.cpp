@@ -50,7 +50,7 @@ ConversionFailure notADecimalNumber(QStringView text)
     return ConversionFailure(QStringLiteral("\"%1\" は有効な数値ではありません。").arg(text));
 }
 
-std::int32_t StrToInt(QStringView text)
+bool tryStrToInt(QStringView text, std::int32_t &result)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -70,32 +70,42 @@ std::int32_t StrToInt(QStringView text)
     if (hexStart >= 0) {
         i = hexStart;
         if (i == n)
-            failInteger(text);
+            return false;
         std::uint32_t pattern = 0;
         for (; i < n; ++i) {
             const int digit = hexValue(text[i]);
             if (digit < 0 || (pattern >> 28) != 0)
-                failInteger(text);
+                return false;
             pattern = (pattern << 4) | std::uint32_t(digit);
         }
         // The pattern is a two's-complement 32-bit value; a sign negates it modulo 2^32.
         if (negative)
             pattern = ~pattern + 1;
-        return static_cast<std::int32_t>(pattern);
+        result = static_cast<std::int32_t>(pattern);
+        return true;
     }
 
     if (i == n)
-        failInteger(text);
+        return false;
     const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
     std::int64_t value = 0;
     for (; i < n; ++i) {
         if (!isDigit(text[i]))
-            failInteger(text);
+            return false;
         value = value * 10 + (text[i].unicode() - u'0');
         if (value > limit)
-            failInteger(text);
+            return false;
     }
-    return static_cast<std::int32_t>(negative ? -value : value);
+    result = static_cast<std::int32_t>(negative ? -value : value);
+    return true;
+}
+
+std::int32_t StrToInt(QStringView text)
+{
+    std::int32_t result = 0;
+    if (!tryStrToInt(text, result))
+        failInteger(text);
+    return result;
 }
 
 double StrToFloat(QStringView text)
@@ -104,7 +114,7 @@ double StrToFloat(QStringView text)
     return StrToFloat(text, decimalPoint);
 }
 
-double StrToFloat(QStringView text, QStringView decimalPoint)
+bool tryStrToFloat(QStringView text, QStringView decimalPoint, double &result)
 {
     qsizetype i = 0;
     qsizetype n = text.size();
@@ -113,33 +123,34 @@ double StrToFloat(QStringView text, QStringView decimalPoint)
     while (n > i && isBlank(text[n - 1]))
         --n;
 
-    // The number is copied in the C locale's form and handed to from_chars, which rounds
-    // correctly; plain integers of up to 15 digits, by far the most common case, are exact
-    // as they are read and skip that step.
-    std::string plain;
     bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+
+    // Plain integers of up to 15 digits, by far the most common field, are exact as they are
+    // read. Everything else is checked against the grammar, copied in the C locale's form and
+    // handed to from_chars, which rounds correctly.
+    const qsizetype numberStart = i;
+    // Unsigned, so that a longer run of digits, which is not taken from here, wraps harmlessly.
+    std::uint64_t quick = 0;
+    for (; i < n && isDigit(text[i]); ++i)
+        quick = quick * 10 + (text[i].unicode() - u'0');
+    const qsizetype intDigits = i - numberStart;
+    if (i == n && intDigits > 0 && intDigits <= 15) {
+        result = negative ? -double(quick) : double(quick);
+        return true;
     }
-    qsizetype intDigits = 0;
+
+    std::string plain(text.sliced(numberStart, intDigits).toLatin1().constData());
     qsizetype fracDigits = 0;
-    std::int64_t quick = 0;
-    for (; i < n && isDigit(text[i]); ++i, ++intDigits) {
-        plain.push_back(char(text[i].unicode()));
-        if (intDigits < 15)
-            quick = quick * 10 + (text[i].unicode() - u'0');
-    }
-    bool simple = intDigits > 0 && intDigits <= 15;
     if (!decimalPoint.isEmpty() && text.sliced(i, n - i).startsWith(decimalPoint)) {
         i += decimalPoint.size();
         plain.push_back('.');
-        simple = false;
         for (; i < n && isDigit(text[i]); ++i, ++fracDigits)
             plain.push_back(char(text[i].unicode()));
     }
     if (intDigits + fracDigits == 0)
-        failDecimal(text);
+        return false;
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
         plain.push_back('e');
         ++i;
@@ -149,20 +160,25 @@ double StrToFloat(QStringView text, QStringView decimalPoint)
         for (; i < n && isDigit(text[i]); ++i)
             plain.push_back(char(text[i].unicode()));
         if (i == expStart)
-            failDecimal(text);
-        simple = false;
+            return false;
     }
     if (i != n)
-        failDecimal(text);
-
-    if (simple)
-        return negative ? -double(quick) : double(quick);
+        return false;
 
     double value = 0;
     const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
     if (error != std::errc() || end != plain.data() + plain.size() || !std::isfinite(value))
+        return false;
+    result = negative ? -value : value;
+    return true;
+}
+
+double StrToFloat(QStringView text, QStringView decimalPoint)
+{
+    double result = 0;
+    if (!tryStrToFloat(text, decimalPoint, result))
         failDecimal(text);
-    return negative ? -value : value;
+    return result;
 }
 
 } // namespace platform

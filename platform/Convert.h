@@ -27,6 +27,10 @@ double StrToFloat(QStringView text);
 // The same with the decimal separator given, for loops that convert many numbers.
 double StrToFloat(QStringView text, QStringView decimalPoint);
 
+// The conversions without the failure: false when the text does not convert.
+bool tryStrToInt(QStringView text, std::int32_t &result);
+bool tryStrToFloat(QStringView text, QStringView decimalPoint, double &result);
+
 // The failure StrToFloat throws for a text that is not a decimal number.
 ConversionFailure notADecimalNumber(QStringView text);
 

@@ -135,23 +135,48 @@ void DeleteFile(const QString &path)
         QFile::remove(path);
 }
 
-QByteArray readWholeFile(const QString &path)
+void openForReading(QFile &file, const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
         failOpen(path, QStringLiteral("ファイルが存在しません。"));
     if (info.isDir())
         failOpen(path, QStringLiteral("フォルダーです。"));
-
-    QFile file(path);
+    file.setFileName(path);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
         failOpen(path, reasonForError(errno ? errno : EIO));
-    errno = 0;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        failOpen(path, reasonForError(errno ? errno : EIO));
-    return bytes;
+}
+
+qint64 readFully(QFile &file, const QString &path, char *data, qint64 size)
+{
+    qint64 got = 0;
+    while (got < size) {
+        errno = 0;
+        const qint64 n = file.read(data + got, size - got);
+        if (n < 0)
+            failOpen(path, reasonForError(errno ? errno : EIO));
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
+QByteArray readWholeFile(const QString &path)
+{
+    QFile file;
+    openForReading(file, path);
+    QByteArray bytes;
+    constexpr qint64 kChunk = 1 << 20;
+    for (;;) {
+        const qsizetype old = bytes.size();
+        bytes.resize(old + kChunk);
+        const qint64 got = readFully(file, path, bytes.data() + old, kChunk);
+        bytes.truncate(old + got);
+        if (got < kChunk)
+            return bytes;
+    }
 }
 
 void writeFileSafely(const QString &path, const QByteArray &bytes)

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 namespace platform {
 
 // Whether a file (not a folder) exists at the path; a link counts by what it points to.
@@ -11,6 +13,12 @@ bool FileExists(const QString &path);
 // Deletes the file. A missing file, or one that cannot be deleted, is not an error: the caller
 // wants it gone and has nothing to tell the user either way.
 void DeleteFile(const QString &path);
+
+// Opens the file for reading. Throws FileFailure naming the file and the reason.
+void openForReading(QFile &file, const QString &path);
+
+// Reads up to size bytes, fewer only at the end of the file. Throws FileFailure.
+qint64 readFully(QFile &file, const QString &path, char *data, qint64 size);
 
 // Reads the whole file. Throws FileFailure naming the file and the reason.
 QByteArray readWholeFile(const QString &path);

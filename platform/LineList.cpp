@@ -1,6 +1,10 @@
 #include "LineList.h"
 
-#include "FileSystem.h"
+#include "LargeBuffer.h"
+#include "TextFile.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace platform {
 
@@ -8,28 +12,10 @@ namespace {
 
 constexpr QStringView kCrLf = u"\r\n";
 
-bool needsNormalizing(const QString &text)
-{
-    const QChar *p = text.constData();
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] == u'\n')
-            return true;
-        if (p[i] == u'\r') {
-            if (i + 1 == n || p[i + 1] != u'\n')
-                return true;
-            ++i;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 QString normalizeLineBreaks(const QString &text)
 {
-    if (!needsNormalizing(text))
-        return text;
     QString out;
     out.reserve(text.size() + text.size() / 8);
     const qsizetype n = text.size();
@@ -62,26 +48,28 @@ QStringList splitLines(const QString &text)
 void LineList::clear()
 {
     m_text.clear();
+    m_count = 0;
     m_starts.clear();
+    m_indexed = true;
 }
 
 void LineList::loadFromFile(const QString &path)
 {
-    DecodedText decoded = decodeText(readWholeFile(path));
+    DecodedText decoded = readTextFile(path);
     setText(decoded.text);
     m_encoding = decoded.encoding;
 }
 
 void LineList::saveToFile(const QString &path)
 {
-    EncodedText encoded = encodeText(m_text, m_encoding);
-    writeFileSafely(path, encoded.bytes);
-    m_encoding = encoded.encoding;
+    m_encoding = writeTextFile(path, m_text, m_encoding);
 }
 
 QStringView LineList::lineView(qsizetype i) const
 {
     Q_ASSERT(i >= 0 && i < count());
+    if (!m_indexed)
+        buildIndex();
     const qsizetype start = m_starts[i];
     qsizetype end = i + 1 < count() ? m_starts[i + 1] - 2 : m_text.size();
     if (i + 1 == count() && QStringView(m_text).sliced(start).endsWith(kCrLf))
@@ -91,43 +79,87 @@ QStringView LineList::lineView(qsizetype i) const
 
 void LineList::append(QStringView line)
 {
-    if (m_text.isEmpty() || m_text.endsWith(kCrLf)) {
-        m_starts.append(m_text.size());
-        m_text += line;
-        m_text += kCrLf;
-    } else {
-        m_text += kCrLf;
-        m_starts.append(m_text.size());
-        m_text += line;
+    if (line.contains(u'\r') || line.contains(u'\n')) {
+        // Not a single line: take it as text, so its breaks become CR LF and count as lines.
+        LineList added;
+        added.setText(line.toString());
+        for (qsizetype i = 0; i < added.count(); ++i)
+            append(added.lineView(i));
+        return;
     }
+    const bool endsWithBreak = m_text.isEmpty() || m_text.endsWith(kCrLf);
+    if (!endsWithBreak)
+        m_text += kCrLf;
+    if (m_indexed)
+        m_starts.append(m_text.size());
+    m_text += line;
+    if (endsWithBreak)
+        m_text += kCrLf;
+    ++m_count;
 }
 
 void LineList::setText(const QString &text)
 {
-    m_text = normalizeLineBreaks(text);
-    index();
+    m_text = text;
+    if (!countLines()) {
+        m_text = normalizeLineBreaks(m_text);
+        countLines();
+    }
+    m_starts.clear();
+    m_indexed = m_count == 0;
 }
 
-void LineList::index()
+bool LineList::countLines()
+{
+    const qsizetype n = m_text.size();
+    m_count = 0;
+    if (n == 0)
+        return true;
+    const auto *p = reinterpret_cast<const char16_t *>(m_text.constData());
+
+    // One pass tells both how many lines there are and whether every break is already CR LF
+    // (as many CRs as LFs, each LF behind a CR). The counts are kept per block in 16 bits and
+    // without branches, which lets the compiler take many characters per step.
+    qsizetype lf = p[0] == u'\n';
+    qsizetype cr = p[0] == u'\r';
+    qsizetype pairs = 0;
+    constexpr qsizetype kBlock = 0xFFFF;
+    for (qsizetype block = 1; block < n; block += kBlock) {
+        const qsizetype end = std::min(n, block + kBlock);
+        std::uint16_t blockLf = 0;
+        std::uint16_t blockCr = 0;
+        std::uint16_t blockPairs = 0;
+        for (qsizetype i = block; i < end; ++i) {
+            blockLf += p[i] == u'\n';
+            blockCr += p[i] == u'\r';
+            blockPairs += (p[i] == u'\n') & (p[i - 1] == u'\r');
+        }
+        lf += blockLf;
+        cr += blockCr;
+        pairs += blockPairs;
+    }
+    if (lf != cr || lf != pairs)
+        return false;
+    // A final break starts no further line.
+    m_count = lf + (m_text.endsWith(kCrLf) ? 0 : 1);
+    return true;
+}
+
+void LineList::buildIndex() const
 {
     m_starts.clear();
-    const qsizetype n = m_text.size();
-    if (n == 0)
-        return;
-    const QChar *p = m_text.constData();
-    m_starts.append(0);
-    for (qsizetype i = 0; i + 1 < n; ++i) {
-        if (p[i] == u'\r' && p[i + 1] == u'\n') {
-            ++i;
-            if (i + 1 < n)
-                m_starts.append(i + 1);
-        }
-    }
+    m_starts.reserve(m_count + 1);
+    prefaultLargeBuffer(m_starts.data(), m_starts.capacity() * qsizetype(sizeof(qsizetype)));
+    forEachLine([this](QStringView line, qsizetype) {
+        m_starts.append(line.data() - m_text.constData());
+        return true;
+    });
+    m_indexed = true;
 }
 
 void EntryList::loadFromFile(const QString &path)
 {
-    DecodedText decoded = decodeText(readWholeFile(path));
+    DecodedText decoded = readTextFile(path);
     entries = splitLines(decoded.text);
     encoding = decoded.encoding;
 }
@@ -139,9 +171,7 @@ void EntryList::saveToFile(const QString &path)
         text += entry;
         text += kCrLf;
     }
-    EncodedText encoded = encodeText(text, encoding);
-    writeFileSafely(path, encoded.bytes);
-    encoding = encoded.encoding;
+    encoding = writeTextFile(path, text, encoding);
 }
 
 } // namespace platform

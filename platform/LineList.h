@@ -28,9 +28,13 @@ public:
     void saveToFile(const QString &path);
 
     // The number of lines; the empty rest behind a final line break is not a line.
-    qsizetype count() const { return m_starts.size(); }
+    qsizetype count() const { return m_count; }
     QStringView lineView(qsizetype i) const;
     QString line(qsizetype i) const { return lineView(i).toString(); }
+
+    // Calls visit(line, i) for the lines in order until it returns false. Walking the text
+    // needs no index of where the lines begin, which a million lines would first have to build.
+    template <typename Visit> void forEachLine(Visit visit) const;
 
     // Adds a line as the new last line, keeping whether the text ends with a line break: after
     // a final break the line and CR LF are added, otherwise CR LF and the line.
@@ -44,12 +48,31 @@ public:
     void setEncoding(TextEncoding encoding) { m_encoding = encoding; }
 
 private:
-    void index();
+    // Counts the lines; false when a break is not CR LF.
+    bool countLines();
+    void buildIndex() const;
 
     QString m_text;
-    QList<qsizetype> m_starts; // where each line begins in m_text
+    qsizetype m_count = 0;
+    mutable QList<qsizetype> m_starts; // where each line begins, made on first use
+    mutable bool m_indexed = true;
     TextEncoding m_encoding = TextEncoding::Ansi;
 };
+
+template <typename Visit> void LineList::forEachLine(Visit visit) const
+{
+    const QChar *p = m_text.constData();
+    const qsizetype n = m_text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < m_count; ++i) {
+        qsizetype end = start;
+        while (end < n && p[end] != u'\r')
+            ++end;
+        if (!visit(QStringView(p + start, end - start), i))
+            return;
+        start = end + 2;
+    }
+}
 
 // The entries of the character list: separate names, each written followed by CR LF.
 class EntryList

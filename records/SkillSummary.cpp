@@ -7,13 +7,33 @@
 
 #include <cmath>
 #include <cstdint>
+#include <exception>
+#include <vector>
 
 namespace records {
 
-void SkillBucket::reset(const platform::LineList &records)
+void SkillBucket::assign(const platform::LineList &records, Levels levels, int level,
+                         qsizetype count)
 {
     m_source = records;
+    m_levels = std::move(levels);
+    m_level = level;
+    m_count = count;
     m_lines.clear();
+}
+
+QStringView SkillBucket::lineView(qsizetype i) const
+{
+    Q_ASSERT(i >= 0 && i < m_count);
+    if (m_lines.isEmpty()) {
+        m_lines.reserve(m_count);
+        const std::vector<std::int8_t> &levels = *m_levels;
+        for (qsizetype line = 0; line < qsizetype(levels.size()); ++line) {
+            if (levels[line] == m_level)
+                m_lines.append(line);
+        }
+    }
+    return m_source.lineView(m_lines[i]);
 }
 
 QString averageText(double sum, int count, const QString &unit)
@@ -30,25 +50,96 @@ QString averageText(double sum, int count, const QString &unit)
     return number + unit + QStringLiteral(" / ") + QString::number(count) + QStringLiteral("回");
 }
 
+namespace {
+
+struct RecordFields
+{
+    QStringView score;
+    QStringView coins;
+    QStringView level;
+};
+
+// Fields 1 to 3 of a record line, found in one walk, by the same rules as trimCSV.
+RecordFields recordFields(QStringView line)
+{
+    QStringView fields[3];
+    const QChar *p = line.data();
+    const qsizetype size = line.size();
+    qsizetype start = 0;
+    int field = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (p[i] != u',')
+            continue;
+        fields[field] = line.sliced(start, i - start);
+        if (++field == 3 || i + 1 == size)
+            return {fields[0], fields[1], fields[2]};
+        start = i + 1;
+    }
+    if (start < size)
+        fields[field] = line.sliced(start);
+    return {fields[0], fields[1], fields[2]};
+}
+
+double sumOfField(const SkillBucket &bucket, int field, QStringView decimalPoint)
+{
+    double sum = 0;
+    for (qsizetype i = 0; i < bucket.count(); ++i)
+        sum += platform::StrToFloat(trimCSVView(bucket.lineView(i), field), decimalPoint);
+    return sum;
+}
+
+} // namespace
+
 void refreshSkillSummary(const platform::LineList &records, SkillBuckets &buckets,
                          SummaryLabels &labels)
 {
-    for (SkillBucket &bucket : buckets)
-        bucket.reset(records);
-
-    for (qsizetype i = 0; i < records.count(); ++i) {
-        const std::int32_t level = platform::StrToInt(trimCSVView(records.lineView(i), 3));
-        if (level >= 1 && level <= kSkillLevels)
-            buckets[level - 1].append(i);
-    }
-
     const QString decimalPoint = QLocale().decimalPoint();
-    const auto sumOfField = [&](const SkillBucket &bucket, int field) {
-        double sum = 0;
-        for (qsizetype i = 0; i < bucket.count(); ++i)
-            sum += platform::StrToFloat(trimCSVView(bucket.lineView(i), field), decimalPoint);
-        return sum;
-    };
+
+    // One walk over the record lines reads every line's level and, while it is at it, adds its
+    // score and coins to the sums of that level, in record order, which is the order the
+    // per-level passes below would add them in. If some score or coin does not convert, the
+    // sums are dropped and the levels are summarised one after the other, so the failure
+    // comes at the same place, with the same labels set before it.
+    const qsizetype lines = records.count();
+    auto levelsOfLines = std::make_shared<std::vector<std::int8_t>>(lines, 0);
+    std::vector<std::int8_t> &levels = *levelsOfLines;
+    std::array<qsizetype, kSkillLevels> sizes{};
+    std::array<double, kSkillLevels> scoreSums{};
+    std::array<double, kSkillLevels> coinSums{};
+    bool sumsValid = true;
+    std::exception_ptr routingFailure;
+    records.forEachLine([&](QStringView line, qsizetype i) {
+        const RecordFields fields = recordFields(line);
+        std::int32_t level = 0;
+        if (!platform::tryStrToInt(fields.level, level)) {
+            try {
+                platform::StrToInt(fields.level);
+            } catch (const platform::ConversionFailure &) {
+                routingFailure = std::current_exception();
+            }
+            return false;
+        }
+        if (level < 1 || level > kSkillLevels)
+            return true;
+        levels[i] = static_cast<std::int8_t>(level);
+        ++sizes[level - 1];
+        double score = 0;
+        double coins = 0;
+        if (sumsValid && platform::tryStrToFloat(fields.score, decimalPoint, score) &&
+            platform::tryStrToFloat(fields.coins, decimalPoint, coins)) {
+            scoreSums[level - 1] += score;
+            coinSums[level - 1] += coins;
+        } else {
+            sumsValid = false;
+        }
+        return true;
+    });
+
+    // The buckets hold the lines routed before any failure; later lines have no level.
+    for (int level = 1; level <= kSkillLevels; ++level)
+        buckets[level - 1].assign(records, levelsOfLines, level, sizes[level - 1]);
+    if (routingFailure)
+        std::rethrow_exception(routingFailure);
 
     for (int level = 1; level <= kSkillLevels; ++level) {
         const SkillBucket &bucket = buckets[level - 1];
@@ -58,9 +149,9 @@ void refreshSkillSummary(const platform::LineList &records, SkillBuckets &bucket
             labels.setCoinText(level, QString());
             continue;
         }
-        const double kei01 = sumOfField(bucket, 1);
+        const double kei01 = sumsValid ? scoreSums[level - 1] : sumOfField(bucket, 1, decimalPoint);
         labels.setScoreText(level, averageText(kei01, gyosu, QStringLiteral("点")));
-        const double kei02 = sumOfField(bucket, 2);
+        const double kei02 = sumsValid ? coinSums[level - 1] : sumOfField(bucket, 2, decimalPoint);
         labels.setCoinText(level, averageText(kei02, gyosu, QStringLiteral("コイン")));
     }
 }

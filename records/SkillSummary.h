@@ -6,26 +6,34 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace records {
 
-// The record lines of one skill level. It holds its lines as places in the record lines it
-// was filled from, which it shares, so a million record lines are not copied a second time.
+// The record lines of one skill level. It keeps the record lines it was routed from (shared,
+// not copied) and the level of each of them, so routing a million lines writes one byte per
+// line; the places of its own lines are worked out the first time a line is asked for.
 class SkillBucket
 {
 public:
-    void clear() { reset(platform::LineList()); }
-    // Empties the bucket; the lines appended next are lines of these record lines.
-    void reset(const platform::LineList &records);
-    void append(qsizetype line) { m_lines.append(line); }
+    using Levels = std::shared_ptr<const std::vector<std::int8_t>>;
 
-    qsizetype count() const { return m_lines.size(); }
-    QStringView lineView(qsizetype i) const { return m_source.lineView(m_lines[i]); }
+    void clear() { assign({}, {}, 0, 0); }
+    // The lines of the record lines whose entry in levels is this level; count of them.
+    void assign(const platform::LineList &records, Levels levels, int level, qsizetype count);
+
+    qsizetype count() const { return m_count; }
+    QStringView lineView(qsizetype i) const;
     QString line(qsizetype i) const { return lineView(i).toString(); }
 
 private:
     platform::LineList m_source;
-    QList<qsizetype> m_lines;
+    Levels m_levels;
+    int m_level = 0;
+    qsizetype m_count = 0;
+    mutable QList<qsizetype> m_lines; // made on first use
 };
 
 constexpr int kSkillLevels = 6;

@@ -2,19 +2,26 @@
 
 QStringView trimCSVView(QStringView S, int n)
 {
-    if (n <= 0 || S.isEmpty())
+    if (n <= 0)
         return {};
-    // Skip n - 1 commas; the field runs to the next comma or to the end. Past a comma that is
-    // the last character there is no further field.
+    // Walk the commas: field k starts after the (k-1)-th. A comma that is the last character
+    // closes its field and opens no further one. A plain loop, because the fields are short
+    // and this runs three times for every record line of the summary.
+    const QChar *p = S.data();
+    const qsizetype size = S.size();
     qsizetype start = 0;
-    for (int field = 1; field < n; ++field) {
-        const qsizetype comma = S.indexOf(u',', start);
-        if (comma < 0 || comma + 1 == S.size())
+    int field = 1;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (p[i] != u',')
+            continue;
+        if (field == n)
+            return S.sliced(start, i - start);
+        if (i + 1 == size)
             return {};
-        start = comma + 1;
+        ++field;
+        start = i + 1;
     }
-    const qsizetype comma = S.indexOf(u',', start);
-    return S.sliced(start, (comma < 0 ? S.size() : comma) - start);
+    return field == n && start < size ? S.sliced(start) : QStringView();
 }
 
 QString trimCSV(const QString &S, int n)

@@ -1,0 +1,35 @@
+#include "LargeBuffer.h"
+
+#include <cstdint>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+#endif
+
+namespace platform {
+
+void prefaultLargeBuffer(void *data, qsizetype bytes)
+{
+#ifdef Q_OS_LINUX
+    constexpr qsizetype kThreshold = 1 << 20;
+    if (!data || bytes < kThreshold)
+        return;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + std::uintptr_t(bytes)) & ~(page - 1);
+    if (end <= begin)
+        return;
+    // Both are hints: where either is refused, the pages simply arrive one by one later.
+    ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+    ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
+
+} // namespace platform
