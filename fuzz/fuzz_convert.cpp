@@ -77,7 +77,8 @@ template <typename Convert> auto attempt(Convert convert) -> std::optional<declt
     try {
         return convert();
     } catch (const platform::ConversionFailure &failure) {
-        if (failure.message().isEmpty())
+        // A message quotes the text, but only so much of it that the error box stays readable.
+        if (failure.message().isEmpty() || failure.message().size() > 200)
             std::abort();
         return std::nullopt;
     }

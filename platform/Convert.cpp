@@ -33,9 +33,20 @@ int hexValue(QChar c)
     return -1;
 }
 
+// The value as the message quotes it. A field can be a whole corrupted line of megabytes,
+// which would make the error box unreadable, so a long one is cut short.
+QString quoted(QStringView text)
+{
+    constexpr qsizetype kLongest = 64;
+    if (text.size() <= kLongest)
+        return text.toString();
+    return text.first(kLongest).toString() + QStringLiteral("…");
+}
+
 [[noreturn]] void failInteger(QStringView text)
 {
-    throw ConversionFailure(QStringLiteral("\"%1\" は有効な整数ではありません。").arg(text));
+    throw ConversionFailure(
+        QStringLiteral("\"%1\" は有効な整数ではありません。").arg(quoted(text)));
 }
 
 [[noreturn]] void failDecimal(QStringView text)
@@ -47,7 +58,8 @@ int hexValue(QChar c)
 
 ConversionFailure notADecimalNumber(QStringView text)
 {
-    return ConversionFailure(QStringLiteral("\"%1\" は有効な数値ではありません。").arg(text));
+    return ConversionFailure(
+        QStringLiteral("\"%1\" は有効な数値ではありません。").arg(quoted(text)));
 }
 
 bool tryStrToInt(QStringView text, std::int32_t &result)

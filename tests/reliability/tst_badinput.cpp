@@ -1,7 +1,433 @@
+// Hostile input at the level of the records core: character names that would lead out of
+// the data folder, numbers the boxes may hold, and record and character list files of every
+// odd shape. Each case ends in a result or in a clear message, and nothing is written
+// anywhere but the data folder.
+#include "Convert.h"
+#include "Failure.h"
+#include "LineList.h"
+#include "PlayRecord.h"
+#include "SkillSummary.h"
+#include "StorageLayout.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
+
 class TestBadInput : public QObject
 {
     Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void characterNames_data();
+    void characterNames();
+    void scores_data();
+    void scores();
+    void coins_data();
+    void coins();
+    void recordFiles_data();
+    void recordFiles();
+    void characterLists_data();
+    void characterLists();
+    void unreadableFiles_data();
+    void unreadableFiles();
 };
+
+namespace {
+
+// The twelve texts as "skil03=..." and "coin03=..." for the labels that are not empty.
+class Labels : public records::SummaryLabels
+{
+public:
+    void setScoreText(int level, const QString &text) override { set(u"skil", level, text); }
+    void setCoinText(int level, const QString &text) override { set(u"coin", level, text); }
+    QStringList filled;
+
+private:
+    void set(QStringView name, int level, const QString &text)
+    {
+        if (!text.isEmpty())
+            filled << QStringLiteral("%1%2=%3").arg(name).arg(level, 2, 10, QChar(u'0')).arg(text);
+    }
+};
+
+QByteArray utf16LE(const QString &text)
+{
+    return QByteArray("\xFF\xFE", 2) + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(text));
+}
+
+QByteArray cp932(const QString &text)
+{
+    return QStringEncoder("windows-932")(text);
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file and folder below the folder, relative to it.
+QStringList everythingBelow(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(folder).relativeFilePath(it.next());
+    found.sort();
+    return found;
+}
+
+// A message quotes the value it refuses, but never so much of it that the error box stops
+// being readable.
+constexpr qsizetype kLongestMessage = 200;
+
+} // namespace
+
+void TestBadInput::initTestCase()
+{
+    // Decimal separators differ between locales; the files of these cases use the point.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+}
+
+void TestBadInput::characterNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message"); // empty: the record file is written
+
+    const QString refused = QStringLiteral("キャラクター名に使えない文字が含まれています");
+    QTest::newRow("empty") << QString() << QStringLiteral("キャラクター名が入力されていません");
+    QTest::newRow("slash") << QStringLiteral("../List") << refused;
+    QTest::newRow("slash inside") << QStringLiteral("a/b") << refused;
+    QTest::newRow("backslash") << QStringLiteral("..\\List") << refused;
+    QTest::newRow("dot dot") << QStringLiteral("..") << refused;
+    QTest::newRow("dot") << QStringLiteral(".") << refused;
+    QTest::newRow("tab") << QStringLiteral("a\tb") << refused;
+    QTest::newRow("line break") << QStringLiteral("a\r\nb") << refused;
+    QTest::newRow("NUL") << QString(QChar(0)) << refused;
+    QTest::newRow("DEL") << QStringLiteral("a\x7F") << refused;
+    QTest::newRow("300 characters") << QString(300, QChar(u'あ'))
+                                    << QStringLiteral("を保存できません。ファイル名が長すぎます。");
+    QTest::newRow("three dots") << QStringLiteral("...") << QString();
+    QTest::newRow("dots inside") << QStringLiteral("a..b") << QString();
+    QTest::newRow("emoji") << QStringLiteral("キャラ😀") << QString();
+    QTest::newRow("rare CJK") << QStringLiteral("𠮷野家") << QString();
+    QTest::newRow("leading and trailing blanks") << QStringLiteral(" アルファ　") << QString();
+    QTest::newRow("Windows device name") << QStringLiteral("CON") << QString();
+    QTest::newRow("hidden-file name") << QStringLiteral(".profile") << QString();
+}
+
+// The record file lands in the data folder under the name and ".csv", or the name is refused
+// or the save fails with a message; nothing appears anywhere else.
+void TestBadInput::characterNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+
+    QTemporaryDir program;
+    QVERIFY(program.isValid());
+    QVERIFY(QDir(program.path()).mkdir(QStringLiteral("data")));
+    const auto paths =
+        platform::ProgramPaths::forProgramFile(program.filePath(QStringLiteral("ZorpZorpCounter")));
+
+    QString failure;
+    try {
+        platform::LineList records;
+        records.append(u"120000,3000,4");
+        records.saveToFile(records::recordFilePath(paths, name));
+    } catch (const platform::Failure &refused) {
+        failure = refused.message();
+    }
+
+    if (message.isEmpty()) {
+        QCOMPARE(failure, QString());
+        QCOMPARE(everythingBelow(program.path()),
+                 QStringList({QStringLiteral("data"), QStringLiteral("data/") + name + ".csv"}));
+        QCOMPARE(readAll(paths.Dir + u'/' + name + ".csv"), QByteArray("120000,3000,4\r\n"));
+    } else {
+        QVERIFY2(failure.endsWith(message), qPrintable(failure));
+        QCOMPARE(everythingBelow(program.path()), QStringList(QStringLiteral("data")));
+    }
+}
+
+void TestBadInput::scores_data()
+{
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("thousands separator") << QStringLiteral("1,500") << false;
+    QTest::newRow("leading blank") << QStringLiteral(" 12") << true;
+    QTest::newRow("exponent") << QStringLiteral("1e5") << true;
+    QTest::newRow("letters behind") << QStringLiteral("12abc") << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("ideographic space") << QStringLiteral("　") << false;
+    QTest::newRow("full-width digits") << QStringLiteral("１２") << false;
+    QTest::newRow("leading zeros") << QStringLiteral("0300") << true;
+    QTest::newRow("23 digits") << QStringLiteral("20000000000000000000000") << true;
+    QTest::newRow("beyond double") << QStringLiteral("1e400") << false;
+    QTest::newRow("infinity") << QStringLiteral("inf") << false;
+}
+
+// A score is stored as typed, so the only guard is that the summary can read it back.
+void TestBadInput::scores()
+{
+    QFETCH(QString, score);
+    QFETCH(bool, accepted);
+    try {
+        records::checkScore(score);
+        QVERIFY(accepted);
+    } catch (const platform::ConversionFailure &failure) {
+        QVERIFY2(!accepted, qPrintable(failure.message()));
+        QCOMPARE(failure.message(),
+                 QStringLiteral("\"%1\" は有効な数値ではありません。").arg(score));
+    }
+}
+
+void TestBadInput::coins_data()
+{
+    QTest::addColumn<QString>("coins");
+    QTest::addColumn<bool>("allItems");
+    QTest::addColumn<std::optional<qint64>>("net"); // nothing: refused
+
+    const std::optional<qint64> refused;
+    QTest::newRow("beyond 32 bits") << QStringLiteral("99999999999") << false << refused;
+    QTest::newRow("largest, hexadecimal, all items")
+        << QStringLiteral("$7FFFFFFF") << true << std::optional<qint64>(2147483647LL - 7000);
+    QTest::newRow("smallest, all items")
+        << QStringLiteral("-2147483648") << true << std::optional<qint64>(-2147483648LL - 7000);
+    QTest::newRow("prefix without digits") << QStringLiteral("0x") << false << refused;
+    QTest::newRow("sign alone") << QStringLiteral("-") << false << refused;
+    QTest::newRow("decimal fraction") << QStringLiteral("1.5") << false << refused;
+    QTest::newRow("leading zeros") << QStringLiteral("0300") << false << std::optional<qint64>(300);
+    QTest::newRow("blank behind") << QStringLiteral("12 ") << false << refused;
+    QTest::newRow("nine hex digits") << QStringLiteral("$1FFFFFFFF") << false << refused;
+}
+
+void TestBadInput::coins()
+{
+    QFETCH(QString, coins);
+    QFETCH(bool, allItems);
+    QFETCH(std::optional<qint64>, net);
+
+    records::UsedItems used{};
+    used.fill(allItems);
+    try {
+        const qint64 result = records::netCoins(platform::StrToInt(coins), used);
+        QVERIFY(net);
+        QCOMPARE(result, *net);
+        QCOMPARE(records::recordLine(QStringLiteral("1"), result, QStringLiteral("6")),
+                 QStringLiteral("1,%1,6").arg(*net));
+    } catch (const platform::ConversionFailure &failure) {
+        QVERIFY2(!net, qPrintable(failure.message()));
+        QCOMPARE(failure.message(),
+                 QStringLiteral("\"%1\" は有効な整数ではありません。").arg(coins));
+    }
+}
+
+void TestBadInput::recordFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qsizetype>("lines");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QString>("failure"); // a pattern the whole message matches
+
+    const QString notInteger = QStringLiteral("\"(.*)\" は有効な整数ではありません。");
+    const QString notNumber = QStringLiteral("\"(.*)\" は有効な数値ではありません。");
+    const QStringList none;
+
+    QTest::newRow("empty file") << QByteArray() << qsizetype(0) << none << QString();
+    QTest::newRow("only line breaks") << QByteArray("\r\n\n\r") << qsizetype(3) << none
+                                      << QStringLiteral("\"\" は有効な整数ではありません。");
+    QTest::newRow("NUL bytes in a score")
+        << QByteArray("1000,500,3\r\n10\0\0,500,3\r\n", 24) << qsizetype(2) << none << notNumber;
+    QTest::newRow("NUL bytes as a line")
+        << QByteArray("1000,500,3\r\n\0\0\0\r\n", 17) << qsizetype(2) << none
+        << QStringLiteral("\"\" は有効な整数ではありません。");
+    QTest::newRow("invalid code page 932 bytes in a score")
+        << QByteArray("1000,500,1\r\n\x81\x20\xFF,500,2\r\n") << qsizetype(2)
+        << QStringList{QStringLiteral("skil01=1000点 / 1回"),
+                       QStringLiteral("coin01=500コイン / 1回")}
+        << QStringLiteral("\"\uFFFD \uFFFD\" は有効な数値ではありません。");
+    QTest::newRow("lead byte cut off at the end")
+        << QByteArray("1000,500,3\r\n\x82") << qsizetype(2) << none
+        << QStringLiteral("\"\" は有効な整数ではありません。");
+    QTest::newRow("odd-length UTF-16")
+        << utf16LE(QStringLiteral("1000,500,3")) + '\0' << qsizetype(1) << none
+        << QStringLiteral("\"3\uFFFD\" は有効な整数ではありません。");
+    QTest::newRow("UTF-16 with a lone surrogate")
+        << utf16LE(QStringLiteral("1000,500,3\r\n")) + QByteArray("\x00\xD8,\x00", 4)
+        << qsizetype(2) << none << QStringLiteral("\"\" は有効な整数ではありません。");
+
+    // A 10 MB line: readable when the blanks stand where blanks are allowed, and a short
+    // message when the line is garbage.
+    QTest::newRow("10 MB line, blanks before the level")
+        << QByteArray("1000,500,") + QByteArray(10 << 20, ' ') + "3\r\n"
+        << qsizetype(1)
+        << QStringList{QStringLiteral("skil03=1000点 / 1回"),
+                       QStringLiteral("coin03=500コイン / 1回")}
+        << QString();
+    QTest::newRow("10 MB line of letters") << QByteArray("1000,500,") + QByteArray(10 << 20, 'x')
+                                           << qsizetype(1) << none << notInteger;
+    QTest::newRow("10 MB score of digits")
+        << QByteArray(10 << 20, '9') + ",500,3" << qsizetype(1) << none << notNumber;
+
+    // A million plays, spread over the six levels in turn: 166,667 plays at levels 1 to 4,
+    // 166,666 at levels 5 and 6.
+    QByteArray million;
+    million.reserve(16 * 1000000);
+    for (int i = 0; i < 1000000; ++i)
+        million += "1000,-50,"_qba + char('1' + i % 6) + "\r\n";
+    QStringList averages;
+    for (int level = 1; level <= 6; ++level) {
+        const int plays = level <= 4 ? 166667 : 166666;
+        averages
+            << QStringLiteral("skil%1=1000点 / %2回").arg(level, 2, 10, QChar(u'0')).arg(plays)
+            << QStringLiteral("coin%1=-50コイン / %2回").arg(level, 2, 10, QChar(u'0')).arg(plays);
+    }
+    QTest::newRow("1,000,000 lines") << million << qsizetype(1000000) << averages << QString();
+}
+
+void TestBadInput::recordFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qsizetype, lines);
+    QFETCH(QStringList, labels);
+    QFETCH(QString, failure);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Alpha.csv"));
+    writeAll(path, bytes);
+
+    platform::LineList records;
+    records.loadFromFile(path);
+    QCOMPARE(records.count(), lines);
+
+    records::SkillBuckets buckets;
+    Labels texts;
+    QString message;
+    try {
+        records::refreshSkillSummary(records, buckets, texts);
+    } catch (const platform::ConversionFailure &conversion) {
+        message = conversion.message();
+    }
+    QCOMPARE(texts.filled, labels);
+    if (failure.isEmpty()) {
+        QCOMPARE(message, QString());
+    } else {
+        const QRegularExpression pattern(QRegularExpression::anchoredPattern(failure),
+                                         QRegularExpression::DotMatchesEverythingOption);
+        QVERIFY2(pattern.match(message).hasMatch(), qPrintable(message.left(300)));
+        QVERIFY2(message.size() <= kLongestMessage, qPrintable(QString::number(message.size())));
+    }
+    QCOMPARE(readAll(path), bytes); // loading and summing never write
+}
+
+void TestBadInput::characterLists_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qsizetype>("entries");
+    QTest::addColumn<QByteArray>("saved"); // empty: the same bytes as loaded
+
+    QStringList names;
+    for (int i = 0; i < 100000; ++i)
+        names << QStringLiteral("キャラ%1").arg(i);
+    QTest::newRow("100,000 entries")
+        << cp932(names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")) << qsizetype(100000)
+        << QByteArray();
+    QTest::newRow("empty lines") << QByteArray("Alpha\r\n\r\nBeta\r\n\r\n") << qsizetype(4)
+                                 << QByteArray();
+    QTest::newRow("duplicate names")
+        << cp932(QStringLiteral("アルファ\r\nアルファ\r\nアルファ\r\n")) << qsizetype(3)
+        << QByteArray();
+    QTest::newRow("no final line break")
+        << QByteArray("Alpha\r\nBeta") << qsizetype(2) << QByteArray("Alpha\r\nBeta\r\n");
+    QTest::newRow("lone CR and LF") << QByteArray("Alpha\rBeta\nGamma") << qsizetype(3)
+                                    << QByteArray("Alpha\r\nBeta\r\nGamma\r\n");
+    QTest::newRow("only line breaks") << QByteArray("\r\n\r\n") << qsizetype(2) << QByteArray();
+    QTest::newRow("UTF-8 with emoji")
+        << QByteArray("\xEF\xBB\xBF\xF0\x9F\x98\x80\r\n") << qsizetype(1) << QByteArray();
+}
+
+// The character list is read and written back as it is: no entry dropped, merged or sorted.
+void TestBadInput::characterLists()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qsizetype, entries);
+    QFETCH(QByteArray, saved);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("List.ls"));
+    writeAll(path, bytes);
+    platform::EntryList list;
+    list.loadFromFile(path);
+    QCOMPARE(list.entries.size(), entries);
+    list.saveToFile(path);
+    QCOMPARE(readAll(path), saved.isEmpty() ? bytes : saved);
+}
+
+void TestBadInput::unreadableFiles_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("reason"); // empty: loads what the link points to
+
+    QTest::newRow("missing file") << "missing" << QStringLiteral("ファイルが存在しません。");
+    QTest::newRow("a folder") << "folder" << QStringLiteral("フォルダーです。");
+    QTest::newRow("link to a file") << "link" << QString();
+    QTest::newRow("link to nothing") << "dangling" << QStringLiteral("ファイルが存在しません。");
+}
+
+// Loading fails with a message naming the file, and the list keeps what it held.
+void TestBadInput::unreadableFiles()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Alpha.csv"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.csv"));
+    if (situation == u"folder")
+        QVERIFY(QDir().mkdir(path));
+    if (situation == u"link" || situation == u"dangling")
+        QVERIFY(QFile::link(elsewhere, path));
+    if (situation == u"link")
+        writeAll(elsewhere, "5,6,2\r\n");
+
+    for (const bool entries : {false, true}) {
+        platform::LineList lines;
+        lines.setText(QStringLiteral("1,2,3\r\n"));
+        platform::EntryList list;
+        list.entries = QStringList{QStringLiteral("Beta")};
+        try {
+            if (entries)
+                list.loadFromFile(path);
+            else
+                lines.loadFromFile(path);
+            QVERIFY(reason.isEmpty());
+            QCOMPARE(entries ? list.entries.join(u'|') : lines.text(),
+                     entries ? QStringLiteral("5,6,2") : QStringLiteral("5,6,2\r\n"));
+        } catch (const platform::FileFailure &failure) {
+            QCOMPARE(failure.message(),
+                     QStringLiteral("ファイル \"%1\" を開けません。%2").arg(path, reason));
+            QCOMPARE(lines.text(), QStringLiteral("1,2,3\r\n"));
+            QCOMPARE(list.entries, QStringList{QStringLiteral("Beta")});
+        }
+    }
+}
+
 QTEST_GUILESS_MAIN(TestBadInput)
 #include "tst_badinput.moc"
