@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# Builds the archive with CPack, unpacks it into a new folder and checks its layout, its
+# README's package list against what the program links, and its desktop entry. Then starts the
+# unpacked program on a virtual X display (Xvfb) and records one play through the real windows
+# with the keyboard and mouse (xdotool), as a user would, and finds the record file in the
+# unpacked data folder. Ends the program with its exit button.
+#   archive-play.sh BUILD_DIR
+set -euo pipefail
+build=$1
+name=ZorpZorpCounter
+
+work=$(mktemp -d)
+xvfb_pid='' program_pid=''
+cleanup() {
+    # Only what this script started, by process id.
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+passes=0 failures=0
+check() { # check DESCRIPTION COMMAND...
+    local description=$1
+    shift
+    if "$@"; then
+        echo "PASS: $description"
+        passes=$((passes + 1))
+    else
+        echo "FAIL: $description"
+        failures=$((failures + 1))
+    fi
+}
+give_up() {
+    echo "FAIL: $*"
+    echo "$passes passed, $((failures + 1)) failed"
+    exit 1
+}
+same_text() { [ "$(od -An -c "$1")" = "$(od -An -c <(printf "$2"))" ]; }
+
+# The archive.
+cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" ||
+    { cat "$work/cpack.log"; give_up "cpack"; }
+archives=("$work"/package/"$name"-*.tar.gz)
+[ -f "${archives[0]}" ] || give_up "no $name-*.tar.gz made"
+mkdir "$work/unpacked"
+tar -xzf "${archives[0]}" -C "$work/unpacked"
+top=("$work"/unpacked/*)
+check "one top-level folder" test ${#top[@]} -eq 1 -a -d "${top[0]}"
+folder=${top[0]}
+check "folder named after the archive" \
+    test "$(basename "$folder").tar.gz" = "$(basename "${archives[0]}")"
+check "program" test -x "$folder/$name"
+check "empty data folder" test -d "$folder/data" -a -z "$(ls -A "$folder/data" 2>/dev/null)"
+check "no character list" test ! -e "$folder/List.ls"
+check "launcher script" test -x "$folder/install-desktop-entry.sh"
+check "icon" test -s "$folder/icons/hicolor/256x256/apps/$name.png"
+check "desktop entry valid" test -z "$(desktop-file-validate "$folder/$name.desktop" 2>&1)"
+check "desktop entry names no build folder" \
+    bash -c '! grep -q "_CPack_Packages\|$1" "$2"' _ "$build" "$folder/$name.desktop"
+
+# Every library package the program links, beyond the C and C++ runtime, is in the README.
+readme_packages=$(sed -n 's/^ *sudo apt-get install //p' "$folder/README")
+check "README names the packages" test -n "$readme_packages"
+for library in $(readelf -d "$folder/$name" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    # The library as the loader finds it, looked up in this machine's architecture folder.
+    path=$(ldd "$folder/$name" | sed -n "s|^[[:space:]]*$library => \(/[^ ]*\) .*|\1|p")
+    folder_name=$(basename "$(dirname "$path")")
+    package=$(dpkg -S "*/$library" 2>/dev/null | grep -m1 "/$folder_name/$library\$" | cut -d: -f1)
+    case $package in
+    libc6 | libstdc++6 | libgcc-s1) continue ;;
+    esac
+    check "README lists ${package:-the package of $library}" \
+        grep -qw -- "${package:-$library}" <<<"$readme_packages"
+done
+
+# A play, recorded in the unpacked program.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || give_up "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -1 "$work/display")
+
+(cd "$work" && QT_QPA_PLATFORM=xcb LANG=ja_JP.UTF-8 exec "$folder/$name") >"$work/program.log" 2>&1 &
+program_pid=$!
+
+windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true; }
+wait_for_windows() { # wait_for_windows COUNT WHAT: until the program shows COUNT windows
+    for _ in $(seq 200); do
+        [ "$(windows | wc -l)" -eq "$1" ] && return 0
+        kill -0 "$program_pid" 2>/dev/null || give_up "the program ended while waiting for $2"
+        sleep 0.05
+    done
+    give_up "$2 did not show; program output: $(cat "$work/program.log")"
+}
+newest_window() { windows | tail -1; }
+keys() { # keys WINDOW KEY...: give WINDOW the keyboard, then press the keys
+    xdotool windowfocus --sync "$1"
+    shift
+    xdotool key --delay 30 "$@"
+}
+typed() { xdotool type --delay 30 "$1"; }
+
+wait_for_windows 1 "the main window"
+main=$(newest_window)
+check "main window caption" test "$(xdotool getwindowname "$main")" = "Zorp Zorp Counter"
+check "main window matched to the desktop entry" \
+    grep -q "WM_CLASS(STRING) = \"$name\", \"$name\"" <(xprop -id "$main" WM_CLASS)
+icons=$(xprop -id "$main" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ' || true)
+check "main window has the icon in every size: $icons" test "$icons" = \
+    "Icon (16 x 16) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) Icon (128 x 128) Icon (256 x 256) "
+
+# The list has the focus at start; the focus order runs name, score, coins, record, exit and
+# then the skill chooser, where typing 4 completes to the item "4".
+keys "$main" Tab
+typed Alpha
+keys "$main" Tab
+typed 120000
+keys "$main" Tab
+typed 5000
+keys "$main" Tab Tab Tab
+typed 4
+keys "$main" shift+Tab shift+Tab space # back to "記録"
+wait_for_windows 2 "the item form"
+items=$(newest_window)
+check "List.ls written before the items are chosen" same_text "$folder/List.ls" 'Alpha\r\n'
+# Tick "タイム" (fourth) and "5→4" (sixth), then move on to "記録".
+keys "$items" Tab Tab Tab space Tab Tab space Tab Tab space
+wait_for_windows 3 "the saved message"
+keys "$(newest_window)" Return
+wait_for_windows 1 "the main window alone again"
+check "record file in the unpacked data folder" same_text "$folder/data/Alpha.csv" '120000,2200,4\r\n'
+
+# "終了" at its place in the main window (left 496, top 288, 97 x 25), then Yes.
+xdotool mousemove --window "$main" 544 300 click 1
+wait_for_windows 2 "the exit question"
+keys "$(newest_window)" Return
+status=''
+for _ in $(seq 100); do
+    if ! kill -0 "$program_pid" 2>/dev/null; then
+        wait "$program_pid" && status=0 || status=$?
+        program_pid=''
+        break
+    fi
+    sleep 0.05
+done
+check "the program ends normally after Yes (status ${status:-still running})" test "$status" = 0
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
