@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the archive with CPack, unpacks it into a new folder and checks its layout, its
-# README's package list against what the program links, and its desktop entry. Then starts the
-# unpacked program on a virtual X display (Xvfb) and records one play through the real windows
-# with the keyboard and mouse (xdotool), as a user would, and finds the record file in the
-# unpacked data folder. Ends the program with its exit button.
+# Builds the archive with CPack and checks its layout; unpacks it over a program folder in use
+# and checks that the records stay, the README's package list against what the program links,
+# and the desktop entry. Then starts the unpacked program on a virtual X display (Xvfb), records
+# one play through the real windows with the keyboard and mouse (xdotool), as a user would, and
+# finds the record file in the unpacked data folder. Ends the program with its exit button.
 #   archive-play.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -38,21 +38,27 @@ give_up() {
 }
 same_text() { [ "$(od -An -c "$1")" = "$(od -An -c <(printf "$2"))" ]; }
 
-# The archive.
+# The archive: one folder, ZorpZorpCounter, with an empty data folder and no character list.
 cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" ||
     { cat "$work/cpack.log"; give_up "cpack"; }
 archives=("$work"/package/"$name"-*.tar.gz)
 [ -f "${archives[0]}" ] || give_up "no $name-*.tar.gz made"
-mkdir "$work/unpacked"
-tar -xzf "${archives[0]}" -C "$work/unpacked"
-top=("$work"/unpacked/*)
-check "one top-level folder" test ${#top[@]} -eq 1 -a -d "${top[0]}"
-folder=${top[0]}
-check "folder named after the archive" \
-    test "$(basename "$folder").tar.gz" = "$(basename "${archives[0]}")"
-check "program" test -x "$folder/$name"
-check "empty data folder" test -d "$folder/data" -a -z "$(ls -A "$folder/data" 2>/dev/null)"
-check "no character list" test ! -e "$folder/List.ls"
+tar -tzf "${archives[0]}" >"$work/contents"
+check "everything in one folder $name/" test -z "$(grep -v "^$name/" "$work/contents")"
+check "an empty data folder" test "$(grep "^$name/data/" "$work/contents")" = "$name/data/"
+check "no character list" test -z "$(grep -i 'List\.ls' "$work/contents")"
+
+# Unpacked where an older copy is in use: the program is replaced, the records are kept.
+folder=$work/home/$name
+mkdir -p "$folder/data"
+printf 'Old\r\n' >"$folder/List.ls"
+printf '1000,100,1\r\n' >"$folder/data/Old.csv"
+printf 'an older program\n' >"$folder/$name"
+tar -xzf "${archives[0]}" -C "$work/home"
+check "program replaced" cmp -s "$folder/$name" <(tar -xzOf "${archives[0]}" "$name/$name")
+check "program can run" test -x "$folder/$name"
+check "List.ls kept" same_text "$folder/List.ls" 'Old\r\n'
+check "record file kept" same_text "$folder/data/Old.csv" '1000,100,1\r\n'
 check "launcher script" test -x "$folder/install-desktop-entry.sh"
 check "icon" test -s "$folder/icons/hicolor/256x256/apps/$name.png"
 check "desktop entry valid" test -z "$(desktop-file-validate "$folder/$name.desktop" 2>&1)"
@@ -128,7 +134,7 @@ typed 4
 keys "$main" shift+Tab shift+Tab space # back to "記録"
 wait_for_windows 2 "the item form"
 items=$(newest_window)
-check "List.ls written before the items are chosen" same_text "$folder/List.ls" 'Alpha\r\n'
+check "List.ls written before the items are chosen" same_text "$folder/List.ls" 'Alpha\r\nOld\r\n'
 # Tick "タイム" (fourth) and "5→4" (sixth), then move on to "記録".
 keys "$items" Tab Tab Tab space Tab Tab space Tab Tab space
 wait_for_windows 3 "the saved message"
