@@ -71,27 +71,33 @@ void TestTextFiles::recordFileRoundTrip_data()
 
     // Code page 932 characters that differ between Shift JIS variants must come back as the
     // very bytes a Japanese Windows system wrote.
-    QTest::newRow("cp932 wave dash") << QByteArray("\x81\x60,1,2\r\n") << QStringLiteral("～,1,2")
-                                     << TextEncoding::Ansi;
-    QTest::newRow("cp932 circled one") << QByteArray("\x87\x40,1,2\r\n") << QStringLiteral("①,1,2")
-                                       << TextEncoding::Ansi;
-    QTest::newRow("cp932 IBM extension") << QByteArray("\xFB\xFC,1,2\r\n")
-                                         << QStringLiteral("髙,1,2") << TextEncoding::Ansi;
-    QTest::newRow("cp932 half-width kana") << QByteArray("\xB1,1,2\r\n") << QStringLiteral("ｱ,1,2")
-                                           << TextEncoding::Ansi;
-    QTest::newRow("cp932 backslash and tilde") << QByteArray("\\~,1,2") << QStringLiteral("\\~,1,2")
-                                               << TextEncoding::Ansi;
+    QTest::newRow("cp932 wave dash")
+        << QByteArray("\x81\x60,1,2\r\n") << QStringLiteral("～,1,2") << TextEncoding::Ansi;
+    QTest::newRow("cp932 circled one")
+        << QByteArray("\x87\x40,1,2\r\n") << QStringLiteral("①,1,2") << TextEncoding::Ansi;
+    QTest::newRow("cp932 IBM extension")
+        << QByteArray("\xFB\xFC,1,2\r\n") << QStringLiteral("髙,1,2") << TextEncoding::Ansi;
+    QTest::newRow("cp932 half-width kana")
+        << QByteArray("\xB1,1,2\r\n") << QStringLiteral("ｱ,1,2") << TextEncoding::Ansi;
+    QTest::newRow("cp932 backslash and tilde")
+        << QByteArray("\\~,1,2") << QStringLiteral("\\~,1,2") << TextEncoding::Ansi;
     QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF\xE3\x81\x82,1,2\r\n")
                                      << QStringLiteral("あ,1,2") << TextEncoding::Utf8;
-    QTest::newRow("utf-16 le with mark") << QByteArray("\xFF\xFE" "1\0,\0" "2\0", 8)
+    QTest::newRow("utf-16 le with mark") << QByteArray("\xFF\xFE"
+                                                       "1\0,\0"
+                                                       "2\0",
+                                                       8)
                                          << QStringLiteral("1,2") << TextEncoding::Utf16LE;
-    QTest::newRow("utf-16 be with mark") << QByteArray("\xFE\xFF\0" "1\0,\0" "2", 8)
+    QTest::newRow("utf-16 be with mark") << QByteArray("\xFE\xFF\0"
+                                                       "1\0,\0"
+                                                       "2",
+                                                       8)
                                          << QStringLiteral("1,2") << TextEncoding::Utf16BE;
     QTest::newRow("second utf-8 mark is text")
         << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << QString(QChar(0xFEFF)) + u'x'
         << TextEncoding::Utf8;
-    QTest::newRow("shorter than a mark") << QByteArray("\xEF\xBB") << QString(QChar(0xFFFD))
-                                         << TextEncoding::Ansi;
+    QTest::newRow("shorter than a mark")
+        << QByteArray("\xEF\xBB") << QString(QChar(0xFFFD)) << TextEncoding::Ansi;
     QTest::newRow("empty file") << QByteArray() << QString() << TextEncoding::Ansi;
 }
 
@@ -121,22 +127,20 @@ void TestTextFiles::lineBreaksAndCount_data()
     QTest::newRow("crlf with final break")
         << QByteArray("1,2,3\r\n4,5,6\r\n") << QStringList{"1,2,3", "4,5,6"}
         << QByteArray("1,2,3\r\n4,5,6\r\n");
-    QTest::newRow("no final break") << QByteArray("1,2,3\r\n4,5,6")
-                                    << QStringList{"1,2,3", "4,5,6"}
+    QTest::newRow("no final break") << QByteArray("1,2,3\r\n4,5,6") << QStringList{"1,2,3", "4,5,6"}
                                     << QByteArray("1,2,3\r\n4,5,6");
     QTest::newRow("lone lf") << QByteArray("a\nb\n") << QStringList{"a", "b"}
                              << QByteArray("a\r\nb\r\n");
-    QTest::newRow("lone cr") << QByteArray("a\rb") << QStringList{"a", "b"}
-                             << QByteArray("a\r\nb");
+    QTest::newRow("lone cr") << QByteArray("a\rb") << QStringList{"a", "b"} << QByteArray("a\r\nb");
     QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd") << QStringList{"a", "b", "c", "d"}
                            << QByteArray("a\r\nb\r\nc\r\nd");
     QTest::newRow("empty line inside") << QByteArray("a\r\n\r\nb\r\n") << QStringList{"a", "", "b"}
                                        << QByteArray("a\r\n\r\nb\r\n");
-    QTest::newRow("two final breaks") << QByteArray("a\r\n\r\n") << QStringList{"a", ""}
-                                      << QByteArray("a\r\n\r\n");
+    QTest::newRow("two final breaks")
+        << QByteArray("a\r\n\r\n") << QStringList{"a", ""} << QByteArray("a\r\n\r\n");
     QTest::newRow("only a break") << QByteArray("\r\n") << QStringList{""} << QByteArray("\r\n");
-    QTest::newRow("lf cr is two breaks") << QByteArray("a\n\rb") << QStringList{"a", "", "b"}
-                                         << QByteArray("a\r\n\r\nb");
+    QTest::newRow("lf cr is two breaks")
+        << QByteArray("a\n\rb") << QStringList{"a", "", "b"} << QByteArray("a\r\n\r\nb");
     QTest::newRow("empty") << QByteArray() << QStringList{} << QByteArray();
 }
 
@@ -170,10 +174,14 @@ void TestTextFiles::appendKeepsFinalBreakRule_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("empty") << "" << "9,9,9\r\n";
-    QTest::newRow("final break") << "1,2,3\r\n" << "1,2,3\r\n9,9,9\r\n";
-    QTest::newRow("no final break") << "1,2,3" << "1,2,3\r\n9,9,9";
-    QTest::newRow("ends with empty line") << "1,2,3\r\n\r\n" << "1,2,3\r\n\r\n9,9,9\r\n";
+    QTest::newRow("empty") << ""
+                           << "9,9,9\r\n";
+    QTest::newRow("final break") << "1,2,3\r\n"
+                                 << "1,2,3\r\n9,9,9\r\n";
+    QTest::newRow("no final break") << "1,2,3"
+                                    << "1,2,3\r\n9,9,9";
+    QTest::newRow("ends with empty line") << "1,2,3\r\n\r\n"
+                                          << "1,2,3\r\n\r\n9,9,9\r\n";
 }
 
 void TestTextFiles::appendKeepsFinalBreakRule()
@@ -206,8 +214,8 @@ void TestTextFiles::characterListWriting_data()
     QTest::newRow("two entries") << QStringList{"Alpha", "Beta"} << QByteArray("Alpha\r\nBeta\r\n");
     QTest::newRow("no entries") << QStringList{} << QByteArray();
     QTest::newRow("empty entry") << QStringList{"", "A"} << QByteArray("\r\nA\r\n");
-    QTest::newRow("japanese in cp932") << QStringList{QStringLiteral("ピカ")}
-                                       << QByteArray("\x83\x73\x83\x4A\r\n");
+    QTest::newRow("japanese in cp932")
+        << QStringList{QStringLiteral("ピカ")} << QByteArray("\x83\x73\x83\x4A\r\n");
     QTest::newRow("duplicates stay") << QStringList{"A", "A"} << QByteArray("A\r\nA\r\n");
 }
 
@@ -234,13 +242,15 @@ void TestTextFiles::rememberedEncodingFollowsLastLoad()
 {
     // The record lines are one list for every character: a record file loaded with a UTF-8
     // mark makes the next record file written, of any character, UTF-8 too.
-    writeBytes("utf8.csv", "\xEF\xBB\xBF" "1,2,3\r\n");
+    writeBytes("utf8.csv", "\xEF\xBB\xBF"
+                           "1,2,3\r\n");
     writeBytes("ansi.csv", "4,5,6\r\n");
     LineList lines;
     lines.loadFromFile(path("utf8.csv"));
     lines.setText(QStringLiteral("7,8,9\r\n"));
     lines.saveToFile(path("other.csv"));
-    QCOMPARE(readBytes("other.csv"), QByteArray("\xEF\xBB\xBF" "7,8,9\r\n"));
+    QCOMPARE(readBytes("other.csv"), QByteArray("\xEF\xBB\xBF"
+                                                "7,8,9\r\n"));
 
     lines.loadFromFile(path("ansi.csv"));
     lines.saveToFile(path("other.csv"));
@@ -256,14 +266,15 @@ void TestTextFiles::rememberedEncodingFollowsLastLoad()
 void TestTextFiles::unrepresentableTextFallsBackToUtf8()
 {
     // An emoji, a character outside code page 932 and one that it only has a look-alike for.
-    const QStringList names{QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("\xF0\xA0\x80\x8B"),
-                            QString::fromUtf8("\xC2\xA5")};
+    const QStringList names{QString::fromUtf8("\xF0\x9F\x98\x80"),
+                            QString::fromUtf8("\xF0\xA0\x80\x8B"), QString::fromUtf8("\xC2\xA5")};
     for (const QString &name : names) {
         EntryList list;
         list.entries = QStringList{QStringLiteral("キャラ"), name};
         list.saveToFile(path("List.ls"));
         QCOMPARE(list.encoding, TextEncoding::Utf8);
-        QCOMPARE(readBytes("List.ls"), QByteArray("\xEF\xBB\xBF") + (QStringLiteral("キャラ\r\n") + name + "\r\n").toUtf8());
+        QCOMPARE(readBytes("List.ls"), QByteArray("\xEF\xBB\xBF") +
+                                           (QStringLiteral("キャラ\r\n") + name + "\r\n").toUtf8());
 
         EntryList back;
         back.loadFromFile(path("List.ls"));
@@ -281,9 +292,15 @@ void TestTextFiles::undecodableBytesBecomeReplacement_data()
     QTest::newRow("lead byte at end") << QByteArray("x\x81") << "x" + QString(r);
     QTest::newRow("undefined single bytes") << QByteArray("\x80\xA0\xFD\xFF") << QString(4, r);
     QTest::newRow("unmapped pair") << QByteArray("\x85\x40") << QString(r);
-    QTest::newRow("nul byte is kept") << QByteArray("1\0,2", 4) << QString(QChar(u'1')) + QChar(0) + ",2";
-    QTest::newRow("odd utf-16") << QByteArray("\xFF\xFE" "a\0b", 5) << "a" + QString(r);
-    QTest::newRow("broken utf-8") << QByteArray("\xEF\xBB\xBF" "a\xC3") << "a" + QString(r);
+    QTest::newRow("nul byte is kept")
+        << QByteArray("1\0,2", 4) << QString(QChar(u'1')) + QChar(0) + ",2";
+    QTest::newRow("odd utf-16") << QByteArray("\xFF\xFE"
+                                              "a\0b",
+                                              5)
+                                << "a" + QString(r);
+    QTest::newRow("broken utf-8") << QByteArray("\xEF\xBB\xBF"
+                                                "a\xC3")
+                                  << "a" + QString(r);
 }
 
 void TestTextFiles::undecodableBytesBecomeReplacement()
