@@ -163,22 +163,6 @@ qint64 readFully(QFile &file, const QString &path, char *data, qint64 size)
     return got;
 }
 
-QByteArray readWholeFile(const QString &path)
-{
-    QFile file;
-    openForReading(file, path);
-    QByteArray bytes;
-    constexpr qint64 kChunk = 1 << 20;
-    for (;;) {
-        const qsizetype old = bytes.size();
-        bytes.resize(old + kChunk);
-        const qint64 got = readFully(file, path, bytes.data() + old, kChunk);
-        bytes.truncate(old + got);
-        if (got < kChunk)
-            return bytes;
-    }
-}
-
 void writeFileSafely(const QString &path, const QByteArray &bytes)
 {
     const QFileInfo target(resolveLinks(path));

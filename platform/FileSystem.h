@@ -20,9 +20,6 @@ void openForReading(QFile &file, const QString &path);
 // Reads up to size bytes, fewer only at the end of the file. Throws FileFailure.
 qint64 readFully(QFile &file, const QString &path, char *data, qint64 size);
 
-// Reads the whole file. Throws FileFailure naming the file and the reason.
-QByteArray readWholeFile(const QString &path);
-
 // Replaces the file's whole content, or creates it, without ever leaving it half-written: the
 // bytes go to a temporary file beside it, which is forced to disk and then renamed over the
 // target. On any failure the old file stays byte for byte and FileFailure is thrown. A file

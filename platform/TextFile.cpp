@@ -29,11 +29,12 @@ DecodedText readTextFile(const QString &path)
     qint64 got = readFully(file, path, chunk.data(), kChunk);
     if (hasMark(QByteArrayView(chunk.constData(), got))) {
         // Files with a mark are rare and small: read them whole and decode them at once.
-        chunk.truncate(got);
-        if (got == kChunk) {
-            QByteArray rest = readWholeFile(path);
-            chunk = std::move(rest);
+        while (got == kChunk) {
+            const qsizetype size = chunk.size();
+            chunk.resize(size + kChunk);
+            got = readFully(file, path, chunk.data() + size, kChunk);
         }
+        chunk.truncate(chunk.size() - kChunk + got);
         return decodeText(chunk);
     }
 
