@@ -1,0 +1,153 @@
+#include "WindowsFixture.h"
+
+#include "AnsiCodePage.h"
+#include "ProgramPaths.h"
+#include "Unit17.h"
+#include "Unit18.h"
+#include "Unit19.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QWidget>
+
+RecordingDialogs::RecordingDialogs()
+{
+    platform::setDialogHandler(this);
+}
+
+RecordingDialogs::~RecordingDialogs()
+{
+    platform::setDialogHandler(nullptr);
+}
+
+bool RecordingDialogs::show(platform::DialogKind kind, const QString &text)
+{
+    boxes.append({kind, text});
+    if (onShow)
+        onShow(boxes.last());
+    if (kind != platform::DialogKind::Confirmation)
+        return true;
+    return answers.isEmpty() ? true : answers.takeFirst();
+}
+
+QStringList RecordingDialogs::texts() const
+{
+    QStringList out;
+    for (const Box &box : boxes)
+        out.append(box.text);
+    return out;
+}
+
+QStringList RecordingDialogs::messages() const
+{
+    QStringList out;
+    for (const Box &box : boxes) {
+        if (box.kind == platform::DialogKind::Message)
+            out.append(box.text);
+    }
+    return out;
+}
+
+QStringList RecordingDialogs::errors() const
+{
+    QStringList out;
+    for (const Box &box : boxes) {
+        if (box.kind == platform::DialogKind::Error)
+            out.append(box.text);
+    }
+    return out;
+}
+
+ProgramFolder::ProgramFolder()
+{
+    QDir(m_dir.path()).mkdir(QStringLiteral("data"));
+    platform::setProgramFileForTesting(path(QStringLiteral("ZorpZorpCounter")));
+}
+
+QString ProgramFolder::path(const QString &relative) const
+{
+    return m_dir.filePath(relative);
+}
+
+void ProgramFolder::write(const QString &relative, const QByteArray &bytes) const
+{
+    QFile file(path(relative));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the test file %s", qPrintable(relative));
+}
+
+QByteArray ProgramFolder::read(const QString &relative) const
+{
+    QFile file(path(relative));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+bool ProgramFolder::exists(const QString &relative) const
+{
+    return QFileInfo::exists(path(relative));
+}
+
+void ProgramFolder::makeReadOnly(const QString &relative) const
+{
+    QFile::setPermissions(path(relative), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther |
+                                              QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+}
+
+void ProgramFolder::makeUnreadable(const QString &relative) const
+{
+    // Opening works, but reading from offset 0 of a process's memory fails with EIO.
+    QFile::remove(path(relative));
+    QFile::link(QStringLiteral("/proc/self/mem"), path(relative));
+}
+
+ProgramWindows::ProgramWindows()
+{
+    Form17 = new TForm17;
+    Form10 = new TForm10(Form17);
+    Form18 = new TForm18(Form17);
+    Form17->show();
+    QApplication::setActiveWindow(Form17);
+    if (!QTest::qWaitForWindowActive(Form17))
+        qWarning("the main window did not become active");
+}
+
+ProgramWindows::~ProgramWindows()
+{
+    delete Form17;
+    Form17 = nullptr;
+    Form10 = nullptr;
+    Form18 = nullptr;
+}
+
+ModalDriver::ModalDriver(std::function<void(QWidget *)> action) : m_action(std::move(action))
+{
+    m_poll.setInterval(5);
+    QObject::connect(&m_poll, &QTimer::timeout, [this] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        m_poll.stop();
+        m_ran = true;
+        m_class = QString::fromLatin1(modal->metaObject()->className());
+        const QPointer<QWidget> guard(modal);
+        m_action(modal);
+        m_stillShown = guard && guard->isVisible();
+        if (m_stillShown)
+            guard->close();
+    });
+    m_poll.start();
+}
+
+ModalDriver::~ModalDriver()
+{
+    m_poll.stop();
+}
+
+QByteArray cp932(const QString &text)
+{
+    return *platform::encodeAnsi(text);
+}

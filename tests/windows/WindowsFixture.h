@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Dialogs.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+class QWidget;
+
+// Answers the program's message, confirmation and error boxes and records what they said.
+// Confirmations are answered from a queue (Yes when it is empty). A hook can look at the
+// windows while a box is "shown".
+class RecordingDialogs : public platform::DialogHandler
+{
+public:
+    struct Box
+    {
+        platform::DialogKind kind;
+        QString text;
+    };
+
+    RecordingDialogs();
+    ~RecordingDialogs() override;
+
+    bool show(platform::DialogKind kind, const QString &text) override;
+
+    QList<Box> boxes;
+    QList<bool> answers;
+    std::function<void(const Box &)> onShow;
+
+    QStringList texts() const;
+    QStringList messages() const; // plain message boxes only
+    QStringList errors() const;   // error boxes only
+};
+
+// A program folder of its own, with data/, in which the windows run.
+class ProgramFolder
+{
+public:
+    ProgramFolder();
+
+    QString path(const QString &relative) const;
+    void write(const QString &relative, const QByteArray &bytes) const;
+    QByteArray read(const QString &relative) const;
+    bool exists(const QString &relative) const;
+    // Makes the file (or folder) read-only; writeFileSafely refuses it even for root.
+    void makeReadOnly(const QString &relative) const;
+    // Puts at the place a file that exists but that no one, root included, can read.
+    void makeUnreadable(const QString &relative) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Creates the three windows as the program does (Form17, whose creation loads the list, then
+// Form10 and Form18 hidden), shows the main window, and destroys them again.
+class ProgramWindows
+{
+public:
+    ProgramWindows();
+    ~ProgramWindows();
+};
+
+// Drives the next modal window from inside its real exec(): once a modal widget is active, the
+// action runs with it; a window the action left open is closed afterwards, and stillShown says
+// so. Nothing runs if no modal window appears while the driver lives.
+class ModalDriver
+{
+public:
+    explicit ModalDriver(std::function<void(QWidget *)> action);
+    ~ModalDriver();
+
+    bool ran() const { return m_ran; }
+    bool stillShown() const { return m_stillShown; }
+    QString windowClass() const { return m_class; }
+
+private:
+    QTimer m_poll;
+    std::function<void(QWidget *)> m_action;
+    bool m_ran = false;
+    bool m_stillShown = false;
+    QString m_class;
+};
+
+// cp932 bytes of a text, as the program writes files without a byte-order mark.
+QByteArray cp932(const QString &text);

@@ -1,0 +1,387 @@
+// The main window: start-up, the character list and its selection, the skill chooser, exit.
+
+#include "WindowsFixture.h"
+
+#include "Unit17.h"
+#include "ui_Unit17.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTest>
+
+#include <memory>
+
+using platform::DialogKind;
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startWithoutListFile();
+    void startSortsListFile_data();
+    void startSortsListFile();
+    void startWithUnreadableListFile();
+    void addedEntryGoesToItsPlace();
+    void selectingShowsSummary();
+    void selectingTwiceAndByKeyboard();
+    void selectingMissingRecordFileKeepsLabels();
+    void selectingRefusedName();
+    void selectionFailsOnBadLine_data();
+    void selectionFailsOnBadLine();
+    void rightClickOpensMenuWithoutSelecting();
+    void skillChooser_data();
+    void skillChooser();
+    void exitAsks_data();
+    void exitAsks();
+
+private:
+    Ui::TForm17 &main() const { return *Form17->ui(); }
+    void start() { m_windows = std::make_unique<ProgramWindows>(); }
+    void clickEntry(int row, Qt::MouseButton button = Qt::LeftButton);
+
+    std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<RecordingDialogs> m_dialogs;
+    std::unique_ptr<ProgramWindows> m_windows;
+};
+
+void TestMainWindow::init()
+{
+    m_folder = std::make_unique<ProgramFolder>();
+    m_dialogs = std::make_unique<RecordingDialogs>();
+}
+
+void TestMainWindow::cleanup()
+{
+    m_windows.reset();
+    m_dialogs.reset();
+    m_folder.reset();
+}
+
+void TestMainWindow::clickEntry(int row, Qt::MouseButton button)
+{
+    CharacterListBox *list = main().ListBox1;
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), button, {}, rect.center());
+}
+
+void TestMainWindow::startWithoutListFile()
+{
+    start();
+    QCOMPARE(main().ListBox1->count(), 0);
+    QVERIFY(!main().ListBox1->isSorted());
+    QCOMPARE(m_dialogs->boxes.size(), 0);
+    QCOMPARE(main().combobox1->currentText(), QStringLiteral("スキル"));
+    QCOMPARE(main().combobox1->currentIndex(), -1);
+    QCOMPARE(QApplication::focusWidget(), main().ListBox1);
+    QVERIFY(Form17->FileName.isEmpty() && Form17->ListDir.isEmpty() && Form17->Dir.isEmpty());
+    // Unsorted until a flow turns the flag on: entries stay where they are added.
+    main().ListBox1->addEntry(QStringLiteral("b"));
+    main().ListBox1->addEntry(QStringLiteral("a"));
+    QCOMPARE(main().ListBox1->entries(), (QStringList{"b", "a"}));
+}
+
+void TestMainWindow::startSortsListFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("entries");
+
+    QTest::newRow("letter case ignored")
+        << QByteArray("bob\r\nAlice\r\ncarol\r\n") << QStringList{"Alice", "bob", "carol"};
+    QTest::newRow("equal names kept, in file order")
+        << QByteArray("b\r\nA\r\na\r\nb\r\n") << QStringList{"A", "a", "b", "b"};
+    QTest::newRow("empty line is an empty entry")
+        << QByteArray("b\r\n\r\na\r\n") << QStringList{"", "a", "b"};
+    QTest::newRow("lone LF and CR") << QByteArray("c\nb\ra") << QStringList{"a", "b", "c"};
+    QTest::newRow("cp932 Japanese names")
+        << cp932(QStringLiteral("ユキ\r\nアカネ\r\n")) << QStringList{"アカネ", "ユキ"};
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF\xE3\x83\xA6\xE3\x82\xAD\r\nx\r\n")
+                                << QStringList{"x", "ユキ"};
+}
+
+void TestMainWindow::startSortsListFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, entries);
+
+    m_folder->write(QStringLiteral("List.ls"), file);
+    start();
+    QCOMPARE(main().ListBox1->entries(), entries);
+    QVERIFY(main().ListBox1->isSorted());
+    QVERIFY(!main().ListBox1->selectedEntry());
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), file);
+    QCOMPARE(m_dialogs->boxes.size(), 0);
+}
+
+void TestMainWindow::startWithUnreadableListFile()
+{
+    m_folder->makeUnreadable(QStringLiteral("List.ls"));
+    start();
+    QCOMPARE(m_dialogs->errors().size(), 1);
+    QVERIFY(m_dialogs->errors().first().contains(QStringLiteral("List.ls")));
+    QVERIFY(Form17->isVisible());
+    QCOMPARE(main().ListBox1->count(), 0);
+    QVERIFY(!main().ListBox1->isSorted());
+}
+
+void TestMainWindow::addedEntryGoesToItsPlace()
+{
+    m_folder->write(QStringLiteral("List.ls"), "d\r\nB\r\n");
+    start();
+    CharacterListBox *list = main().ListBox1;
+    list->addEntry(QStringLiteral("c"));
+    list->addEntry(QStringLiteral("a"));
+    list->addEntry(QStringLiteral("b"));
+    list->addEntry(QStringLiteral("E"));
+    QCOMPARE(list->entries(), (QStringList{"a", "B", "b", "c", "d", "E"}));
+}
+
+void TestMainWindow::selectingShowsSummary()
+{
+    m_folder->write(QStringLiteral("List.ls"), "a\r\nb\r\n");
+    m_folder->write(QStringLiteral("data/a.csv"),
+                    "1000000,1500,3\r\n1200000,-200,3\r\n1100001,900,3\r\n7,7,0\r\n");
+    m_folder->write(QStringLiteral("data/b.csv"), "5,-3,1\r\n6,-2,1\r\n");
+    start();
+    main().Edit1->setText(QStringLiteral("typed"));
+    main().Edit2->setText(QStringLiteral("score"));
+    main().Edit3->setText(QStringLiteral("coins"));
+    main().combobox1->setCurrentIndex(4);
+
+    clickEntry(0);
+    QCOMPARE(main().Edit1->text(), QStringLiteral("a"));
+    QCOMPARE(main().skil03->text(), QStringLiteral("1100000点 / 3回"));
+    QCOMPARE(main().coin03->text(), QStringLiteral("733コイン / 3回"));
+    QCOMPARE(main().skil03->size(), main().skil03->sizeHint());
+    QCOMPARE(Form17->Memo1.count(), 4);
+    QCOMPARE(Form17->Memo4.count(), 3);
+    QCOMPARE(Form17->Dir, m_folder->path(QStringLiteral("data")));
+
+    clickEntry(1);
+    QCOMPARE(main().Edit1->text(), QStringLiteral("b"));
+    QCOMPARE(main().skil01->text(), QStringLiteral("6点 / 2回"));
+    QCOMPARE(main().coin01->text(), QStringLiteral("-2コイン / 2回"));
+    QCOMPARE(main().skil03->text(), QString());
+    QCOMPARE(Form17->Memo4.count(), 0);
+    // The selection never touches the play's other boxes.
+    QCOMPARE(main().Edit2->text(), QStringLiteral("score"));
+    QCOMPARE(main().Edit3->text(), QStringLiteral("coins"));
+    QCOMPARE(main().combobox1->currentIndex(), 4);
+    QCOMPARE(m_dialogs->boxes.size(), 0);
+}
+
+void TestMainWindow::selectingTwiceAndByKeyboard()
+{
+    m_folder->write(QStringLiteral("List.ls"), "a\r\nb\r\n");
+    m_folder->write(QStringLiteral("data/a.csv"), "10,1,2\r\n");
+    m_folder->write(QStringLiteral("data/b.csv"), "20,2,2\r\n");
+    start();
+
+    clickEntry(0);
+    QCOMPARE(main().skil02->text(), QStringLiteral("10点 / 1回"));
+    // Clicking the selected entry again reads its file afresh.
+    m_folder->write(QStringLiteral("data/a.csv"), "30,1,2\r\n");
+    main().Edit1->setText(QStringLiteral("typed over"));
+    clickEntry(0);
+    QCOMPARE(main().Edit1->text(), QStringLiteral("a"));
+    QCOMPARE(main().skil02->text(), QStringLiteral("30点 / 1回"));
+
+    QTest::keyClick(main().ListBox1, Qt::Key_Down);
+    QCOMPARE(main().Edit1->text(), QStringLiteral("b"));
+    QCOMPARE(main().skil02->text(), QStringLiteral("20点 / 1回"));
+    QTest::keyClick(main().ListBox1, Qt::Key_Up);
+    QCOMPARE(main().Edit1->text(), QStringLiteral("a"));
+}
+
+void TestMainWindow::selectingMissingRecordFileKeepsLabels()
+{
+    m_folder->write(QStringLiteral("List.ls"), "a\r\ngone\r\n");
+    m_folder->write(QStringLiteral("data/a.csv"), "10,1,2\r\n");
+    start();
+    clickEntry(0);
+    clickEntry(1);
+
+    QCOMPARE(m_dialogs->errors().size(), 1);
+    QVERIFY(m_dialogs->errors().first().contains(QStringLiteral("gone.csv")));
+    QCOMPARE(main().Edit1->text(), QStringLiteral("gone"));
+    QCOMPARE(Form17->Memo1.count(), 0);
+    QCOMPARE(Form17->Memo3.count(), 0);
+    QCOMPARE(main().skil02->text(), QStringLiteral("10点 / 1回"));
+}
+
+void TestMainWindow::selectingRefusedName()
+{
+    m_folder->write(QStringLiteral("List.ls"), "..\r\n");
+    m_folder->write(QStringLiteral(".csv"), "10,1,2\r\n"); // what ../.csv would read
+    start();
+    clickEntry(0);
+    QCOMPARE(m_dialogs->messages(),
+             QStringList{QStringLiteral("キャラクター名に使えない文字が含まれています")});
+    QCOMPARE(Form17->Memo1.count(), 0);
+    QCOMPARE(main().skil02->text(), QString());
+}
+
+void TestMainWindow::selectionFailsOnBadLine_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QStringList>("scoreLabels");
+
+    const QString old = QStringLiteral("old");
+    QTest::newRow("empty line stops routing: no label changes")
+        << QByteArray("10,1,1\r\n\r\n20,2,2\r\n") << "\"\"" << QStringList{old, old, old};
+    QTest::newRow("bad level stops routing")
+        << QByteArray("10,1,1\r\n10,1,x\r\n") << "\"x\"" << QStringList{old, old, old};
+    QTest::newRow("bad score at level 2: level 1 done")
+        << QByteArray("10,1,1\r\nabc,1,2\r\n30,3,3\r\n") << "\"abc\""
+        << QStringList{QStringLiteral("10点 / 1回"), old, old};
+}
+
+void TestMainWindow::selectionFailsOnBadLine()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, named);
+    QFETCH(QStringList, scoreLabels);
+
+    m_folder->write(QStringLiteral("List.ls"), "a\r\n");
+    m_folder->write(QStringLiteral("data/a.csv"), file);
+    start();
+    for (QLabel *label : {main().skil01, main().skil02, main().skil03})
+        label->setText(QStringLiteral("old"));
+    clickEntry(0);
+
+    QCOMPARE(m_dialogs->errors().size(), 1);
+    QVERIFY2(m_dialogs->errors().first().contains(named), qPrintable(m_dialogs->errors().first()));
+    QCOMPARE((QStringList{main().skil01->text(), main().skil02->text(), main().skil03->text()}),
+             scoreLabels);
+}
+
+void TestMainWindow::rightClickOpensMenuWithoutSelecting()
+{
+    m_folder->write(QStringLiteral("List.ls"), "a\r\nb\r\nc\r\n");
+    m_folder->write(QStringLiteral("data/a.csv"), "");
+    start();
+    clickEntry(0);
+    QCOMPARE(m_dialogs->boxes.size(), 0);
+
+    CharacterListBox *list = main().ListBox1;
+    const QPoint at = list->visualItemRect(list->item(2)).center();
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, at);
+
+    QMenu *shown = nullptr;
+    QPoint shownAt;
+    QTimer::singleShot(0, [&] {
+        shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (shown) {
+            shownAt = shown->pos();
+            shown->close();
+        }
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &menuEvent);
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, at);
+    QTRY_VERIFY(shown);
+
+    QCOMPARE(shown, Form17->PopupMenu1);
+    QCOMPARE(shownAt, list->viewport()->mapToGlobal(at));
+    const QList<QAction *> actions = shown->actions();
+    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions.at(0)->text(), QStringLiteral("リストから削除"));
+    QCOMPARE(actions.at(1)->text(), QStringLiteral("選択したファイルを開く"));
+    QVERIFY(actions.at(0)->isEnabled() && actions.at(1)->isEnabled());
+    QCOMPARE(list->selectedEntry()->text(), QStringLiteral("a"));
+    QCOMPARE(main().Edit1->text(), QStringLiteral("a"));
+}
+
+// How each way of changing the text decides whether a skill level is chosen.
+void TestMainWindow::skillChooser_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");
+
+    // Steps: "t:XY" types, "b" backspace, "a" selects all, "p:XY" pastes, "d"/"u" arrow keys,
+    // "z" undo.
+    QTest::newRow("start") << ""
+                           << "スキル" << -1;
+    QTest::newRow("typing onto the start text") << "t:3"
+                                                << "スキル3" << -1;
+    QTest::newRow("typing an item over the selection") << "a t:3"
+                                                       << "3" << 2;
+    QTest::newRow("typing a key that matches no item") << "a t:7"
+                                                       << "7" << -1;
+    QTest::newRow("typing past an item") << "a t:34"
+                                         << "34" << -1;
+    QTest::newRow("deleting back to an item") << "a t:34 b"
+                                              << "3" << -1;
+    QTest::newRow("deleting an item") << "a t:3 b"
+                                      << "" << -1;
+    QTest::newRow("pasting an item") << "a p:5"
+                                     << "5" << -1;
+    QTest::newRow("undo back to an item") << "a t:2 b z"
+                                          << "2" << -1;
+    QTest::newRow("arrow key picks from the list") << "d"
+                                                   << "1" << 0;
+    QTest::newRow("arrow keys after typing") << "a t:3 d"
+                                             << "4" << 3;
+    QTest::newRow("typing after picking") << "d d t:x"
+                                          << "2x" << -1;
+}
+
+void TestMainWindow::skillChooser()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, text);
+    QFETCH(int, index);
+
+    start();
+    SkillChooser *box = main().combobox1;
+    box->setFocus();
+    for (const QString &step : steps.split(u' ', Qt::SkipEmptyParts)) {
+        if (step.startsWith(u"t:")) {
+            QTest::keyClicks(box, step.mid(2));
+        } else if (step.startsWith(u"p:")) {
+            QApplication::clipboard()->setText(step.mid(2));
+            QTest::keySequence(box, QKeySequence::Paste);
+        } else if (step == u"b") {
+            QTest::keyClick(box, Qt::Key_Backspace);
+        } else if (step == u"a") {
+            box->lineEdit()->selectAll();
+        } else if (step == u"d") {
+            QTest::keyClick(box, Qt::Key_Down);
+        } else if (step == u"z") {
+            QTest::keySequence(box, QKeySequence::Undo);
+        }
+    }
+    QCOMPARE(box->currentText(), text);
+    QCOMPARE(box->currentIndex(), index);
+}
+
+void TestMainWindow::exitAsks_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes ends") << true;
+    QTest::newRow("cancel keeps running") << false;
+}
+
+void TestMainWindow::exitAsks()
+{
+    QFETCH(bool, yes);
+    start();
+    main().Edit1->setText(QStringLiteral("kept"));
+    m_dialogs->answers = {yes};
+    QTest::mouseClick(main().Button3, Qt::LeftButton);
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes.first().kind, DialogKind::Confirmation);
+    QCOMPARE(m_dialogs->boxes.first().text, QStringLiteral("終了します"));
+    QCOMPARE(Form17->isVisible(), !yes);
+    QCOMPARE(main().Edit1->text(), QStringLiteral("kept"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,175 @@
+#include "CharacterListBox.h"
+
+#include "LineList.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+CharacterListBox::CharacterListBox(QWidget *parent) : QListWidget(parent), m_collator(QLocale())
+{
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Qt's own sorting compares code points; the order here is the collator's.
+    setSortingEnabled(false);
+}
+
+bool CharacterListBox::lessThan(const QString &a, const QString &b) const
+{
+    return m_collator.compare(a, b) < 0;
+}
+
+void CharacterListBox::turnSortingOn()
+{
+    if (m_sorted)
+        return;
+    m_sorted = true;
+    QStringList names = entries();
+    // Stable, so equal names keep the order they had.
+    std::stable_sort(names.begin(), names.end(),
+                     [this](const QString &a, const QString &b) { return lessThan(a, b); });
+    const QListWidgetItem *selected = selectedEntry();
+    const int selectedRow = selected ? row(selected) : -1;
+    QString selectedName = selected ? selected->text() : QString();
+    // Keep a selected entry selected across the reordering.
+    QStringList before = entries();
+    replaceEntries(names);
+    if (selectedRow >= 0) {
+        const int sameBefore = static_cast<int>(
+            std::count(before.begin(), before.begin() + selectedRow, selectedName));
+        int seen = 0;
+        for (int i = 0; i < count(); ++i) {
+            if (item(i)->text() == selectedName && seen++ == sameBefore) {
+                setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+                break;
+            }
+        }
+    }
+}
+
+void CharacterListBox::addEntry(const QString &name)
+{
+    if (!m_sorted) {
+        addItem(name);
+        return;
+    }
+    const QStringList names = entries();
+    const auto place =
+        std::upper_bound(names.begin(), names.end(), name,
+                         [this](const QString &a, const QString &b) { return lessThan(a, b); });
+    insertItem(static_cast<int>(place - names.begin()), name);
+}
+
+QStringList CharacterListBox::entries() const
+{
+    QStringList names;
+    names.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        names.append(item(i)->text());
+    return names;
+}
+
+QListWidgetItem *CharacterListBox::selectedEntry() const
+{
+    const QList<QListWidgetItem *> selected = selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void CharacterListBox::removeSelectedEntry()
+{
+    if (QListWidgetItem *selected = selectedEntry())
+        delete takeItem(row(selected));
+    clearSelection();
+}
+
+void CharacterListBox::loadFromFile(const QString &path)
+{
+    platform::EntryList list;
+    list.loadFromFile(path);
+    m_encoding = list.encoding;
+    if (!m_sorted) {
+        replaceEntries(list.entries);
+        return;
+    }
+    std::stable_sort(list.entries.begin(), list.entries.end(),
+                     [this](const QString &a, const QString &b) { return lessThan(a, b); });
+    replaceEntries(list.entries);
+}
+
+void CharacterListBox::saveToFile(const QString &path) const
+{
+    platform::EntryList list;
+    list.entries = entries();
+    list.encoding = m_encoding;
+    list.saveToFile(path);
+}
+
+void CharacterListBox::replaceEntries(const QStringList &names)
+{
+    clear();
+    addItems(names);
+}
+
+void CharacterListBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        // Qt's views select on a right press; a list box only opens its menu.
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton)
+        m_leftPressOnEntry = itemAt(event->position().toPoint()) != nullptr;
+    QListWidget::mousePressEvent(event);
+}
+
+void CharacterListBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() & Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QListWidget::mouseMoveEvent(event);
+}
+
+void CharacterListBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QListWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && m_leftPressOnEntry) {
+        m_leftPressOnEntry = false;
+        emit entryClicked();
+    }
+}
+
+void CharacterListBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QListWidget::mouseDoubleClickEvent(event);
+}
+
+void CharacterListBox::keyPressEvent(QKeyEvent *event)
+{
+    const QListWidgetItem *before = selectedEntry();
+    const int rowBefore = before ? row(before) : -1;
+    QListWidget::keyPressEvent(event);
+    const QListWidgetItem *after = selectedEntry();
+    const int rowAfter = after ? row(after) : -1;
+    if (rowAfter != rowBefore)
+        emit entryClicked();
+}
+
+void CharacterListBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    if (m_popupMenu)
+        m_popupMenu->popup(event->globalPos());
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Dialogs.h"
+#include "Failure.h"
+#include "StorageLayout.h"
+
+// Runs the body of an event handler. A failure ends the handler at the step where it happened
+// and is shown here, once, so it never reaches Qt's event loop: a refused character name as a
+// plain message, any other failure in the standard error box. What the handler did before the
+// failure stays done.
+template <typename Body> void runHandler(Body &&body)
+{
+    try {
+        body();
+    } catch (const records::CharacterNameRefused &refused) {
+        platform::ShowMessage(refused.message());
+    } catch (const platform::Failure &failure) {
+        platform::ShowError(failure.message());
+    }
+}

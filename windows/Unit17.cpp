@@ -1,0 +1,183 @@
+#include "Unit17.h"
+#include "ui_Unit17.h"
+
+#include "Dialogs.h"
+#include "FileSystem.h"
+#include "HandlerEdge.h"
+#include "StorageLayout.h"
+#include "Unit18.h"
+#include "Unit19.h"
+
+#include <QMenu>
+
+#include <array>
+
+TForm17 *Form17 = nullptr;
+
+namespace {
+
+// The twelve summary labels, each sized to its new text the moment it is set.
+class SummaryRow : public records::SummaryLabels
+{
+public:
+    explicit SummaryRow(const Ui::TForm17 &ui)
+        : m_score{ui.skil01, ui.skil02, ui.skil03, ui.skil04, ui.skil05, ui.skil06},
+          m_coin{ui.coin01, ui.coin02, ui.coin03, ui.coin04, ui.coin05, ui.coin06}
+    {
+    }
+
+    void setScoreText(int level, const QString &text) override { set(m_score[level - 1], text); }
+    void setCoinText(int level, const QString &text) override { set(m_coin[level - 1], text); }
+
+private:
+    static void set(QLabel *label, const QString &text)
+    {
+        label->setText(text);
+        label->adjustSize();
+    }
+
+    std::array<QLabel *, records::kSkillLevels> m_score;
+    std::array<QLabel *, records::kSkillLevels> m_coin;
+};
+
+} // namespace
+
+void refreshSkillSummary()
+{
+    SummaryRow labels(*Form17->ui());
+    records::refreshSkillSummary(Form17->Memo1, Form17->skillBuckets, labels);
+}
+
+TForm17::TForm17(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm17)
+{
+    m_ui->setupUi(this);
+    m_ui->combobox1->showUnchosen(QStringLiteral("スキル"));
+    // Labels size themselves to their text, in whatever font the system gives them.
+    for (QLabel *label : findChildren<QLabel *>())
+        label->adjustSize();
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->addAction(m_ui->N1);
+    PopupMenu1->addAction(m_ui->N2);
+    m_ui->ListBox1->setPopupMenu(PopupMenu1);
+    m_ui->ListBox1->setFocus();
+
+    connect(m_ui->ListBox1, &CharacterListBox::entryClicked, this, &TForm17::ListBox1Click);
+    connect(m_ui->Button1, &QPushButton::clicked, this, &TForm17::Button1Click);
+    connect(m_ui->Button3, &QPushButton::clicked, this, &TForm17::Button3Click);
+    connect(m_ui->N1, &QAction::triggered, this, &TForm17::N1Click);
+    connect(m_ui->N2, &QAction::triggered, this, &TForm17::N2Click);
+
+    FormCreate();
+}
+
+TForm17::~TForm17() = default;
+
+platform::ProgramPaths TForm17::rebuildPaths()
+{
+    const platform::ProgramPaths paths = platform::ProgramPaths::current();
+    FileName = paths.FileName;
+    ListDir = paths.ListDir;
+    Dir = paths.Dir;
+    return paths;
+}
+
+void TForm17::clearSkillBuckets()
+{
+    for (records::SkillBucket &bucket : skillBuckets)
+        bucket.clear();
+}
+
+void TForm17::FormCreate()
+{
+    // Uses its own paths: the window's path fields stay empty until a user action.
+    runHandler([this] {
+        const QString listFile = records::characterListPath(platform::ProgramPaths::current());
+        if (!platform::FileExists(listFile))
+            return;
+        m_ui->ListBox1->loadFromFile(listFile);
+        m_ui->ListBox1->turnSortingOn();
+    });
+}
+
+void TForm17::ListBox1Click()
+{
+    runHandler([this] {
+        const platform::ProgramPaths paths = rebuildPaths();
+        Memo1.clear();
+        clearSkillBuckets();
+        const QListWidgetItem *selected = m_ui->ListBox1->selectedEntry();
+        if (!selected)
+            return;
+        m_ui->Edit1->setText(selected->text());
+        Memo1.loadFromFile(records::recordFilePath(paths, m_ui->Edit1->text()));
+        refreshSkillSummary();
+    });
+}
+
+void TForm17::Button1Click()
+{
+    runHandler([this] {
+        const platform::ProgramPaths paths = rebuildPaths();
+        if (m_ui->combobox1->currentIndex() == -1) {
+            platform::ShowMessage(QStringLiteral("スキルが選択されていません"));
+            return;
+        }
+        const QString recordFile = records::recordFilePath(paths, m_ui->Edit1->text());
+        if (!platform::FileExists(recordFile)) {
+            // A new character is listed, and the list written, before the item form opens.
+            m_ui->ListBox1->addEntry(m_ui->Edit1->text());
+            m_ui->ListBox1->turnSortingOn();
+            m_ui->ListBox1->saveToFile(records::characterListPath(paths));
+            Memo1.clear();
+            clearSkillBuckets();
+            Form18->exec();
+            return;
+        }
+        if (!platform::Confirm(QStringLiteral("上書きしますか？")))
+            return;
+        Memo1.loadFromFile(recordFile);
+        Form18->exec();
+    });
+}
+
+void TForm17::Button3Click()
+{
+    if (platform::Confirm(QStringLiteral("終了します")))
+        close();
+}
+
+void TForm17::N1Click()
+{
+    runHandler([this] {
+        const platform::ProgramPaths paths = rebuildPaths();
+        if (m_ui->Edit1->text().isEmpty()) {
+            platform::ShowMessage(QStringLiteral("データが選択されていません"));
+            return;
+        }
+        const QString recordFile = records::recordFilePath(paths, m_ui->Edit1->text());
+        // The selected entry leaves the list, but the file deleted is the one named in Edit1.
+        m_ui->ListBox1->removeSelectedEntry();
+        platform::DeleteFile(recordFile);
+        m_ui->ListBox1->saveToFile(records::characterListPath(paths));
+        m_ui->ListBox1->turnSortingOn();
+        m_ui->Edit1->clear();
+        m_ui->Edit2->clear();
+        m_ui->Edit3->clear();
+    });
+}
+
+void TForm17::N2Click()
+{
+    runHandler([this] {
+        const platform::ProgramPaths paths = rebuildPaths();
+        if (m_ui->Edit1->text().isEmpty()) {
+            platform::ShowMessage(QStringLiteral("データが選択されていません"));
+            return;
+        }
+        platform::LineList text;
+        text.loadFromFile(records::recordFilePath(paths, m_ui->Edit1->text()));
+        Form10->setEditorText(text);
+        Form10->exec();
+    });
+}

@@ -1,0 +1,84 @@
+#include "Unit18.h"
+#include "ui_Unit18.h"
+
+#include "Convert.h"
+#include "Dialogs.h"
+#include "FileSystem.h"
+#include "HandlerEdge.h"
+#include "PlayRecord.h"
+#include "StorageLayout.h"
+#include "Unit17.h"
+#include "ui_Unit17.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+TForm18 *Form18 = nullptr;
+
+TForm18::TForm18(QWidget *parent) : ModalForm(parent), m_ui(new Ui::TForm18)
+{
+    m_ui->setupUi(this);
+    m_ui->Label1->adjustSize();
+    // Placed in the middle of the desktop rather than over the main window.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    connect(m_ui->Button1, &QPushButton::clicked, this, &TForm18::Button1Click);
+}
+
+TForm18::~TForm18() = default;
+
+void TForm18::Button1Click()
+{
+    runHandler([this] {
+        const Ui::TForm17 &main = *Form17->ui();
+        const QString score = main.Edit2->text();
+        if (score.isEmpty() || main.Edit3->text().isEmpty()) {
+            platform::ShowMessage(QStringLiteral("空欄があります。全て埋めてください"));
+            return;
+        }
+        // A score the summary could not read, or one whose comma would shift the fields,
+        // would spoil the character's records for good.
+        records::checkScore(score);
+
+        const platform::ProgramPaths paths = platform::ProgramPaths::current();
+        FileName = paths.FileName;
+        ListDir = paths.ListDir;
+        Dir = paths.Dir;
+
+        const records::UsedItems used{m_ui->CheckBox1->isChecked(), m_ui->CheckBox2->isChecked(),
+                                      m_ui->CheckBox3->isChecked(), m_ui->CheckBox4->isChecked(),
+                                      m_ui->CheckBox5->isChecked(), m_ui->CheckBox6->isChecked(),
+                                      m_ui->CheckBox7->isChecked()};
+        const std::int64_t coin = records::netCoins(platform::StrToInt(main.Edit3->text()), used);
+        const QString dfile = records::recordLine(score, coin, main.combobox1->currentText());
+        const QString recordFile = records::recordFilePath(paths, main.Edit1->text());
+
+        // On a failed save the record lines go back to what they were, so pressing again
+        // records the play once.
+        const platform::LineList before = Form17->Memo1;
+        Form17->Memo1.append(dfile);
+        QString saved;
+        try {
+            if (platform::FileExists(recordFile)) {
+                Form17->Memo1.saveToFile(recordFile);
+                saved = QStringLiteral("上書き保存しました");
+            } else {
+                platform::writeFileSafely(recordFile, QByteArray());
+                Form17->Memo1.saveToFile(recordFile);
+                saved = QStringLiteral("新規保存しました");
+            }
+        } catch (const platform::Failure &) {
+            Form17->Memo1 = before;
+            throw;
+        }
+        platform::ShowMessage(saved);
+
+        refreshSkillSummary();
+        main.ListBox1->turnSortingOn();
+        main.ListBox1->loadFromFile(records::characterListPath(paths));
+        main.ListBox1->clearSelection();
+        main.Edit2->clear();
+        main.Edit3->clear();
+        close();
+    });
+}

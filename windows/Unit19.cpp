@@ -1,0 +1,61 @@
+#include "Unit19.h"
+#include "ui_Unit19.h"
+
+#include "Dialogs.h"
+#include "HandlerEdge.h"
+#include "StorageLayout.h"
+#include "Unit17.h"
+#include "ui_Unit17.h"
+
+TForm10 *Form10 = nullptr;
+
+TForm10::TForm10(QWidget *parent) : ModalForm(parent), m_ui(new Ui::TForm10)
+{
+    m_ui->setupUi(this);
+    m_ui->Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    connect(m_ui->Button1, &QPushButton::clicked, this, &TForm10::Button1Click);
+    connect(m_ui->Button2, &QPushButton::clicked, this, &TForm10::Button2Click);
+}
+
+TForm10::~TForm10() = default;
+
+platform::LineList TForm10::editorText() const
+{
+    // The raw text keeps characters such as no-break spaces that toPlainText() would replace;
+    // only the document's own paragraph separators become line breaks.
+    QString text = m_ui->Memo1->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    platform::LineList lines;
+    lines.setText(text);
+    lines.setEncoding(m_encoding);
+    return lines;
+}
+
+void TForm10::setEditorText(const platform::LineList &text)
+{
+    QString plain = text.text();
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_ui->Memo1->setPlainText(plain);
+    m_encoding = text.encoding();
+}
+
+void TForm10::Button1Click()
+{
+    runHandler([this] {
+        const platform::ProgramPaths paths = platform::ProgramPaths::current();
+        const QString recordFile = records::recordFilePath(paths, Form17->ui()->Edit1->text());
+        platform::LineList text = editorText();
+        text.saveToFile(recordFile);
+        m_encoding = text.encoding();
+        Form17->Memo1.loadFromFile(recordFile);
+        refreshSkillSummary();
+        platform::ShowMessage(QStringLiteral("保存しました"));
+        close();
+    });
+}
+
+void TForm10::Button2Click()
+{
+    close();
+}

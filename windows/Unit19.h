@@ -1,0 +1,38 @@
+#pragma once
+
+#include "LineList.h"
+#include "ModalForm.h"
+
+#include <memory>
+
+namespace Ui {
+class TForm10;
+}
+
+// The record editor: a character's record file as plain text, saved back over the file or
+// closed without saving.
+class TForm10 : public ModalForm
+{
+    Q_OBJECT
+
+public:
+    explicit TForm10(QWidget *parent = nullptr);
+    ~TForm10() override;
+
+    Ui::TForm10 *ui() const { return m_ui.get(); }
+
+    // The text box's content with CR LF line breaks, in the encoding of the file last loaded
+    // into it.
+    platform::LineList editorText() const;
+    // Replaces the text box's content by these lines and remembers their encoding.
+    void setEditorText(const platform::LineList &text);
+
+    void Button1Click();
+    void Button2Click();
+
+private:
+    const std::unique_ptr<Ui::TForm10> m_ui;
+    platform::TextEncoding m_encoding = platform::TextEncoding::Ansi;
+};
+
+extern TForm10 *Form10;
