@@ -5,7 +5,10 @@
 #include "Unit19.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -14,6 +17,13 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("ZorpZorpCounter"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZZC_FILE_VERSION));
+
+    // Every window shows the program's icon, drawn at each size the desktop asks for.
+    QIcon icon;
+    for (const QFileInfo &file : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
+        icon.addFile(file.filePath());
+    QApplication::setWindowIcon(icon);
 
     // The standard buttons of the message boxes speak the user's language where Qt has it.
     QTranslator qtTranslator;
