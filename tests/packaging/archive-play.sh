@@ -12,7 +12,8 @@ name=ZorpZorpCounter
 work=$(mktemp -d)
 xvfb_pid='' program_pid=''
 cleanup() {
-    # Only what this script started, by process id.
+    # Only what this script started, by process id; one that has ended already is no error.
+    set +e
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
@@ -117,9 +118,11 @@ main=$(newest_window)
 check "main window caption" test "$(xdotool getwindowname "$main")" = "Zorp Zorp Counter"
 check "main window matched to the desktop entry" \
     grep -q "WM_CLASS(STRING) = \"$name\", \"$name\"" <(xprop -id "$main" WM_CLASS)
-icons=$(xprop -id "$main" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ' || true)
-check "main window has the icon in every size: $icons" test "$icons" = \
-    "Icon (16 x 16) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) Icon (128 x 128) Icon (256 x 256) "
+# The icon property lists each size as "Icon (W x H):"; xprop cuts long properties short
+# unless told otherwise.
+icons=$(xprop -len 100000000 -id "$main" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x \1).*/\1/p' |
+    sort -n | tr '\n' ' ' || true)
+check "main window has the icon in every size: ${icons:-none}" test "$icons" = "16 32 48 64 128 256 "
 
 # The list has the focus at start; the focus order runs name, score, coins, record, exit and
 # then the skill chooser, where typing 4 completes to the item "4".
