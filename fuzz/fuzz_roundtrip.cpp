@@ -12,10 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size == 0)
         return 0;
-    // With the first byte's high bit set the fuzzed bytes come behind a prefix of plain
-    // digits that ends just before the seam where the loader starts a new piece.
+    // With the first byte's four high bits set (rarely, as it costs a megabyte) the fuzzed bytes
+    // come behind a prefix of plain digits that ends just before the seam where the loader starts a
+    // new piece.
     QByteArray bytes;
-    if (data[0] & 0x80)
+    if ((data[0] & 0xF0) == 0xF0)
         bytes.fill('7', kReadPiece - (data[0] & 0x07));
     bytes.append(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
 

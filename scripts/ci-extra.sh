@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The checks CI runs after ./test.sh: the whole test suite again under AddressSanitizer (with
+# leak detection) and UndefinedBehaviorSanitizer, which must stay silent, and a short run of
+# every fuzz target when clang can be had.
+# Usage: scripts/ci-extra.sh   (build folders: build-asan, build-fuzz)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/ensure-packages.sh
+
+jobs=$(nproc)
+[ "$jobs" -le 2 ] || jobs=2
+started=$SECONDS
+step() { echo "== $* ($((SECONDS - started)) s so far)"; }
+
+step "sanitizer build"
+# -O1 keeps the sanitized build and its run quick; the sanitizers need no more.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZZC_SANITIZE=ON \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" >/dev/null
+cmake --build build-asan -j"$jobs"
+
+step "test suite under the sanitizers"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The archive check is left out: it compares the libraries the shipped program links with the
+# packages its README names, and a sanitized program also links the sanitizer runtimes.
+QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 1200 \
+    -E '^packaging_archive_play$'
+
+step "fuzzing, 30 s per target"
+if ensure_packages clang libclang-rt-14-dev && command -v clang++ >/dev/null; then
+    fuzz/run.sh 30
+else
+    echo "clang is not available here: fuzzing skipped"
+fi
+step "done"
