@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds a Release, installs the program into its own folder and
+# starts it.
+#
+#   ZZC_HOME   the program folder (default: ~/ZorpZorpCounter)
+#
+# The program keeps its data beside itself: List.ls and data/. The install creates data/ when
+# it is missing and never touches an existing data/ or List.ls.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+source scripts/ensure-packages.sh
+ensure_packages "${ZZC_BUILD_PACKAGES[@]}"
+
+home=${ZZC_HOME:-$HOME/ZorpZorpCounter}
+
+# An existing build folder keeps the generator it was made with.
+generator=()
+[ -f build-release/CMakeCache.txt ] || generator=(-G Ninja)
+cmake -S . -B build-release "${generator[@]}" -DCMAKE_BUILD_TYPE=Release
+cmake --build build-release -j"$(nproc)" --target ZorpZorpCounter
+cmake --install build-release --prefix "$home"
+mkdir -p "$home/data"
+echo "Installed into $home"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): cannot start the program." >&2
+    echo "Start it later from a desktop session: $home/ZorpZorpCounter" >&2
+    exit 1
+fi
+exec "$home/ZorpZorpCounter"
