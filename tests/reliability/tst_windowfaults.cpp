@@ -1,0 +1,399 @@
+// Every flow that writes, driven through the real windows while the disk or the file system
+// fails: the standard error box names the file and the reason, the file whose save failed
+// stays byte for byte, and once the fault is gone the same windows finish the flow.
+#include "WindowsFixture.h"
+
+#include "Unit17.h"
+#include "Unit18.h"
+#include "Unit19.h"
+#include "ui_Unit17.h"
+#include "ui_Unit18.h"
+#include "ui_Unit19.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using platform::DialogKind;
+
+enum class Flow
+{
+    RecordKnown, // a play of a character with a record file
+    RecordNew,   // the first play of a character: List.ls, then the record file
+    Delete,      // deleting a character: its record file, then List.ls
+    EditorSave   // saving in the record editor
+};
+
+enum class Fault
+{
+    DiskFull,      // write fails with ENOSPC after writing part
+    SyncFails,     // fsync fails with EIO
+    RenameFails,   // rename (or linkat for a new file) fails with EIO
+    FileSizeLimit, // RLIMIT_FSIZE, SIGXFSZ ignored
+    ReadOnlyRecordFile,
+    ReadOnlyDataFolder,
+    MissingDataFolder,
+    DataFolderIsAFile,
+    ReadOnlyList,
+    ListIsAFolder
+};
+
+class TestWindowFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void faultyFlow_data();
+    void faultyFlow();
+
+private:
+    Ui::TForm17 &main() const { return *Form17->ui(); }
+    void select(const QString &name);
+    void setFault(Fault fault, bool on);
+    QMap<QString, QByteArray> snapshot() const;
+
+    std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<RecordingDialogs> m_dialogs;
+    std::unique_ptr<ProgramWindows> m_windows;
+};
+
+namespace {
+
+const QByteArray kList = "a\r\nb\r\n";
+const QByteArray kRecordsA = "1000,500,1\r\n1200,-100,1\r\n";
+const QByteArray kRecordsB = "2000,600,2\r\n";
+
+} // namespace
+
+void TestWindowFaults::init()
+{
+    m_folder = std::make_unique<ProgramFolder>();
+    m_dialogs = std::make_unique<RecordingDialogs>();
+    m_folder->write(QStringLiteral("List.ls"), kList);
+    m_folder->write(QStringLiteral("data/a.csv"), kRecordsA);
+    m_folder->write(QStringLiteral("data/b.csv"), kRecordsB);
+}
+
+void TestWindowFaults::cleanup()
+{
+    qunsetenv("ZZC_FAULT");
+    m_windows.reset();
+    m_dialogs.reset();
+    QFile::setPermissions(m_folder->path(QStringLiteral("data")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_folder.reset();
+}
+
+void TestWindowFaults::select(const QString &name)
+{
+    CharacterListBox *list = main().ListBox1;
+    const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(found.first()).center());
+}
+
+// The files the flows touch, with their bytes, as they stand.
+QMap<QString, QByteArray> TestWindowFaults::snapshot() const
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : {QStringLiteral("List.ls"), QStringLiteral("data/a.csv"),
+                                QStringLiteral("data/b.csv"), QStringLiteral("data/c.csv")}) {
+        const QFileInfo info(m_folder->path(name));
+        if (info.isFile())
+            files.insert(name, m_folder->read(name));
+        else if (info.exists())
+            files.insert(name, "<not a file>");
+    }
+    return files;
+}
+
+// Makes the fault happen (on) or puts things right again (off), as the user would by freeing
+// disk space or undoing what they changed.
+void TestWindowFaults::setFault(Fault fault, bool on)
+{
+    const QString data = m_folder->path(QStringLiteral("data"));
+    const QString list = m_folder->path(QStringLiteral("List.ls"));
+    const auto writable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    switch (fault) {
+    case Fault::DiskFull:
+    case Fault::SyncFails:
+    case Fault::RenameFails:
+        if (on) {
+            qputenv("ZZC_FAULT", fault == Fault::DiskFull    ? "write"
+                                 : fault == Fault::SyncFails ? "fsync"
+                                                             : "rename");
+            qputenv("ZZC_FAULT_DIR", (m_folder->path(QString()) + u'/').toLocal8Bit());
+        } else {
+            qunsetenv("ZZC_FAULT");
+        }
+        break;
+    case Fault::FileSizeLimit: {
+        // Smaller than any file these flows write; the hard limit stays, so it can go back up.
+        rlimit limit;
+        getrlimit(RLIMIT_FSIZE, &limit);
+        static const rlim_t unlimited = limit.rlim_cur;
+        limit.rlim_cur = on ? 1 : unlimited;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &limit) == 0);
+        break;
+    }
+    case Fault::ReadOnlyRecordFile:
+        if (on)
+            m_folder->makeReadOnly(QStringLiteral("data/a.csv"));
+        else
+            QFile::setPermissions(m_folder->path(QStringLiteral("data/a.csv")), writable);
+        break;
+    case Fault::ReadOnlyDataFolder:
+        if (on)
+            m_folder->makeReadOnly(QStringLiteral("data"));
+        else
+            QFile::setPermissions(data, writable);
+        break;
+    case Fault::MissingDataFolder:
+        if (on)
+            QVERIFY(QDir(data).removeRecursively());
+        else
+            QVERIFY(QDir().mkdir(data));
+        break;
+    case Fault::DataFolderIsAFile:
+        if (on) {
+            QVERIFY(QDir(data).removeRecursively());
+            m_folder->write(QStringLiteral("data"), "not a folder");
+        } else {
+            QVERIFY(QFile::remove(data));
+            QVERIFY(QDir().mkdir(data));
+        }
+        break;
+    case Fault::ReadOnlyList:
+        if (on)
+            m_folder->makeReadOnly(QStringLiteral("List.ls"));
+        else
+            QFile::setPermissions(list, writable);
+        break;
+    case Fault::ListIsAFolder:
+        if (on) {
+            QVERIFY(QFile::rename(list, list + ".moved"));
+            QVERIFY(QDir().mkdir(list));
+        } else {
+            QVERIFY(QDir().rmdir(list));
+            QVERIFY(QFile::rename(list + ".moved", list));
+        }
+        break;
+    }
+}
+
+void TestWindowFaults::faultyFlow_data()
+{
+    QTest::addColumn<Flow>("flow");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("failedFile"); // relative to the program folder
+    QTest::addColumn<QString>("reason");
+
+    const QString full = QStringLiteral("ディスクの空き容量が足りません。");
+    const QString io = QStringLiteral("入出力エラーが発生しました。");
+    const QString tooLarge = QStringLiteral("ファイルが大きすぎます。");
+    const QString a = QStringLiteral("data/a.csv");
+    const QString c = QStringLiteral("data/c.csv");
+    const QString list = QStringLiteral("List.ls");
+
+    const struct
+    {
+        const char *name;
+        Fault fault;
+        QString reason;
+    } injected[] = {{"disk full", Fault::DiskFull, full},
+                    {"fsync fails", Fault::SyncFails, io},
+                    {"rename fails", Fault::RenameFails, io},
+                    {"file size limit", Fault::FileSizeLimit, tooLarge}};
+    for (const auto &row : injected) {
+        QTest::addRow("record a play, %s", row.name)
+            << Flow::RecordKnown << row.fault << a << row.reason;
+        QTest::addRow("first play, %s", row.name)
+            << Flow::RecordNew << row.fault << list << row.reason;
+        QTest::addRow("delete, %s", row.name) << Flow::Delete << row.fault << list << row.reason;
+        QTest::addRow("editor, %s", row.name) << Flow::EditorSave << row.fault << a << row.reason;
+    }
+
+    const QString readOnlyFile = QStringLiteral("ファイルが読み取り専用です。");
+    const QString readOnlyFolder = QStringLiteral("フォルダーが読み取り専用です。");
+    QTest::newRow("record a play, record file 0444")
+        << Flow::RecordKnown << Fault::ReadOnlyRecordFile << a << readOnlyFile;
+    QTest::newRow("editor, record file 0444")
+        << Flow::EditorSave << Fault::ReadOnlyRecordFile << a << readOnlyFile;
+    QTest::newRow("record a play, data folder 0555")
+        << Flow::RecordKnown << Fault::ReadOnlyDataFolder << a << readOnlyFolder;
+    QTest::newRow("first play, data folder 0555")
+        << Flow::RecordNew << Fault::ReadOnlyDataFolder << c << readOnlyFolder;
+    QTest::newRow("editor, data folder 0555")
+        << Flow::EditorSave << Fault::ReadOnlyDataFolder << a << readOnlyFolder;
+    QTest::newRow("first play, data folder missing")
+        << Flow::RecordNew << Fault::MissingDataFolder << c << QStringLiteral("が存在しません。");
+    QTest::newRow("first play, data folder replaced by a file")
+        << Flow::RecordNew << Fault::DataFolderIsAFile << c
+        << QStringLiteral("はフォルダーではありません。");
+    QTest::newRow("first play, List.ls 0444")
+        << Flow::RecordNew << Fault::ReadOnlyList << list << readOnlyFile;
+    QTest::newRow("delete, List.ls 0444")
+        << Flow::Delete << Fault::ReadOnlyList << list << readOnlyFile;
+    QTest::newRow("first play, List.ls is a folder")
+        << Flow::RecordNew << Fault::ListIsAFolder << list
+        << QStringLiteral("通常のファイルではありません。");
+    QTest::newRow("delete, List.ls is a folder")
+        << Flow::Delete << Fault::ListIsAFolder << list
+        << QStringLiteral("通常のファイルではありません。");
+}
+
+void TestWindowFaults::faultyFlow()
+{
+    QFETCH(Flow, flow);
+    QFETCH(Fault, fault);
+    QFETCH(QString, failedFile);
+    QFETCH(QString, reason);
+
+    m_windows = std::make_unique<ProgramWindows>();
+    QCOMPARE(m_dialogs->boxes.size(), 0);
+    Ui::TForm18 &items = *Form18->ui();
+    Ui::TForm10 &editor = *Form10->ui();
+
+    // The files as they stood once the fault was there, and right after the failed step.
+    QMap<QString, QByteArray> before;
+    QMap<QString, QByteArray> after;
+    bool modalStillShown = false;
+    const auto faultOn = [&] {
+        setFault(fault, true);
+        before = snapshot();
+    };
+    const auto faultOff = [&](QWidget *modal) {
+        after = snapshot();
+        modalStillShown = modal && modal->isVisible();
+        setFault(fault, false);
+    };
+    const auto pressRecord = [&](bool withFault) {
+        ModalDriver driver([&](QWidget *form) {
+            if (withFault)
+                faultOn();
+            QTest::mouseClick(items.Button1, Qt::LeftButton);
+            if (withFault) {
+                faultOff(form);
+                QTest::mouseClick(items.Button1, Qt::LeftButton); // the user tries again
+            }
+        });
+        QTest::mouseClick(main().Button1, Qt::LeftButton);
+        return std::make_pair(driver.ran(), driver.stillShown());
+    };
+    main().Edit2->setText(QStringLiteral("3000"));
+    main().Edit3->setText(QStringLiteral("700"));
+    main().combobox1->setCurrentIndex(0);
+
+    switch (flow) {
+    case Flow::RecordKnown: {
+        select(QStringLiteral("a"));
+        main().Edit2->setText(QStringLiteral("3000"));
+        main().Edit3->setText(QStringLiteral("700"));
+        const auto [ran, stillShown] = pressRecord(true);
+        QVERIFY(ran);
+        QVERIFY(modalStillShown);
+        QVERIFY(!stillShown);
+        QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("上書き保存しました")});
+        const QByteArray now = m_folder->read(QStringLiteral("data/a.csv"));
+        QVERIFY2(now.startsWith(kRecordsA) && now.endsWith("3000,700,1\r\n"), now.constData());
+        QCOMPARE(after, before);
+        break;
+    }
+    case Flow::RecordNew: {
+        main().Edit1->setText(QStringLiteral("c"));
+        faultOn();
+        const bool listFailed = failedFile == u"List.ls";
+        const auto [ran, stillShown] = pressRecord(false);
+        // A failed List.ls ends the main window's handler before the item form; a failed
+        // record file keeps the item form shown.
+        QCOMPARE(ran, !listFailed);
+        QCOMPARE(stillShown, !listFailed);
+        faultOff(nullptr);
+        const auto [ranAgain, stillShownAgain] = pressRecord(false);
+        QVERIFY(ranAgain);
+        QVERIFY(!stillShownAgain);
+        QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("新規保存しました")});
+        QCOMPARE(m_folder->read(QStringLiteral("data/c.csv")), QByteArray("3000,700,1\r\n"));
+        QVERIFY(m_folder->read(QStringLiteral("List.ls")).contains("c\r\n"));
+        break;
+    }
+    case Flow::Delete:
+        select(QStringLiteral("a"));
+        faultOn();
+        Form17->N1Click();
+        faultOff(nullptr);
+        // The record file goes first and stays gone; the list on screen has lost the entry.
+        QVERIFY(!m_folder->exists(QStringLiteral("data/a.csv")));
+        QCOMPARE(main().ListBox1->entries(), QStringList{QStringLiteral("b")});
+        select(QStringLiteral("b"));
+        Form17->N1Click();
+        QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray());
+        QVERIFY(!m_folder->exists(QStringLiteral("data/b.csv")));
+        break;
+    case Flow::EditorSave: {
+        main().Edit1->setText(QStringLiteral("a"));
+        ModalDriver driver([&](QWidget *form) {
+            editor.Memo1->setPlainText(QStringLiteral("5000,900,3\n"));
+            faultOn();
+            QTest::mouseClick(editor.Button1, Qt::LeftButton);
+            faultOff(form);
+            QTest::mouseClick(editor.Button1, Qt::LeftButton);
+        });
+        Form17->N2Click();
+        QVERIFY(driver.ran());
+        QVERIFY(modalStillShown);
+        QVERIFY(!driver.stillShown());
+        QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("保存しました")});
+        QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), QByteArray("5000,900,3\r\n"));
+        QCOMPARE(main().skil03->text(), QStringLiteral("5000点 / 1回"));
+        QCOMPARE(after, before);
+        break;
+    }
+    }
+
+    // One standard error box, naming the file and the reason; the file is as it was.
+    const QStringList errors = m_dialogs->errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(QDir::toNativeSeparators(m_folder->path(failedFile))),
+             qPrintable(errors.first()));
+    QVERIFY2(errors.first().contains(reason), qPrintable(errors.first()));
+    QCOMPARE(after.value(failedFile, "<none>"), before.value(failedFile, "<none>"));
+}
+
+// The fault shim has to be in the process from its start: the test starts itself once more
+// with the shim preloaded. The shim does nothing until a test sets ZZC_FAULT.
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("ZZC_FAULT_SHIM_LOADED")) {
+        QByteArray preload = ZZC_FAULT_SHIM;
+        if (qEnvironmentVariableIsSet("LD_PRELOAD"))
+            preload += ':' + qgetenv("LD_PRELOAD");
+        QByteArray asan = qgetenv("ASAN_OPTIONS");
+        // A sanitizer runtime wants to be the first library; the shim comes before it here.
+        asan += QByteArray(asan.isEmpty() ? "" : ":") + "verify_asan_link_order=0";
+        qputenv("LD_PRELOAD", preload);
+        qputenv("ASAN_OPTIONS", asan);
+        qputenv("ZZC_FAULT_SHIM_LOADED", "1");
+        execv("/proc/self/exe", argv);
+        std::perror("cannot start the test again with the fault shim");
+        return 1;
+    }
+    // Past the file size limit a write fails with EFBIG instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    QApplication app(argc, argv);
+    TestWindowFaults test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_windowfaults.moc"
