@@ -22,6 +22,7 @@ cmake --build build-release -j"$(nproc)" --target ZorpZorpCounter
 cmake --install build-release --prefix "$home"
 mkdir -p "$home/data"
 echo "Installed into $home"
+"$home/install-desktop-entry.sh" # the desktop's launcher entry and icons, for this user
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): cannot start the program." >&2
