@@ -63,7 +63,7 @@ void TForm18::Button1Click()
                 Form17->Memo1.saveToFile(recordFile);
                 saved = QStringLiteral("上書き保存しました");
             } else {
-                platform::writeFileSafely(recordFile, QByteArray());
+                // Created by the save itself, so that a save that fails leaves no empty file.
                 Form17->Memo1.saveToFile(recordFile);
                 saved = QStringLiteral("新規保存しました");
             }

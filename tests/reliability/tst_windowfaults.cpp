@@ -34,6 +34,7 @@ enum class Flow
 enum class Fault
 {
     DiskFull,      // write fails with ENOSPC after writing part
+    DataDiskFull,  // the same, in the data folder only
     SyncFails,     // fsync fails with EIO
     RenameFails,   // rename (or linkat for a new file) fails with EIO
     FileSizeLimit, // RLIMIT_FSIZE, SIGXFSZ ignored
@@ -127,13 +128,15 @@ void TestWindowFaults::setFault(Fault fault, bool on)
     const auto writable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     switch (fault) {
     case Fault::DiskFull:
+    case Fault::DataDiskFull:
     case Fault::SyncFails:
     case Fault::RenameFails:
         if (on) {
-            qputenv("ZZC_FAULT", fault == Fault::DiskFull    ? "write"
-                                 : fault == Fault::SyncFails ? "fsync"
-                                                             : "rename");
-            qputenv("ZZC_FAULT_DIR", (m_folder->path(QString()) + u'/').toLocal8Bit());
+            qputenv("ZZC_FAULT", fault == Fault::SyncFails     ? "fsync"
+                                 : fault == Fault::RenameFails ? "rename"
+                                                               : "write");
+            const QString where = fault == Fault::DataDiskFull ? QStringLiteral("data") : QString();
+            qputenv("ZZC_FAULT_DIR", (m_folder->path(where) + u'/').toLocal8Bit());
         } else {
             qunsetenv("ZZC_FAULT");
         }
@@ -236,6 +239,9 @@ void TestWindowFaults::faultyFlow_data()
         << Flow::RecordNew << Fault::ReadOnlyDataFolder << c << readOnlyFolder;
     QTest::newRow("editor, data folder 0555")
         << Flow::EditorSave << Fault::ReadOnlyDataFolder << a << readOnlyFolder;
+    // The list is written, then the new record file fails: no empty file may stay behind.
+    QTest::newRow("first play, disk full in the data folder")
+        << Flow::RecordNew << Fault::DataDiskFull << c << full;
     QTest::newRow("first play, data folder missing")
         << Flow::RecordNew << Fault::MissingDataFolder << c << QStringLiteral("が存在しません。");
     QTest::newRow("first play, data folder replaced by a file")
