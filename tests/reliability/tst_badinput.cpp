@@ -180,6 +180,8 @@ void TestBadInput::scores_data()
     QTest::newRow("leading zeros") << QStringLiteral("0300") << true;
     QTest::newRow("23 digits") << QStringLiteral("20000000000000000000000") << true;
     QTest::newRow("beyond double") << QStringLiteral("1e400") << false;
+    QTest::newRow("too small for a double") << QStringLiteral("2.5e-400") << false;
+    QTest::newRow("subnormal") << QStringLiteral("1e-310") << true;
     QTest::newRow("infinity") << QStringLiteral("inf") << false;
 }
 
