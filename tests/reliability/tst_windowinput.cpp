@@ -35,6 +35,7 @@ private slots:
     void selectedRecordFile();
     void characterListAtStart_data();
     void characterListAtStart();
+    void leftoverTemporaryFilesAreNotData();
 
 private:
     Ui::TForm17 &main() const { return *Form17->ui(); }
@@ -313,6 +314,32 @@ void TestWindowInput::characterListAtStart()
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
     QCOMPARE(after, before);
+}
+
+// A save killed between naming its temporary file and renaming it leaves "<file>.XXXXXX"
+// beside the target. The windows find files by exact name, so such a file is never read,
+// written or deleted.
+void TestWindowInput::leftoverTemporaryFilesAreNotData()
+{
+    const QByteArray garbage = "9,9,9\r\nzz\r\n";
+    m_folder->write(QStringLiteral("List.ls"), "a\r\n");
+    m_folder->write(QStringLiteral("List.ls.Ab12Cd"), garbage);
+    m_folder->write(QStringLiteral("data/a.csv"), "1000,500,1\r\n");
+    m_folder->write(QStringLiteral("data/a.csv.Xy34Zw"), garbage);
+    m_windows = std::make_unique<ProgramWindows>();
+
+    QCOMPARE(main().ListBox1->entries(), QStringList{QStringLiteral("a")});
+    select(QStringLiteral("a"));
+    QCOMPARE(main().skil01->text(), QStringLiteral("1000点 / 1回"));
+    const auto driver =
+        recordPlay(QStringLiteral("a"), QStringLiteral("2000"), QStringLiteral("700"));
+    QVERIFY(!driver->stillShown());
+    Form17->N1Click(); // deletes a, writes List.ls
+
+    QCOMPARE(m_dialogs->errors(), QStringList());
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls.Ab12Cd")), garbage);
+    QCOMPARE(m_folder->read(QStringLiteral("data/a.csv.Xy34Zw")), garbage);
+    QCOMPARE(everything(), (QStringList{"List.ls", "List.ls.Ab12Cd", "data", "data/a.csv.Xy34Zw"}));
 }
 
 QTEST_MAIN(TestWindowInput)
