@@ -167,6 +167,15 @@ void CharacterListBox::keyPressEvent(QKeyEvent *event)
         emit entryClicked();
 }
 
+void CharacterListBox::focusInEvent(QFocusEvent *event)
+{
+    QListWidget::focusInEvent(event);
+    // Qt puts the cursor on the first entry without selecting it, so the first arrow key would
+    // select the second entry; with nothing selected, the first key selects the first one.
+    if (!selectedEntry())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
 void CharacterListBox::contextMenuEvent(QContextMenuEvent *event)
 {
     event->accept();

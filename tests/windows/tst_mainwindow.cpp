@@ -182,8 +182,11 @@ void TestMainWindow::selectingTwiceAndByKeyboard()
     m_folder->write(QStringLiteral("data/b.csv"), "20,2,2\r\n");
     start();
 
-    clickEntry(0);
+    // With nothing selected yet, the first arrow key selects the first entry.
+    QTest::keyClick(main().ListBox1, Qt::Key_Down);
+    QCOMPARE(main().Edit1->text(), QStringLiteral("a"));
     QCOMPARE(main().skil02->text(), QStringLiteral("10点 / 1回"));
+    clickEntry(0);
     // Clicking the selected entry again reads its file afresh.
     m_folder->write(QStringLiteral("data/a.csv"), "30,1,2\r\n");
     main().Edit1->setText(QStringLiteral("typed over"));
