@@ -76,7 +76,10 @@ void TestCrashConsistency::killedSavesLeaveACompleteFile()
         child.start(QStringLiteral(ZZC_SAVE_HELPER),
                     {QStringLiteral("loop"), path, QString::number(onDisk)});
         QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
-        QThread::usleep(2000 + random.bounded(60000));
+        // Once the first save is reported the child does nothing but save, so the kill comes
+        // at a random moment of some later save.
+        QVERIFY(child.waitForReadyRead(30000));
+        QThread::usleep(random.bounded(40000));
         child.kill();
         QVERIFY(child.waitForFinished());
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
