@@ -31,6 +31,17 @@ bool isTrailByte(unsigned char b)
 
 using DoubleByteTable = std::array<char16_t, 0x10000>;
 
+// Calls visit(lead, trail) for every byte pair that has the shape of a double-byte character.
+template <typename Visit> void forEachPair(Visit visit)
+{
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (isLeadByte(lead) && isTrailByte(trail))
+                visit(lead, trail);
+        }
+    }
+}
+
 std::unique_ptr<DoubleByteTable> buildDoubleByteTable()
 {
     auto table = std::make_unique<DoubleByteTable>();
@@ -38,37 +49,24 @@ std::unique_ptr<DoubleByteTable> buildDoubleByteTable()
 
     QByteArray pairs;
     pairs.reserve(64 * 189 * 3);
-    for (int lead = 0x81; lead <= 0xFC; ++lead) {
-        if (!isLeadByte(lead))
-            continue;
-        for (int trail = 0x40; trail <= 0xFC; ++trail) {
-            if (!isTrailByte(trail))
-                continue;
-            pairs.append(char(lead)).append(char(trail)).append('\n');
-        }
-    }
+    forEachPair(
+        [&](int lead, int trail) { pairs.append(char(lead)).append(char(trail)).append('\n'); });
     QStringDecoder decoder("windows-932", QStringConverter::Flag::Stateless);
     const QString decoded = decoder.decode(pairs);
 
     // Each pair was followed by a line feed; a pair that maps gives exactly one character.
     qsizetype pos = 0;
-    for (int lead = 0x81; lead <= 0xFC; ++lead) {
-        if (!isLeadByte(lead))
-            continue;
-        for (int trail = 0x40; trail <= 0xFC; ++trail) {
-            if (!isTrailByte(trail))
-                continue;
-            const qsizetype end = decoded.indexOf(u'\n', pos);
-            if (end < 0)
-                return table;
-            if (end - pos == 1) {
-                const char16_t c = decoded.at(pos).unicode();
-                if (c != 0x1A && c != kReplacement)
-                    (*table)[(lead << 8) | trail] = c;
-            }
-            pos = end + 1;
+    forEachPair([&](int lead, int trail) {
+        const qsizetype end = decoded.indexOf(u'\n', pos);
+        if (end < 0)
+            return;
+        if (end - pos == 1) {
+            const char16_t c = decoded.at(pos).unicode();
+            if (c != 0x1A && c != kReplacement)
+                (*table)[(lead << 8) | trail] = c;
         }
-    }
+        pos = end + 1;
+    });
     return table;
 }
 

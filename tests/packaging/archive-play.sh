@@ -20,18 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-passes=0 failures=0
-check() { # check DESCRIPTION COMMAND...
-    local description=$1
-    shift
-    if "$@"; then
-        echo "PASS: $description"
-        passes=$((passes + 1))
-    else
-        echo "FAIL: $description"
-        failures=$((failures + 1))
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/check.sh"
 give_up() {
     echo "FAIL: $*"
     echo "$passes passed, $((failures + 1)) failed"

@@ -15,18 +15,7 @@ folder="$work/My Games/Zorp's Counter"
 export HOME=$work/home XDG_DATA_HOME=
 mkdir -p "$HOME"
 
-passes=0 failures=0
-check() { # check DESCRIPTION COMMAND...
-    local description=$1
-    shift
-    if "$@"; then
-        echo "PASS: $description"
-        passes=$((passes + 1))
-    else
-        echo "FAIL: $description"
-        failures=$((failures + 1))
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/check.sh"
 valid_entry() { # desktop-file-validate says nothing at all, not even a hint
     local report
     report=$(desktop-file-validate "$1" 2>&1) && [ -z "$report" ] || {
