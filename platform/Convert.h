@@ -20,8 +20,9 @@ std::int32_t StrToInt(QStringView text);
 // QLocale, which is the system's unless a test sets another). Accepted: blanks before and
 // after, a sign, digits with at most one decimal separator ("5." and ".5" too, but not the
 // separator alone), and an exponent such as "1e5" or "2.5E-3". Thousands separators, "inf",
-// "nan" and values beyond the double range are refused. Throws ConversionFailure naming the
-// text.
+// "nan" and values beyond the double range are refused (too large, or too small even for a
+// subnormal double, such as "1e-400"; "1e-310" is a subnormal and is read). Throws
+// ConversionFailure naming the text.
 double StrToFloat(QStringView text);
 
 // The same with the decimal separator given, for loops that convert many numbers.
