@@ -117,46 +117,6 @@ char16_t *decodeCp932(QByteArrayView bytes, char16_t *dst, int &pendingLead)
     return dst;
 }
 
-QString decodeNonAscii(QByteArrayView bytes)
-{
-    QString out(bytes.size() + 1, Qt::Uninitialized);
-    auto *begin = reinterpret_cast<char16_t *>(out.data());
-    int pendingLead = -1;
-    char16_t *end = decodeCp932(bytes, begin, pendingLead);
-    if (pendingLead >= 0)
-        *end++ = kReplacement;
-    out.truncate(end - begin);
-    return out;
-}
-
-std::optional<QByteArray> encodeNonAscii(QStringView text)
-{
-    QStringEncoder encoder("windows-932", QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder.encode(text);
-    // The converter may also fall back to a look-alike without reporting it; reading the
-    // bytes back shows whether every character kept its place.
-    if (encoder.hasError() || decodeNonAscii(bytes) != text)
-        return std::nullopt;
-    return bytes;
-}
-
-#else
-
-QString decodeNonAscii(QByteArrayView bytes)
-{
-    QStringDecoder decoder(QStringConverter::System);
-    return decoder.decode(bytes);
-}
-
-std::optional<QByteArray> encodeNonAscii(QStringView text)
-{
-    QStringEncoder encoder(QStringConverter::System, QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError() || decodeNonAscii(bytes) != text)
-        return std::nullopt;
-    return bytes;
-}
-
 #endif
 
 } // namespace
@@ -224,7 +184,17 @@ std::optional<QByteArray> encodeAnsi(QStringView text)
 {
     if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
         return text.toLatin1();
-    return encodeNonAscii(text);
+#ifndef Q_OS_WIN
+    QStringEncoder encoder("windows-932", QStringConverter::Flag::Stateless);
+#else
+    QStringEncoder encoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+#endif
+    QByteArray bytes = encoder.encode(text);
+    // The converter may also fall back to a look-alike without reporting it; reading the
+    // bytes back shows whether every character kept its place.
+    if (encoder.hasError() || decodeAnsi(bytes) != text)
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace platform

@@ -27,6 +27,37 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+// The user-visible reason for a failed file operation, from the system's error number.
+QString reasonForError(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return QStringLiteral("ファイルまたはフォルダーが存在しません。");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("アクセスが拒否されました。");
+    case EISDIR:
+        return QStringLiteral("フォルダーです。");
+    case ENOTDIR:
+        return QStringLiteral("パスの途中にフォルダーではないものがあります。");
+    case ENOSPC:
+        return QStringLiteral("ディスクの空き容量が足りません。");
+    case EFBIG:
+        return QStringLiteral("ファイルが大きすぎます。");
+    case EROFS:
+        return QStringLiteral("読み取り専用のファイルシステムです。");
+    case EIO:
+        return QStringLiteral("入出力エラーが発生しました。");
+    case ENAMETOOLONG:
+        return QStringLiteral("ファイル名が長すぎます。");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("開いているファイルが多すぎます。");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
 [[noreturn]] void failOpen(const QString &path, const QString &reason)
 {
     throw FileFailure(QStringLiteral("ファイル \"%1\" を開けません。%2").arg(shown(path), reason));
@@ -92,36 +123,6 @@ void keepPermissions(QSaveFile &file, const QFileInfo &target)
 }
 
 } // namespace
-
-QString reasonForError(int error)
-{
-    switch (error) {
-    case ENOENT:
-        return QStringLiteral("ファイルまたはフォルダーが存在しません。");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("アクセスが拒否されました。");
-    case EISDIR:
-        return QStringLiteral("フォルダーです。");
-    case ENOTDIR:
-        return QStringLiteral("パスの途中にフォルダーではないものがあります。");
-    case ENOSPC:
-        return QStringLiteral("ディスクの空き容量が足りません。");
-    case EFBIG:
-        return QStringLiteral("ファイルが大きすぎます。");
-    case EROFS:
-        return QStringLiteral("読み取り専用のファイルシステムです。");
-    case EIO:
-        return QStringLiteral("入出力エラーが発生しました。");
-    case ENAMETOOLONG:
-        return QStringLiteral("ファイル名が長すぎます。");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("開いているファイルが多すぎます。");
-    default:
-        return QString::fromLocal8Bit(std::strerror(error));
-    }
-}
 
 bool FileExists(const QString &path)
 {

@@ -27,7 +27,4 @@ qint64 readFully(QFile &file, const QString &path, char *data, qint64 size);
 // regular file is refused; a link is followed and stays a link.
 void writeFileSafely(const QString &path, const QByteArray &bytes);
 
-// The user-visible reason for a failed file operation, from the system's error number.
-QString reasonForError(int error);
-
 } // namespace platform

@@ -30,6 +30,13 @@ QString decodeUtf16(QByteArrayView bytes, QStringConverter::Encoding encoding)
 
 } // namespace
 
+bool hasByteOrderMark(QByteArrayView bytes)
+{
+    return bytes.startsWith(QByteArrayView(kUtf8Mark, 3)) ||
+           bytes.startsWith(QByteArrayView(kUtf16LEMark, 2)) ||
+           bytes.startsWith(QByteArrayView(kUtf16BEMark, 2));
+}
+
 DecodedText decodeText(const QByteArray &bytes)
 {
     const QByteArrayView view(bytes);

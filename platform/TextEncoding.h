@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace platform {
@@ -26,6 +27,9 @@ struct DecodedText
 // else is the ANSI code page) and decodes the bytes after the mark. Bytes that do not decode
 // become U+FFFD.
 DecodedText decodeText(const QByteArray &bytes);
+
+// Whether the bytes begin with one of the byte-order marks decodeText recognises.
+bool hasByteOrderMark(QByteArrayView bytes);
 
 struct EncodedText
 {

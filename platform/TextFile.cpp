@@ -12,12 +12,6 @@ namespace {
 
 constexpr qint64 kChunk = 1 << 20;
 
-bool hasMark(QByteArrayView head)
-{
-    return head.startsWith("\xEF\xBB\xBF") || head.startsWith("\xFF\xFE") ||
-           head.startsWith("\xFE\xFF");
-}
-
 } // namespace
 
 DecodedText readTextFile(const QString &path)
@@ -27,7 +21,7 @@ DecodedText readTextFile(const QString &path)
 
     QByteArray chunk(kChunk, Qt::Uninitialized);
     qint64 got = readFully(file, path, chunk.data(), kChunk);
-    if (hasMark(QByteArrayView(chunk.constData(), got))) {
+    if (hasByteOrderMark(QByteArrayView(chunk.constData(), got))) {
         // Files with a mark are rare and small: read them whole and decode them at once.
         while (got == kChunk) {
             const qsizetype size = chunk.size();

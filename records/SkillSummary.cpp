@@ -36,6 +36,10 @@ QStringView SkillBucket::lineView(qsizetype i) const
     return m_source.lineView(m_lines[i]);
 }
 
+namespace {
+
+// The label text of an average: sum / count rounded half to even, then the unit, " / ", the
+// count and "回".
 QString averageText(double sum, int count, const QString &unit)
 {
     // nearbyint rounds in the processor's default mode, to nearest with halves to even.
@@ -49,8 +53,6 @@ QString averageText(double sum, int count, const QString &unit)
         number = QString::number(rounded, 'f', 0);
     return number + unit + QStringLiteral(" / ") + QString::number(count) + QStringLiteral("回");
 }
-
-namespace {
 
 struct RecordFields
 {

@@ -57,8 +57,4 @@ public:
 void refreshSkillSummary(const platform::LineList &records, SkillBuckets &buckets,
                          SummaryLabels &labels);
 
-// The label text of an average: sum / count rounded half to even, then the unit, " / ", the
-// count and "回".
-QString averageText(double sum, int count, const QString &unit);
-
 } // namespace records
