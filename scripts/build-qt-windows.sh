@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Builds Qt for Windows (x86_64, MinGW-w64 with POSIX threads) once per machine from Debian's own
+# qt6-base (and qt6-charts) source packages, into a cache outside the checkout. No Qt for Windows
+# is packaged, and a cross build needs host tools of the same version as the target's Qt, which
+# Debian's qt6-base-dev-tools are.
+# Usage: scripts/build-qt-windows.sh          (prefix: $ZZC_QT_WINDOWS, default below)
+# Prints the prefix on its last line. Does nothing when the prefix is already complete.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/ensure-packages.sh
+
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/zorpzorpcounter
+prefix=${ZZC_QT_WINDOWS:-$cache/qt-6.4.2-mingw}
+work=$cache/qt-src
+stamp=$prefix/.complete
+
+if [ -f "$stamp" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+ensure_packages "${ZZC_BUILD_PACKAGES[@]}" g++-mingw-w64-x86-64-posix dpkg-dev
+
+# apt-get source needs deb-src entries. Derive them from this machine's own sources (the same
+# addresses, Types: deb-src) in a private apt configuration, so the system's apt setup stays as
+# it was and no address is written into the project.
+apt_dir=$work/apt
+mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial"
+for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    sed -e 's/^Types:.*/Types: deb-src/' "$f" >"$apt_dir/sources.list.d/$(basename "$f")"
+done
+if [ -f /etc/apt/sources.list ]; then
+    sed -n -e 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list >"$apt_dir/sources.list"
+else
+    : >"$apt_dir/sources.list"
+fi
+apt_options=(-o "Dir::Etc::sourcelist=$apt_dir/sources.list"
+    -o "Dir::Etc::sourceparts=$apt_dir/sources.list.d"
+    -o "Dir::State::Lists=$apt_dir/lists")
+apt-get "${apt_options[@]}" update -qq
+
+fetch_source() { # package -> prints the unpacked source folder
+    local package=$1 folder
+    folder=$(find "$work" -maxdepth 1 -type d -name "$package-*" | head -n 1)
+    if [ -z "$folder" ]; then
+        (cd "$work" && apt-get "${apt_options[@]}" source -qq "$package" >/dev/null)
+        folder=$(find "$work" -maxdepth 1 -type d -name "$package-*" | head -n 1)
+    fi
+    echo "$folder"
+}
+
+toolchain=$work/mingw-w64-x86_64.cmake
+cat >"$toolchain" <<'EOF'
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+EOF
+
+jobs=$(nproc)
+base_src=$(fetch_source qt6-base)
+echo "Building Qt for Windows from $base_src into $prefix"
+# tabletevent: Debian's source leaves out the tablet header the Windows platform plugin includes.
+# dynamicgl: Qt 6.4.2's Windows window code does not compile with it when OpenGL is off.
+cmake -S "$base_src" -B "$work/build-base" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_opengl=OFF -DFEATURE_dbus=OFF \
+    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_icu=OFF \
+    -DFEATURE_tabletevent=OFF -DFEATURE_dynamicgl=OFF >"$work/configure-base.log"
+cmake --build "$work/build-base" -j"$jobs"
+cmake --install "$work/build-base" >/dev/null
+
+if [ "${ZZC_QT_WINDOWS_CHARTS:-1}" = 1 ]; then
+    charts_src=$(fetch_source qt6-charts)
+    echo "Building Qt Charts for Windows from $charts_src"
+    "$prefix/bin/qt-cmake" -S "$charts_src" -B "$work/build-charts" -G Ninja \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DCMAKE_BUILD_TYPE=Release -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+        >"$work/configure-charts.log"
+    cmake --build "$work/build-charts" -j"$jobs"
+    cmake --install "$work/build-charts" >/dev/null
+fi
+
+touch "$stamp"
+echo "$prefix"
