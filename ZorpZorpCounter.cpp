@@ -1,5 +1,7 @@
 // The program start: the application, its three windows, each created once, and the event loop.
 
+#include "ProgramPaths.h"
+#include "SingleProgram.h"
 #include "Unit17.h"
 #include "Unit18.h"
 #include "Unit19.h"
@@ -34,6 +36,14 @@ int main(int argc, char *argv[])
     // The windows ask for Tahoma; where it is missing, a font that also draws Japanese.
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
                                {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans")});
+
+    // One program per program folder, before the character list is read.
+    platform::ProgramLock lock(platform::ProgramPaths::current().ListDir);
+    if (!startAsOnlyProgram(lock))
+        return 0;
+    // Listening at once: a start made while the windows are still being made is answered as
+    // soon as the event loop runs.
+    lock.listenForRaise([] { bringToFront(Form17); });
 
     Form17 = new TForm17;
     Form10 = new TForm10(Form17);
