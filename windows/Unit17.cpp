@@ -158,7 +158,7 @@ void TForm17::N1Click()
         const QString recordFile = records::recordFilePath(paths, m_ui->Edit1->text());
         // The selected entry leaves the list, but the file deleted is the one named in Edit1.
         m_ui->ListBox1->removeSelectedEntry();
-        platform::DeleteFile(recordFile);
+        platform::TrashFile(recordFile);
         m_ui->ListBox1->saveToFile(records::characterListPath(paths));
         m_ui->ListBox1->turnSortingOn();
         m_ui->Edit1->clear();
