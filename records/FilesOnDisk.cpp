@@ -1,0 +1,61 @@
+#include "FilesOnDisk.h"
+
+#include "Failure.h"
+#include "FileSystem.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace records {
+
+namespace {
+
+#ifdef Q_OS_WIN
+constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseSensitive;
+#endif
+
+} // namespace
+
+platform::EntryList readCharacterList(const QString &listFile)
+{
+    platform::EntryList list;
+    if (platform::FileExists(listFile))
+        list.loadFromFile(listFile);
+    return list;
+}
+
+bool holdsName(const QStringList &entries, const QString &name)
+{
+    return std::any_of(entries.begin(), entries.end(), [&name](const QString &entry) {
+        return entry.compare(name, kFileNameCase) == 0;
+    });
+}
+
+platform::LineList readRecordLines(const QString &recordFile)
+{
+    platform::LineList lines;
+    if (platform::FileExists(recordFile))
+        lines.loadFromFile(recordFile);
+    return lines;
+}
+
+bool sameContent(const platform::LineList &a, const platform::LineList &b)
+{
+    return a.encoding() == b.encoding() && a.text() == b.text();
+}
+
+void checkUnchangedSince(const QString &recordFile, const platform::LineList &loaded)
+{
+    const bool unchanged =
+        platform::FileExists(recordFile) && sameContent(readRecordLines(recordFile), loaded);
+    if (!unchanged)
+        throw platform::FileFailure(
+            QStringLiteral("ファイル \"%1\" は開いた後に別のプログラムによって変更されたため、"
+                           "保存しませんでした。閉じてから開き直してください。")
+                .arg(QDir::toNativeSeparators(recordFile)));
+}
+
+} // namespace records
