@@ -51,7 +51,8 @@ QLocalServer::SocketOptions serverOptions()
 ProgramLock::ProgramLock(const QString &programFolder)
     : m_folder(programFolder), m_lock(lockFilePath(programFolder))
 {
-    // Qt would take a lock older than 30 seconds for a stale one even while its program runs;
+    // Qt calls a lock older than 30 seconds stale even while its program runs (only the
+    // system's own file lock, where the file system has one, keeps it from being removed);
     // here only a lock whose program is gone is stale.
     m_lock.setStaleLockTime(0);
 }
