@@ -1,9 +1,9 @@
 #include "FilesOnDisk.h"
 
 #include "Failure.h"
-#include "FileSystem.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -17,12 +17,20 @@ constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseInsensitive;
 constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseSensitive;
 #endif
 
+// Anything at the path, also a folder, is read (and refused when it is no file), so that only a
+// file that is not there counts as empty.
+bool somethingAt(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 } // namespace
 
 platform::EntryList readCharacterList(const QString &listFile)
 {
     platform::EntryList list;
-    if (platform::FileExists(listFile))
+    if (somethingAt(listFile))
         list.loadFromFile(listFile);
     return list;
 }
@@ -37,7 +45,7 @@ bool holdsName(const QStringList &entries, const QString &name)
 platform::LineList readRecordLines(const QString &recordFile)
 {
     platform::LineList lines;
-    if (platform::FileExists(recordFile))
+    if (somethingAt(recordFile))
         lines.loadFromFile(recordFile);
     return lines;
 }
@@ -49,9 +57,8 @@ bool sameContent(const platform::LineList &a, const platform::LineList &b)
 
 void checkUnchangedSince(const QString &recordFile, const platform::LineList &loaded)
 {
-    const bool unchanged =
-        platform::FileExists(recordFile) && sameContent(readRecordLines(recordFile), loaded);
-    if (!unchanged)
+    // A file deleted meanwhile loses nothing when it is written anew.
+    if (somethingAt(recordFile) && !sameContent(readRecordLines(recordFile), loaded))
         throw platform::FileFailure(
             QStringLiteral("ファイル \"%1\" は開いた後に別のプログラムによって変更されたため、"
                            "保存しませんでした。閉じてから開き直してください。")

@@ -13,7 +13,8 @@
 namespace records {
 
 // List.ls as it is now; a missing file is an empty list. Throws platform::FileFailure naming
-// the file when it exists but cannot be read: the caller then writes nothing.
+// the file when it exists but cannot be read (also when it is a folder): the caller then
+// writes nothing.
 platform::EntryList readCharacterList(const QString &listFile);
 
 // Whether the entries hold the name, compared as the file system compares file names (letter
@@ -29,7 +30,7 @@ platform::LineList readRecordLines(const QString &recordFile);
 bool sameContent(const platform::LineList &a, const platform::LineList &b);
 
 // Throws platform::FileFailure naming the file when it no longer holds what was loaded from it
-// (another program changed or deleted it), or cannot be read to tell.
+// (another program changed it), or cannot be read to tell. A file deleted meanwhile passes.
 void checkUnchangedSince(const QString &recordFile, const platform::LineList &loaded);
 
 } // namespace records

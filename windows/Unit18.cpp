@@ -4,6 +4,7 @@
 #include "Convert.h"
 #include "Dialogs.h"
 #include "FileSystem.h"
+#include "FilesOnDisk.h"
 #include "HandlerEdge.h"
 #include "PlayRecord.h"
 #include "StorageLayout.h"
@@ -56,29 +57,43 @@ void TForm18::Button1Click()
         const QString dfile = records::recordLine(score, coin, main.combobox1->currentText());
         const QString recordFile = records::recordFilePath(paths, main.Edit1->text());
 
-        // On a failed save the record lines go back to what they were, so pressing again
-        // records the play once.
+        // The play goes onto the record file as it is on disk now: when another program has
+        // changed it since Memo1 was loaded, Memo1 is loaded again first. On a failed save the
+        // record lines go back to what they were, so pressing again records the play once.
+        const platform::LineList onDisk = records::readRecordLines(recordFile);
+        const bool exists = platform::FileExists(recordFile);
+        // A new character's Memo1 is empty (and keeps the encoding it had, as it always has).
+        if (exists ? !records::sameContent(onDisk, Form17->Memo1) : !Form17->Memo1.text().isEmpty())
+            Form17->Memo1 = onDisk;
         const platform::LineList before = Form17->Memo1;
         Form17->Memo1.append(dfile);
-        QString saved;
         try {
-            if (platform::FileExists(recordFile)) {
-                Form17->Memo1.saveToFile(recordFile);
-                saved = QStringLiteral("上書き保存しました");
-            } else {
-                // Created by the save itself, so that a save that fails leaves no empty file.
-                Form17->Memo1.saveToFile(recordFile);
-                saved = QStringLiteral("新規保存しました");
-            }
+            // A new file is created by the save itself, so that a save that fails leaves no
+            // empty file.
+            Form17->Memo1.saveToFile(recordFile);
         } catch (const platform::Failure &) {
             Form17->Memo1 = before;
             throw;
         }
-        platform::ShowMessage(saved);
+        platform::ShowMessage(exists ? QStringLiteral("上書き保存しました")
+                                     : QStringLiteral("新規保存しました"));
 
-        refreshSkillSummary();
-        main.ListBox1->turnSortingOn();
-        main.ListBox1->loadFromFile(records::characterListPath(paths));
+        // The record file holds the play: the recording is done. What fails from here on is
+        // reported, and the recording still ends as a successful one, since a second press
+        // would record the play twice.
+        reportFailure([] { refreshSkillSummary(); });
+        reportFailure([&] {
+            // A character whose record file was restored, or whose name went missing from the
+            // list, is listed again.
+            const QString listFile = records::characterListPath(paths);
+            const platform::EntryList list = records::readCharacterList(listFile);
+            main.ListBox1->turnSortingOn();
+            main.ListBox1->showList(list);
+            if (!records::holdsName(list.entries, main.Edit1->text())) {
+                main.ListBox1->addEntry(main.Edit1->text());
+                main.ListBox1->saveToFile(listFile);
+            }
+        });
         main.ListBox1->clearSelection();
         main.Edit2->clear();
         main.Edit3->clear();

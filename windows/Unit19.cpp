@@ -2,6 +2,7 @@
 #include "ui_Unit19.h"
 
 #include "Dialogs.h"
+#include "FilesOnDisk.h"
 #include "HandlerEdge.h"
 #include "StorageLayout.h"
 #include "Unit17.h"
@@ -38,6 +39,7 @@ void TForm10::setEditorText(const platform::LineList &text)
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_ui->Memo1->setPlainText(plain);
     m_encoding = text.encoding();
+    m_loaded = text;
 }
 
 void TForm10::Button1Click()
@@ -45,9 +47,12 @@ void TForm10::Button1Click()
     runHandler([this] {
         const platform::ProgramPaths paths = platform::ProgramPaths::current();
         const QString recordFile = records::recordFilePath(paths, Form17->ui()->Edit1->text());
+        // Never over what another program wrote since the file was opened here.
+        records::checkUnchangedSince(recordFile, m_loaded);
         platform::LineList text = editorText();
         text.saveToFile(recordFile);
         m_encoding = text.encoding();
+        m_loaded = text;
         Form17->Memo1.loadFromFile(recordFile);
         refreshSkillSummary();
         platform::ShowMessage(QStringLiteral("保存しました"));

@@ -48,7 +48,8 @@ void TestFilesOnDisk::changeIsToldByContent_data()
     QTest::newRow("same text in UTF-8 with a mark") << QByteArray("\xEF\xBB\xBF"
                                                                   "1000,500,1\r\n")
                                                     << 0 << true;
-    QTest::newRow("deleted") << QByteArray("<none>") << 0 << true;
+    // Written anew, it loses nothing.
+    QTest::newRow("deleted") << QByteArray("<none>") << 0 << false;
 }
 
 void TestFilesOnDisk::changeIsToldByContent()
@@ -94,6 +95,7 @@ void TestFilesOnDisk::characterListAsItStands_data()
     QTest::addColumn<QStringList>("entries");
     QTest::newRow("missing: an empty list") << QByteArray("<none>") << QStringList();
     QTest::newRow("duplicates kept") << QByteArray("a\r\nb\r\na\r\n") << QStringList{"a", "b", "a"};
+    QTest::newRow("a folder: refused") << QByteArray("<folder>") << QStringList();
 }
 
 void TestFilesOnDisk::characterListAsItStands()
@@ -102,6 +104,11 @@ void TestFilesOnDisk::characterListAsItStands()
     QFETCH(QStringList, entries);
     QTemporaryDir dir;
     const QString path = dir.filePath("List.ls");
+    if (bytes == "<folder>") {
+        QVERIFY(QDir(dir.path()).mkdir("List.ls"));
+        QVERIFY_THROWS_EXCEPTION(platform::FileFailure, records::readCharacterList(path));
+        return;
+    }
     if (bytes != "<none>")
         writeAll(path, bytes);
     QCOMPARE(records::readCharacterList(path).entries, entries);
