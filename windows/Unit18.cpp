@@ -9,14 +9,12 @@
 #include "PlayRecord.h"
 #include "StorageLayout.h"
 #include "Unit17.h"
-#include "ui_Unit17.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
-TForm18 *Form18 = nullptr;
-
-TForm18::TForm18(QWidget *parent) : ModalForm(parent), m_ui(new Ui::TForm18)
+TForm18::TForm18(TForm17 &mainWindow)
+    : ModalForm(&mainWindow), m_main(mainWindow), m_ui(new Ui::TForm18)
 {
     m_ui->setupUi(this);
     // The Japanese fallback font is wider than the one the boxes were sized for; a narrower
@@ -34,9 +32,9 @@ TForm18::~TForm18() = default;
 void TForm18::Button1Click()
 {
     runHandler([this] {
-        const Ui::TForm17 &main = *Form17->ui();
-        const QString score = main.Edit2->text();
-        if (score.isEmpty() || main.Edit3->text().isEmpty()) {
+        const QString score = m_main.scoreText();
+        const QString coins = m_main.coinText();
+        if (score.isEmpty() || coins.isEmpty()) {
             platform::ShowMessage(QStringLiteral("空欄があります。全て埋めてください"));
             return;
         }
@@ -53,9 +51,9 @@ void TForm18::Button1Click()
                                       m_ui->CheckBox3->isChecked(), m_ui->CheckBox4->isChecked(),
                                       m_ui->CheckBox5->isChecked(), m_ui->CheckBox6->isChecked(),
                                       m_ui->CheckBox7->isChecked()};
-        const std::int64_t coin = records::netCoins(platform::StrToInt(main.Edit3->text()), used);
-        const QString dfile = records::recordLine(score, coin, main.combobox1->currentText());
-        const QString recordFile = records::recordFilePath(paths, main.Edit1->text());
+        const std::int64_t coin = records::netCoins(platform::StrToInt(coins), used);
+        const QString dfile = records::recordLine(score, coin, m_main.skillText());
+        const QString recordFile = records::recordFilePath(paths, m_main.characterName());
 
         // The play goes onto the record file as it is on disk now: when another program has
         // changed it since Memo1 was loaded, Memo1 is loaded again first. On a failed save the
@@ -63,40 +61,24 @@ void TForm18::Button1Click()
         const platform::LineList onDisk = records::readRecordLines(recordFile);
         const bool exists = platform::FileExists(recordFile);
         // A new character's Memo1 is empty (and keeps the encoding it had, as it always has).
-        if (exists ? !records::sameContent(onDisk, Form17->Memo1) : !Form17->Memo1.text().isEmpty())
-            Form17->Memo1 = onDisk;
-        const platform::LineList before = Form17->Memo1;
-        Form17->Memo1.append(dfile);
+        if (exists ? !records::sameContent(onDisk, m_main.Memo1) : !m_main.Memo1.text().isEmpty())
+            m_main.Memo1 = onDisk;
+        const platform::LineList before = m_main.Memo1;
+        m_main.Memo1.append(dfile);
         try {
             // A new file is created by the save itself, so that a save that fails leaves no
             // empty file.
-            Form17->Memo1.saveToFile(recordFile);
+            m_main.Memo1.saveToFile(recordFile);
         } catch (const platform::Failure &) {
-            Form17->Memo1 = before;
+            m_main.Memo1 = before;
             throw;
         }
         platform::ShowMessage(exists ? QStringLiteral("上書き保存しました")
                                      : QStringLiteral("新規保存しました"));
 
-        // The record file holds the play: the recording is done. What fails from here on is
-        // reported, and the recording still ends as a successful one, since a second press
-        // would record the play twice.
-        reportFailure([] { refreshSkillSummary(); });
-        reportFailure([&] {
-            // A character whose record file was restored, or whose name went missing from the
-            // list, is listed again.
-            const QString listFile = records::characterListPath(paths);
-            const platform::EntryList list = records::readCharacterList(listFile);
-            main.ListBox1->turnSortingOn();
-            main.ListBox1->showList(list);
-            if (!records::holdsName(list.entries, main.Edit1->text())) {
-                main.ListBox1->addEntry(main.Edit1->text());
-                main.ListBox1->saveToFile(listFile);
-            }
-        });
-        main.ListBox1->clearSelection();
-        main.Edit2->clear();
-        main.Edit3->clear();
+        // The record file holds the play: the recording is done, and ends as a successful one
+        // even when bringing the main window up to date fails.
+        m_main.playSaved(paths);
         close();
     });
 }

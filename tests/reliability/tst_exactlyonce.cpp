@@ -3,9 +3,8 @@
 // are written, with failures after a save, with a list that could not be read, with first plays
 // left unfinished, and with deleted characters that must come back. Every case checks the exact
 // bytes on disk.
-#include "WindowsFixture.h"
+#include "WindowTest.h"
 
-#include "CharacterListBox.h"
 #include "Unit17.h"
 
 #include <QAction>
@@ -25,14 +24,11 @@
 #include <functional>
 #include <memory>
 
-class TestExactlyOnce : public QObject
+class TestExactlyOnce : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void recordFileChangedWhileItemFormOpen_data();
     void recordFileChangedWhileItemFormOpen();
     void editorRefusesChangedFile_data();
@@ -50,27 +46,14 @@ private slots:
     void deleteGoesToTheTrash();
 
 private:
-    template <typename T> T *control(const char *name) const
-    {
-        T *found = Form17->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s in the main window", name);
-        return found;
-    }
-    QLineEdit *edit(const char *name) const { return control<QLineEdit>(name); }
-    CharacterListBox *list() const { return control<CharacterListBox>("ListBox1"); }
-    void start() { m_windows = std::make_unique<ProgramWindows>(); }
-    void select(const QString &name);
+    void prepare() override;
+    void restore() override;
     // Fills in a play and presses the main window's 記録; inside the item form, action runs
     // (by default it presses the item form's 記録). Returns whether the item form showed.
     bool record(const QString &name, std::function<void(QWidget *)> action = {},
                 bool *stillShown = nullptr);
     // Opens the record editor for the name in Edit1 and runs action inside it.
     bool openEditor(const std::function<void(QWidget *)> &action, bool *stillShown = nullptr);
-
-    std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<RecordingDialogs> m_dialogs;
-    std::unique_ptr<ProgramWindows> m_windows;
 };
 
 namespace {
@@ -80,7 +63,7 @@ const QByteArray kAlpha = "1000,500,1\r\n";
 const QByteArray kBeta = "2000,600,2\r\n";
 const QByteArray kNone = "<none>";
 
-void pressRecord(QWidget *itemForm)
+void pressItemFormRecord(QWidget *itemForm)
 {
     QTest::mouseClick(itemForm->findChild<QPushButton *>(QStringLiteral("Button1")),
                       Qt::LeftButton);
@@ -111,42 +94,28 @@ QString changedMessage(const ProgramFolder &folder, const QString &name)
 
 } // namespace
 
-void TestExactlyOnce::init()
+void TestExactlyOnce::prepare()
 {
-    m_folder = std::make_unique<ProgramFolder>();
-    m_dialogs = std::make_unique<RecordingDialogs>();
     m_folder->write(QStringLiteral("List.ls"), kList);
     m_folder->write(QStringLiteral("data/Alpha.csv"), kAlpha);
     m_folder->write(QStringLiteral("data/Beta.csv"), kBeta);
 }
 
-void TestExactlyOnce::cleanup()
+void TestExactlyOnce::restore()
 {
-    m_windows.reset();
-    m_dialogs.reset();
     QFile::setPermissions(m_folder->path(QStringLiteral("data")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    m_folder.reset();
-}
-
-void TestExactlyOnce::select(const QString &name)
-{
-    CharacterListBox *box = list();
-    const QList<QListWidgetItem *> found = box->findItems(name, Qt::MatchExactly);
-    QVERIFY(!found.isEmpty());
-    QTest::mouseClick(box->viewport(), Qt::LeftButton, {},
-                      box->visualItemRect(found.first()).center());
 }
 
 bool TestExactlyOnce::record(const QString &name, std::function<void(QWidget *)> action,
                              bool *stillShown)
 {
-    edit("Edit1")->setText(name);
-    edit("Edit2")->setText(QStringLiteral("3000"));
-    edit("Edit3")->setText(QStringLiteral("700"));
-    control<QComboBox>("combobox1")->setCurrentIndex(0);
-    ModalDriver driver(action ? std::move(action) : pressRecord);
-    QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
+    main().Edit1->setText(name);
+    main().Edit2->setText(QStringLiteral("3000"));
+    main().Edit3->setText(QStringLiteral("700"));
+    main().combobox1->setCurrentIndex(0);
+    ModalDriver driver(action ? std::move(action) : pressItemFormRecord);
+    QTest::mouseClick(main().Button1, Qt::LeftButton);
     if (stillShown)
         *stillShown = driver.stillShown();
     return driver.ran();
@@ -155,7 +124,7 @@ bool TestExactlyOnce::record(const QString &name, std::function<void(QWidget *)>
 bool TestExactlyOnce::openEditor(const std::function<void(QWidget *)> &action, bool *stillShown)
 {
     ModalDriver driver(action);
-    control<QAction>("N2")->trigger();
+    control<QAction>(mainWindow(), "N2")->trigger();
     if (stillShown)
         *stillShown = driver.stillShown();
     return driver.ran();
@@ -203,13 +172,13 @@ void TestExactlyOnce::recordFileChangedWhileItemFormOpen()
         QStringLiteral("Alpha"),
         [&](QWidget *form) {
             writeAsAnotherProgram(*m_folder, QStringLiteral("data/Alpha.csv"), onDisk, ageSeconds);
-            pressRecord(form);
+            pressItemFormRecord(form);
         },
         &stillShown));
     QVERIFY(!stillShown);
     QCOMPARE(m_dialogs->texts(), (QStringList{QStringLiteral("上書きしますか？"), saved}));
     QCOMPARE(m_folder->read(QStringLiteral("data/Alpha.csv")), expected);
-    QCOMPARE(control<QLabel>("skil01")->text(), level1);
+    QCOMPARE(main().skil01->text(), level1);
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), kList);
 }
 
@@ -262,14 +231,14 @@ void TestExactlyOnce::editorRefusesChangedFile()
     QCOMPARE(textAfter, QStringLiteral("5000,900,3\n"));
     QCOMPARE(m_folder->read(QStringLiteral("data/Alpha.csv")),
              onDisk == kNone ? QByteArray("<missing>") : onDisk);
-    QCOMPARE(control<QLabel>("skil01")->text(), QStringLiteral("1000点 / 1回"));
+    QCOMPARE(main().skil01->text(), QStringLiteral("1000点 / 1回"));
 }
 
 // The editor's file holds what its own save wrote, which is no change by another program.
 void TestExactlyOnce::editorSavesAgainAfterSummaryError()
 {
     start();
-    edit("Edit1")->setText(QStringLiteral("Alpha"));
+    main().Edit1->setText(QStringLiteral("Alpha"));
     bool stillShown = true;
     QVERIFY(openEditor(
         [&](QWidget *editor) {
@@ -326,13 +295,13 @@ void TestExactlyOnce::listChangedBeforeWrite()
         QVERIFY(record(QStringLiteral("Gamma")));
         QCOMPARE(m_folder->read(QStringLiteral("data/Gamma.csv")), QByteArray("3000,700,1\r\n"));
     } else {
-        control<QAction>("N1")->trigger();
+        control<QAction>(mainWindow(), "N1")->trigger();
         QVERIFY(!m_folder->exists(QStringLiteral("data/Beta.csv")));
     }
     QCOMPARE(m_dialogs->errors(), QStringList());
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), expected);
     QCOMPARE(
-        list()->entries().join(u'|'),
+        main().ListBox1->entries().join(u'|'),
         QString::fromLatin1(expected).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).join(u'|'));
 }
 
@@ -382,7 +351,7 @@ void TestExactlyOnce::failureAfterSaveEndsTheRecording()
                 QVERIFY(QFile::remove(m_folder->path(QStringLiteral("List.ls"))));
             if (failure == AfterSave::ListUnreadable)
                 m_folder->makeUnreadable(QStringLiteral("List.ls"));
-            pressRecord(form);
+            pressItemFormRecord(form);
         },
         &stillShown));
 
@@ -394,8 +363,8 @@ void TestExactlyOnce::failureAfterSaveEndsTheRecording()
     QCOMPARE(shown.size(), errors.size());
     for (qsizetype i = 0; i < errors.size(); ++i)
         QVERIFY2(shown[i].contains(errors[i]), qPrintable(shown[i]));
-    QCOMPARE(edit("Edit2")->text(), QString());
-    QCOMPARE(edit("Edit3")->text(), QString());
+    QCOMPARE(main().Edit2->text(), QString());
+    QCOMPARE(main().Edit3->text(), QString());
     QCOMPARE(m_folder->read(QStringLiteral("data/Alpha.csv")), records);
     if (listAfter != "<unreadable>")
         QCOMPARE(m_folder->read(QStringLiteral("List.ls")), listAfter);
@@ -417,7 +386,7 @@ void TestExactlyOnce::listUnreadableAtStart()
     m_folder->makeUnreadable(QStringLiteral("List.ls"));
     start();
     QCOMPARE(m_dialogs->errors().size(), 1);
-    QCOMPARE(list()->count(), 0);
+    QCOMPARE(main().ListBox1->count(), 0);
     if (readableAtRecord) {
         QVERIFY(QFile::remove(m_folder->path(QStringLiteral("List.ls"))));
         m_folder->write(QStringLiteral("List.ls"), kList);
@@ -432,13 +401,13 @@ void TestExactlyOnce::listUnreadableAtStart()
         QVERIFY(m_dialogs->errors().last().contains(
             QDir::toNativeSeparators(m_folder->path(QStringLiteral("List.ls")))));
         QVERIFY(QFileInfo(m_folder->path(QStringLiteral("List.ls"))).isSymLink());
-        QCOMPARE(list()->count(), 0);
+        QCOMPARE(main().ListBox1->count(), 0);
         QVERIFY(!m_folder->exists(QStringLiteral("data/Gamma.csv")));
         return;
     }
     QCOMPARE(m_dialogs->errors().size(), 1);
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), kList + "Gamma\r\n");
-    QCOMPARE(list()->entries(), (QStringList{"Alpha", "Beta", "Gamma"}));
+    QCOMPARE(main().ListBox1->entries(), (QStringList{"Alpha", "Beta", "Gamma"}));
     QCOMPARE(m_folder->read(QStringLiteral("data/Gamma.csv")), QByteArray("3000,700,1\r\n"));
 }
 
@@ -463,7 +432,7 @@ void TestExactlyOnce::unfinishedFirstPlays()
         QString::fromLatin1(listAfter).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     const auto listedOnce = [&](const char *attempt) {
         QVERIFY2(m_folder->read(QStringLiteral("List.ls")) == listAfter, attempt);
-        QVERIFY2(list()->entries() == shown, attempt);
+        QVERIFY2(main().ListBox1->entries() == shown, attempt);
         QVERIFY2(!m_folder->exists(QStringLiteral("data/Zed.csv")), attempt);
     };
 
@@ -472,14 +441,14 @@ void TestExactlyOnce::unfinishedFirstPlays()
     listedOnce("closed");
     // An empty score.
     QVERIFY(record(QStringLiteral("Zed"), [this](QWidget *form) {
-        edit("Edit2")->clear();
-        pressRecord(form);
+        main().Edit2->clear();
+        pressItemFormRecord(form);
     }));
     listedOnce("empty score");
     // A save that fails.
     QVERIFY(record(QStringLiteral("Zed"), [this](QWidget *form) {
         m_folder->makeReadOnly(QStringLiteral("data"));
-        pressRecord(form);
+        pressItemFormRecord(form);
         QFile::setPermissions(m_folder->path(QStringLiteral("data")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }));
@@ -487,7 +456,7 @@ void TestExactlyOnce::unfinishedFirstPlays()
 
     QVERIFY(record(QStringLiteral("Zed")));
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), listAfter);
-    QCOMPARE(list()->entries(), shown);
+    QCOMPARE(main().ListBox1->entries(), shown);
     QCOMPARE(m_folder->read(QStringLiteral("data/Zed.csv")), QByteArray("3000,700,1\r\n"));
 }
 
@@ -527,13 +496,13 @@ void TestExactlyOnce::deleteGoesToTheTrash()
     const QString selected = typedName.isEmpty() ? fileGone : QStringLiteral("Beta");
     select(selected);
     if (!typedName.isEmpty())
-        edit("Edit1")->setText(typedName);
-    control<QAction>("N1")->trigger();
+        main().Edit1->setText(typedName);
+    control<QAction>(mainWindow(), "N1")->trigger();
 
     QCOMPARE(m_dialogs->texts(), QStringList());
     const QString leftName =
         selected == u"Alpha" ? QStringLiteral("Beta") : QStringLiteral("Alpha");
-    QCOMPARE(list()->entries(), QStringList{leftName});
+    QCOMPARE(main().ListBox1->entries(), QStringList{leftName});
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), leftName.toLatin1() + "\r\n");
     const QString recordFile = m_folder->path("data/" + fileGone + ".csv");
     QVERIFY(!QFileInfo::exists(recordFile));
