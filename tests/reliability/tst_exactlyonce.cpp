@@ -506,6 +506,8 @@ void TestExactlyOnce::deleteGoesToTheTrash()
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), leftName.toLatin1() + "\r\n");
     const QString recordFile = m_folder->path("data/" + fileGone + ".csv");
     QVERIFY(!QFileInfo::exists(recordFile));
+    if (!typedName.isEmpty())
+        QCOMPARE(m_folder->read(QStringLiteral("data/Beta.csv")), kBeta);
     const QString inTrash = share + "/Trash/files/" + fileGone + ".csv";
     if (trash == Trash::Missing) {
         QVERIFY(!QFileInfo::exists(inTrash));
