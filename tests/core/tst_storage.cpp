@@ -57,6 +57,18 @@ void TestStorage::characterNames_data()
     QTest::newRow("line feed") << "a\nb" << bad;
     QTest::newRow("unit separator") << "a\x1F" << bad;
     QTest::newRow("delete") << "a\x7F" << bad;
+    QTest::newRow("C1 control, first") << QStringLiteral("a\u0080") << bad;
+    QTest::newRow("C1 control, last") << QStringLiteral("a\u009F") << bad;
+    QTest::newRow("no-break space") << QStringLiteral("a\u00A0") << "";
+    // The record file's name and, beside it, the safe save's "<name>.csv.XXXXXX" must both
+    // fit the 255 bytes of a file name: 244 bytes of name at most.
+    const QString tooLong = QStringLiteral("キャラクター名が長すぎます");
+    const QString kana81 = QString(81, QChar(u'あ')); // 243 bytes in UTF-8
+    QTest::newRow("244 bytes") << kana81 + u'x' << "";
+    QTest::newRow("245 bytes") << kana81 + QStringLiteral("xy") << tooLong;
+    QTest::newRow("82 kana, 246 bytes") << kana81 + u'あ' << tooLong;
+    QTest::newRow("300 kana") << QString(300, QChar(u'あ')) << tooLong;
+    QTest::newRow("long and with a separator") << QString(300, QChar(u'あ')) + u'/' << bad;
 }
 
 void TestStorage::characterNames()

@@ -8,6 +8,7 @@
 #include "PlayRecord.h"
 #include "SkillSummary.h"
 #include "StorageLayout.h"
+#include "TextFile.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -18,6 +19,8 @@
 #include <QTest>
 
 #include <optional>
+
+#include <sys/stat.h>
 
 class TestBadInput : public QObject
 {
@@ -38,6 +41,7 @@ private slots:
     void characterLists();
     void unreadableFiles_data();
     void unreadableFiles();
+    void fileLargerThanItsSize();
 };
 
 namespace {
@@ -121,8 +125,13 @@ void TestBadInput::characterNames_data()
     QTest::newRow("line break") << QStringLiteral("a\r\nb") << refused;
     QTest::newRow("NUL") << QString(QChar(0)) << refused;
     QTest::newRow("DEL") << QStringLiteral("a\x7F") << refused;
-    QTest::newRow("300 characters") << QString(300, QChar(u'あ'))
-                                    << QStringLiteral("を保存できません。ファイル名が長すぎます。");
+    QTest::newRow("C1 control (NEL)") << QStringLiteral("a\u0085b") << refused;
+    // The safe save's temporary name, "<name>.csv.XXXXXX", must fit as well as the file's.
+    const QString tooLong = QStringLiteral("キャラクター名が長すぎます");
+    QTest::newRow("300 characters") << QString(300, QChar(u'あ')) << tooLong;
+    QTest::newRow("82 kana (246 bytes)") << QString(82, QChar(u'あ')) << tooLong;
+    QTest::newRow("81 kana and a letter (244 bytes)")
+        << QString(81, QChar(u'あ')) + u'x' << QString();
     QTest::newRow("three dots") << QStringLiteral("...") << QString();
     QTest::newRow("dots inside") << QStringLiteral("a..b") << QString();
     QTest::newRow("emoji") << QStringLiteral("キャラ😀") << QString();
@@ -387,10 +396,23 @@ void TestBadInput::unreadableFiles_data()
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("reason"); // empty: loads what the link points to
 
+    const QString notRegular = QStringLiteral("通常のファイルではありません。");
     QTest::newRow("missing file") << "missing" << QStringLiteral("ファイルが存在しません。");
     QTest::newRow("a folder") << "folder" << QStringLiteral("フォルダーです。");
     QTest::newRow("link to a file") << "link" << QString();
     QTest::newRow("link to nothing") << "dangling" << QStringLiteral("ファイルが存在しません。");
+    // Opening these would wait for a writer for good, or read until memory runs out.
+    QTest::newRow("a FIFO") << "fifo" << notRegular;
+    QTest::newRow("link to a FIFO") << "link to fifo" << notRegular;
+    QTest::newRow("link to /dev/zero") << "dev zero" << notRegular;
+    QTest::newRow("2 GB sparse file")
+        << "sparse"
+        << QStringLiteral("ファイルが大きすぎます（2,147,483,648 バイト）。読み込めるのは "
+                          "268,435,456 バイトまでです。");
+    QTest::newRow("256 MB and one byte")
+        << "just too big"
+        << QStringLiteral("ファイルが大きすぎます（268,435,457 バイト）。読み込めるのは "
+                          "268,435,456 バイトまでです。");
 }
 
 // Loading fails with a message naming the file, and the list keeps what it held.
@@ -404,10 +426,21 @@ void TestBadInput::unreadableFiles()
     const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.csv"));
     if (situation == u"folder")
         QVERIFY(QDir().mkdir(path));
-    if (situation == u"link" || situation == u"dangling")
+    if (situation == u"link" || situation == u"dangling" || situation == u"link to fifo")
         QVERIFY(QFile::link(elsewhere, path));
     if (situation == u"link")
         writeAll(elsewhere, "5,6,2\r\n");
+    if (situation == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (situation == u"link to fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(elsewhere).constData(), 0600), 0);
+    if (situation == u"dev zero")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    if (situation == u"sparse" || situation == u"just too big") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(situation == u"sparse" ? qint64(2) << 30 : (qint64(256) << 20) + 1));
+    }
 
     for (const bool entries : {false, true}) {
         platform::LineList lines;
@@ -428,6 +461,26 @@ void TestBadInput::unreadableFiles()
             QCOMPARE(lines.text(), QStringLiteral("1,2,3\r\n"));
             QCOMPARE(list.entries, QStringList{QStringLiteral("Beta")});
         }
+    }
+}
+
+// A file whose size on disk says less than it holds (it grows while it is read; the system's
+// own files under /proc say 0) is read no further than the limit.
+void TestBadInput::fileLargerThanItsSize()
+{
+    const QString status = QStringLiteral("/proc/self/status");
+    if (QFileInfo(status).size() != 0)
+        QSKIP("no /proc file that says it is empty");
+    QVERIFY(platform::readTextFile(status, 4096).text.startsWith(u"Name:"));
+    try {
+        platform::readTextFile(status, 64);
+        QFAIL("read past the limit");
+    } catch (const platform::FileFailure &failure) {
+        QCOMPARE(
+            failure.message(),
+            QStringLiteral("ファイル \"%1\" を開けません。ファイルが大きすぎます（65 バイト以上）。"
+                           "読み込めるのは 64 バイトまでです。")
+                .arg(status));
     }
 }
 
