@@ -36,8 +36,9 @@ public:
     // Replaces the entries by the file's lines. Throws platform::FileFailure and keeps the
     // entries when the file cannot be read.
     void loadFromFile(const QString &path);
-    // Writes every entry followed by CR LF. Throws platform::FileFailure; the old file stays.
-    void saveToFile(const QString &path) const;
+    // Writes every entry followed by CR LF, and remembers the encoding written. Throws
+    // platform::FileFailure; the old file stays.
+    void saveToFile(const QString &path);
 
     void setPopupMenu(QMenu *menu) { m_popupMenu = menu; }
 
