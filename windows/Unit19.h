@@ -33,6 +33,8 @@ public:
 private:
     const std::unique_ptr<Ui::TForm10> m_ui;
     platform::TextEncoding m_encoding = platform::TextEncoding::Ansi;
+    // Whether long lines are shown in pieces, which saving joins again.
+    bool m_inPieces = false;
 };
 
 extern TForm10 *Form10;
