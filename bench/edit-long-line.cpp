@@ -6,16 +6,17 @@
 
 #include "Dialogs.h"
 #include "ProgramPaths.h"
+#include "ProgramStart.h"
 #include "Unit17.h"
-#include "Unit18.h"
 #include "Unit19.h"
-#include "ui_Unit17.h"
-#include "ui_Unit19.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +45,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    program::setUpApplication(app);
     if (argc != 2) {
         std::fprintf(stderr, "usage: edit-long-line FILE\n");
         return 2;
@@ -58,21 +60,21 @@ int main(int argc, char **argv)
     SilentDialogs dialogs;
     platform::setDialogHandler(&dialogs);
 
-    Form17 = new TForm17;
-    Form10 = new TForm10(Form17);
-    Form18 = new TForm18(Form17);
+    program::createWindows();
     Form17->show();
-    Form17->ui()->Edit1->setText(QStringLiteral("bench"));
+    Form17->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("bench"));
+    auto *memo = Form10->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    auto *save = Form10->findChild<QPushButton *>(QStringLiteral("Button1"));
 
     QElapsedTimer timer;
     double shownMs = -1;
     double savedMs = -1;
     // Runs inside the editor's own modal loop, once it is up.
     QTimer::singleShot(0, [&] {
-        Form10->ui()->Memo1->viewport()->repaint();
+        memo->viewport()->repaint();
         shownMs = timer.nsecsElapsed() / 1e6;
         timer.restart();
-        QTest::mouseClick(Form10->ui()->Button1, Qt::LeftButton);
+        QTest::mouseClick(save, Qt::LeftButton);
         savedMs = timer.nsecsElapsed() / 1e6;
         Form10->close();
     });
@@ -81,6 +83,6 @@ int main(int argc, char **argv)
 
     const bool same = readAll(recordFile) == readAll(original);
     std::printf("%.1f\n%.1f\n%s\n", shownMs, savedMs, same ? "same" : "DIFFERENT");
-    delete Form17;
+    program::destroyWindows();
     return same ? 0 : 1;
 }

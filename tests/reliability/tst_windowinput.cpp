@@ -2,31 +2,30 @@
 // window, record files selected in the list and character lists read at start. Each ends in
 // a result or a clear message, nothing is written outside the program folder's own files,
 // and the windows go on working.
-#include "WindowsFixture.h"
+#include "RuleTables.h"
+#include "WindowTest.h"
 
 #include "AnsiCodePage.h"
 #include "Unit17.h"
 #include "Unit18.h"
-#include "ui_Unit17.h"
-#include "ui_Unit18.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <memory>
 
 using platform::DialogKind;
 
-class TestWindowInput : public QObject
+class TestWindowInput : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void characterName_data();
     void characterName();
     void scoreAndCoins_data();
@@ -36,59 +35,32 @@ private slots:
     void characterListAtStart_data();
     void characterListAtStart();
     void leftoverTemporaryFilesAreNotData();
+    void unreadableFiles_data();
+    void unreadableFiles();
+    void listWithoutMark();
+    void listKeepsUtf8();
+    void linkToNothing();
+    void longLineInEditor_data();
+    void longLineInEditor();
 
 private:
-    Ui::TForm17 &main() const { return *Form17->ui(); }
-    Ui::TForm18 &items() const { return *Form18->ui(); }
     // Presses the main window's "記録" and, in the item form, its own "記録"; the item form
     // is closed afterwards if it stayed open.
     std::unique_ptr<ModalDriver> recordPlay(const QString &name, const QString &score,
-                                            const QString &coins, bool allItems = false);
-    void select(const QString &name);
+                                            const QString &coins, const QList<int> &ticks = {});
     QStringList everything() const;
-
-    std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<RecordingDialogs> m_dialogs;
-    std::unique_ptr<ProgramWindows> m_windows;
 };
 
-void TestWindowInput::init()
-{
-    m_folder = std::make_unique<ProgramFolder>();
-    m_dialogs = std::make_unique<RecordingDialogs>();
-}
-
-void TestWindowInput::cleanup()
-{
-    m_windows.reset();
-    m_dialogs.reset();
-    m_folder.reset();
-}
-
 std::unique_ptr<ModalDriver> TestWindowInput::recordPlay(const QString &name, const QString &score,
-                                                         const QString &coins, bool allItems)
+                                                         const QString &coins,
+                                                         const QList<int> &ticks)
 {
-    main().Edit1->setText(name);
-    main().Edit2->setText(score);
-    main().Edit3->setText(coins);
-    main().combobox1->setCurrentIndex(0);
-    auto driver = std::make_unique<ModalDriver>([this, allItems](QWidget *) {
-        for (QCheckBox *box : Form18->findChildren<QCheckBox *>())
-            box->setChecked(allItems);
+    fillPlay(name, score, coins, 1);
+    return pressRecord([this, ticks](QWidget *) {
+        for (int n = 1; n <= 7; ++n)
+            items().CheckBox[n - 1]->setChecked(ticks.contains(n));
         QTest::mouseClick(items().Button1, Qt::LeftButton);
     });
-    QTest::mouseClick(main().Button1, Qt::LeftButton);
-    return driver;
-}
-
-void TestWindowInput::select(const QString &name)
-{
-    CharacterListBox *list = main().ListBox1;
-    const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
-    QVERIFY(!found.isEmpty());
-    list->scrollToItem(found.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(found.first()).center());
 }
 
 // Everything in the program folder, folders included, relative to it.
@@ -110,17 +82,23 @@ void TestWindowInput::characterName_data()
     QTest::addColumn<QString>("message"); // the plain message, the error box's text, or empty
     QTest::addColumn<bool>("listed");     // whether List.ls holds the name afterwards
 
-    const QString refused = QStringLiteral("キャラクター名に使えない文字が含まれています");
-    QTest::newRow("slash") << QStringLiteral("../List") << refused << false;
-    QTest::newRow("backslash") << QStringLiteral("..\\x") << refused << false;
-    QTest::newRow("dot dot") << QStringLiteral("..") << refused << false;
-    QTest::newRow("dot") << QStringLiteral(".") << refused << false;
-    QTest::newRow("control character") << QStringLiteral("a\x01") << refused << false;
-    QTest::newRow("300 characters")
-        << QString(300, QChar(u'あ')) << QStringLiteral("ファイル名が長すぎます。") << true;
-    QTest::newRow("emoji") << QStringLiteral("キャラ😀") << QString() << true;
-    QTest::newRow("rare CJK") << QStringLiteral("𠮷") << QString() << true;
-    QTest::newRow("blanks around") << QStringLiteral(" a　") << QString() << true;
+    using RuleTables::Name;
+    for (const RuleTables::NameRow &row : RuleTables::characterNames()) {
+        switch (row.verdict) {
+        case Name::Accepted:
+            QTest::newRow(row.row) << row.name << QString() << true;
+            break;
+        case Name::Empty:
+            QTest::newRow(row.row) << row.name << RuleTables::kEmptyName << false;
+            break;
+        case Name::Refused:
+            QTest::newRow(row.row) << row.name << RuleTables::kRefusedName << false;
+            break;
+        case Name::TooLong:
+            QTest::newRow(row.row) << row.name << RuleTables::kNameTooLong << false;
+            break;
+        }
+    }
 }
 
 void TestWindowInput::characterName()
@@ -129,7 +107,7 @@ void TestWindowInput::characterName()
     QFETCH(QString, message);
     QFETCH(bool, listed);
 
-    m_windows = std::make_unique<ProgramWindows>();
+    start();
     const auto driver = recordPlay(name, QStringLiteral("100"), QStringLiteral("10"));
     const QString recordFile = QStringLiteral("data/") + name + QStringLiteral(".csv");
 
@@ -142,14 +120,16 @@ void TestWindowInput::characterName()
         QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("新規保存しました")});
         QCOMPARE(m_folder->read(recordFile), QByteArray("100,10,1\r\n"));
         QVERIFY(!driver->stillShown());
+        // The next play replaces the file through a temporary name beside it, which must fit
+        // too.
+        const auto next = recordPlay(name, QStringLiteral("200"), QStringLiteral("20"));
+        QCOMPARE(m_dialogs->errors(), QStringList());
+        QCOMPARE(m_folder->read(recordFile), QByteArray("100,10,1\r\n200,20,1\r\n"));
     } else {
-        QCOMPARE(m_dialogs->texts().size(), 1);
-        QVERIFY2(m_dialogs->texts().first().contains(message),
-                 qPrintable(m_dialogs->texts().first()));
-        // Refused in the main window: no item form. Refused by the file system: the error box,
-        // and the item form stays for the user to close.
-        QCOMPARE(driver->ran(), listed);
-        QCOMPARE(driver->stillShown(), listed);
+        // Refused in the main window, in the plain message box: no item form, nothing written.
+        QCOMPARE(m_dialogs->messages(), QStringList{message});
+        QCOMPARE(m_dialogs->errors(), QStringList());
+        QVERIFY(!driver->ran());
     }
     expected.sort();
     QCOMPARE(everything(), expected);
@@ -164,33 +144,23 @@ void TestWindowInput::scoreAndCoins_data()
 {
     QTest::addColumn<QString>("score");
     QTest::addColumn<QString>("coins");
-    QTest::addColumn<bool>("allItems");
+    QTest::addColumn<QList<int>>("ticks");
     QTest::addColumn<QString>("line"); // the record line written, or the error box's text
 
-    const QString notNumber = QStringLiteral("\"%1\" は有効な数値ではありません。");
-    const QString notInteger = QStringLiteral("\"%1\" は有効な整数ではありません。");
-    const struct
-    {
-        const char *name;
-        QString score;
-        QString coins;
-        bool allItems;
-        QString line;
-    } rows[] = {
-        {"score 1,500", "1,500", "10", false, notNumber.arg("1,500")},
-        {"score with a blank before", " 12", "10", false, " 12,10,1"},
-        {"score 1e5", "1e5", "10", false, "1e5,10,1"},
-        {"score 12abc", "12abc", "10", false, notNumber.arg("12abc")},
-        {"score of an ideographic space", "　", "10", false, notNumber.arg("　")},
-        {"coins 99999999999", "1", "99999999999", false, notInteger.arg("99999999999")},
-        {"coins $7FFFFFFF, all items", "1", "$7FFFFFFF", true, "1,2147476647,1"},
-        {"coins -2147483648, all items", "1", "-2147483648", true, "1,-2147490648,1"},
-        {"coins 0x", "1", "0x", false, notInteger.arg("0x")},
-        {"coins -", "1", "-", false, notInteger.arg("-")},
-        {"coins 1.5", "1", "1.5", false, notInteger.arg("1.5")},
-    };
-    for (const auto &row : rows)
-        QTest::newRow(row.name) << row.score << row.coins << row.allItems << row.line;
+    // An empty box is a different refusal, a plain message; the item form's tests hold it.
+    for (const RuleTables::ScoreRow &row : RuleTables::scores()) {
+        if (row.score.isEmpty())
+            continue;
+        QTest::addRow("score %s", row.row) << row.score << QStringLiteral("10") << QList<int>{}
+                                           << (row.accepted ? row.score + QStringLiteral(",10,1")
+                                                            : RuleTables::notNumber(row.score));
+    }
+    for (const RuleTables::CoinRow &row : RuleTables::coins()) {
+        QTest::addRow("coins %s", row.row)
+            << QStringLiteral("1") << row.coins << RuleTables::tickedBoxes(row.ticked)
+            << (row.net ? QStringLiteral("1,%1,1").arg(*row.net)
+                        : RuleTables::notInteger(row.coins));
+    }
 }
 
 // A refused score or coin count shows the error box, keeps the item form and writes nothing.
@@ -198,14 +168,14 @@ void TestWindowInput::scoreAndCoins()
 {
     QFETCH(QString, score);
     QFETCH(QString, coins);
-    QFETCH(bool, allItems);
+    QFETCH(QList<int>, ticks);
     QFETCH(QString, line);
 
     const QByteArray earlier = "1000,500,1\r\n";
     m_folder->write(QStringLiteral("List.ls"), "a\r\n");
     m_folder->write(QStringLiteral("data/a.csv"), earlier);
-    m_windows = std::make_unique<ProgramWindows>();
-    const auto driver = recordPlay(QStringLiteral("a"), score, coins, allItems);
+    start();
+    const auto driver = recordPlay(QStringLiteral("a"), score, coins, ticks);
 
     QVERIFY(driver->ran());
     const bool refused = line.contains(u'"');
@@ -260,7 +230,7 @@ void TestWindowInput::selectedRecordFile()
 
     m_folder->write(QStringLiteral("List.ls"), "a\r\n");
     m_folder->write(QStringLiteral("data/a.csv"), bytes);
-    m_windows = std::make_unique<ProgramWindows>();
+    start();
     select(QStringLiteral("a"));
 
     QCOMPARE(main().skil01->text(), skil01);
@@ -273,7 +243,7 @@ void TestWindowInput::selectedRecordFile()
         QVERIFY(m_dialogs->errors().first().size() < 200);
     }
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), bytes);
-    QVERIFY(main().Button1->isEnabled() && Form17->isVisible());
+    QVERIFY(main().Button1->isEnabled() && mainWindow()->isVisible());
 }
 
 void TestWindowInput::characterListAtStart_data()
@@ -299,7 +269,7 @@ void TestWindowInput::characterListAtStart()
     QFETCH(int, entries);
 
     m_folder->write(QStringLiteral("List.ls"), bytes);
-    m_windows = std::make_unique<ProgramWindows>();
+    start();
     QCOMPARE(main().ListBox1->count(), entries);
 
     const auto driver = recordPlay(QStringLiteral("zz"), QStringLiteral("1"), QStringLiteral("1"));
@@ -326,7 +296,7 @@ void TestWindowInput::leftoverTemporaryFilesAreNotData()
     m_folder->write(QStringLiteral("List.ls.Ab12Cd"), garbage);
     m_folder->write(QStringLiteral("data/a.csv"), "1000,500,1\r\n");
     m_folder->write(QStringLiteral("data/a.csv.Xy34Zw"), garbage);
-    m_windows = std::make_unique<ProgramWindows>();
+    start();
 
     QCOMPARE(main().ListBox1->entries(), QStringList{QStringLiteral("a")});
     select(QStringLiteral("a"));
@@ -334,12 +304,161 @@ void TestWindowInput::leftoverTemporaryFilesAreNotData()
     const auto driver =
         recordPlay(QStringLiteral("a"), QStringLiteral("2000"), QStringLiteral("700"));
     QVERIFY(!driver->stillShown());
-    Form17->N1Click(); // deletes a, writes List.ls
+    mainWindow()->N1Click(); // deletes a, writes List.ls
 
     QCOMPARE(m_dialogs->errors(), QStringList());
     QCOMPARE(m_folder->read(QStringLiteral("List.ls.Ab12Cd")), garbage);
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv.Xy34Zw")), garbage);
     QCOMPARE(everything(), (QStringList{"List.ls", "List.ls.Ab12Cd", "data", "data/a.csv.Xy34Zw"}));
+}
+
+void TestWindowInput::unreadableFiles_data()
+{
+    QTest::addColumn<QString>("file"); // the record file of a, or the list
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("reason");
+
+    const QString notRegular = QStringLiteral("通常のファイルではありません。");
+    const QString tooBig = QStringLiteral("ファイルが大きすぎます（2,147,483,648 "
+                                          "バイト）。読み込めるのは 268,435,456 バイトまでです。");
+    for (const char *file : {"data/a.csv", "List.ls"}) {
+        QTest::addRow("%s a FIFO", file) << file << "fifo" << notRegular;
+        QTest::addRow("%s a link to /dev/zero", file) << file << "dev zero" << notRegular;
+        QTest::addRow("%s 2 GB sparse", file) << file << "sparse" << tooBig;
+    }
+}
+
+// Never a hang or a crash: the error box names the file and the reason, and the main window is
+// there and goes on working.
+void TestWindowInput::unreadableFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, situation);
+    QFETCH(QString, reason);
+
+    m_folder->write(QStringLiteral("List.ls"), "a\r\n");
+    m_folder->write(QStringLiteral("data/a.csv"), "1000,500,1\r\n");
+    const QString path = m_folder->path(file);
+    QVERIFY(QFile::remove(path));
+    if (situation == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (situation == u"dev zero")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    if (situation == u"sparse") {
+        QFile sparse(path);
+        QVERIFY(sparse.open(QIODevice::WriteOnly));
+        QVERIFY(sparse.resize(qint64(2) << 30));
+    }
+    const QString error = QStringLiteral("ファイル \"%1\" を開けません。%2").arg(path, reason);
+
+    start();
+    if (file == u"List.ls") {
+        QCOMPARE(m_dialogs->errors(), QStringList{error});
+        QVERIFY(mainWindow()->isVisible());
+        QCOMPARE(main().ListBox1->count(), 0);
+        return;
+    }
+    select(QStringLiteral("a"));
+    QCOMPARE(m_dialogs->errors(), QStringList{error});
+    QCOMPARE(main().skil01->text(), QString());
+    // Recording a play for a loads the file first: the same box, and no item form.
+    const auto driver = recordPlay(QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("1"));
+    QVERIFY(!driver->ran());
+    QCOMPARE(m_dialogs->errors(), (QStringList{error, error}));
+    QVERIFY(main().Button1->isEnabled() && mainWindow()->isVisible());
+}
+
+// A list a Linux editor wrote, UTF-8 without a mark, shows its names, and the first play of a
+// new character writes it back so.
+void TestWindowInput::listWithoutMark()
+{
+    m_folder->write(QStringLiteral("List.ls"),
+                    QStringLiteral("ゲーム\r\nアルファ\r\nBeta\r\n").toUtf8());
+    start();
+    QStringList shown = main().ListBox1->entries();
+    shown.sort();
+    QCOMPARE(shown, (QStringList{"Beta", "アルファ", "ゲーム"}));
+
+    const auto driver =
+        recordPlay(QStringLiteral("ゾープ"), QStringLiteral("1"), QStringLiteral("1"));
+    QCOMPARE(m_dialogs->errors(), QStringList());
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")),
+             (main().ListBox1->entries().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
+                 .toUtf8());
+    QVERIFY(main().ListBox1->entries().contains(QStringLiteral("ゾープ")));
+}
+
+// After a save fell back to UTF-8 (a name code page 932 cannot hold), the list stays UTF-8, as
+// the record lines do, also once that name is deleted.
+void TestWindowInput::listKeepsUtf8()
+{
+    m_folder->write(QStringLiteral("List.ls"), cp932(QStringLiteral("アルファ\r\n")));
+    m_folder->write(QStringLiteral("data/アルファ.csv"), "1000,500,1\r\n");
+    start();
+    recordPlay(QStringLiteral("キャラ😀"), QStringLiteral("1"), QStringLiteral("1"));
+    const QByteArray mark("\xEF\xBB\xBF");
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")).left(3), mark);
+
+    select(QStringLiteral("キャラ😀"));
+    mainWindow()->N1Click(); // deletes the character named in the name box
+    recordPlay(QStringLiteral("ベータ"), QStringLiteral("1"), QStringLiteral("1"));
+
+    QCOMPARE(m_dialogs->errors(), QStringList());
+    QCOMPARE(main().ListBox1->entries(), (QStringList{"アルファ", "ベータ"}));
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")),
+             mark + QStringLiteral("アルファ\r\nベータ\r\n").toUtf8());
+}
+
+// data/Ghost.csv links to a file that does not exist, outside the program folder: recording a
+// play for Ghost shows the error box and creates nothing there.
+void TestWindowInput::linkToNothing()
+{
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("Ghost.csv"));
+    m_folder->write(QStringLiteral("List.ls"), "Ghost\r\n");
+    QVERIFY(QFile::link(target, m_folder->path(QStringLiteral("data/Ghost.csv"))));
+    start();
+
+    const auto driver =
+        recordPlay(QStringLiteral("Ghost"), QStringLiteral("100"), QStringLiteral("10"));
+    QCOMPARE(m_dialogs->errors(),
+             QStringList{QStringLiteral(
+                             "ファイル \"%1\" を保存できません。リンク先のファイルが存在しません。")
+                             .arg(m_folder->path(QStringLiteral("data/Ghost.csv")))});
+    QVERIFY(driver->stillShown());
+    QVERIFY(!QFileInfo::exists(target));
+    QVERIFY(QFileInfo(m_folder->path(QStringLiteral("data/Ghost.csv"))).isSymLink());
+}
+
+void TestWindowInput::longLineInEditor_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("one 10 MB line") << QByteArray("1000,500,") + QByteArray(10 << 20, ' ') + "1";
+    // A character outside the BMP where the first piece would end, and a zero width space the
+    // text holds itself in a short line.
+    const QByteArray emoji = QStringLiteral("😀").toUtf8();
+    QTest::newRow("long line among short ones")
+        << QByteArray("1000,500,1\r\n") + QByteArray(4095, '7') + emoji + QByteArray(20000, '8') +
+               "\r\n2000,-50,2\r\n";
+    QTest::newRow("long line and a zero width space")
+        << QByteArray(20000, '7') + "\r\n" + QStringLiteral("a\u200Bb\r\n").toUtf8();
+}
+
+// The editor shows a record file with a very long line and saves it back byte for byte.
+void TestWindowInput::longLineInEditor()
+{
+    QFETCH(QByteArray, bytes);
+
+    m_folder->write(QStringLiteral("List.ls"), "a\r\n");
+    m_folder->write(QStringLiteral("data/a.csv"), bytes);
+    start();
+    main().Edit1->setText(QStringLiteral("a"));
+    ModalDriver driver([this](QWidget *) { QTest::mouseClick(editor().Button1, Qt::LeftButton); });
+    mainWindow()->N2Click();
+
+    QVERIFY(driver.ran());
+    QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), bytes);
 }
 
 QTEST_MAIN(TestWindowInput)
