@@ -157,6 +157,10 @@ void keepPermissions(QSaveFile &file, const QFileInfo &target)
 bool FileExists(const QString &path)
 {
     const QFileInfo info(path);
+    // A link to nothing counts as a file: loading it then names the missing target and saving
+    // refuses it, where taking it for a new file would write through it.
+    if (info.isSymLink() && !info.exists())
+        return true;
     return info.exists() && !info.isDir();
 }
 
@@ -183,7 +187,8 @@ void openForReading(QFile &file, const QString &path, qint64 limit)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        failOpen(path, QStringLiteral("ファイルが存在しません。"));
+        failOpen(path, info.isSymLink() ? QStringLiteral("リンク先のファイルが存在しません。")
+                                        : QStringLiteral("ファイルが存在しません。"));
     if (info.isDir())
         failOpen(path, QStringLiteral("フォルダーです。"));
     const QString notRegular = QStringLiteral("通常のファイルではありません。");

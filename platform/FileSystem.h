@@ -7,7 +7,8 @@ class QFile;
 
 namespace platform {
 
-// Whether a file (not a folder) exists at the path; a link counts by what it points to.
+// Whether a file (not a folder) exists at the path; a link counts by what it points to, and a
+// link to nothing counts as a file that cannot be read or written.
 bool FileExists(const QString &path);
 
 // Whether a file of this name, and the temporary file writeFileSafely writes beside it while

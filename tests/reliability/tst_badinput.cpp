@@ -372,7 +372,8 @@ void TestBadInput::unreadableFiles_data()
     QTest::newRow("missing file") << "missing" << QStringLiteral("ファイルが存在しません。");
     QTest::newRow("a folder") << "folder" << QStringLiteral("フォルダーです。");
     QTest::newRow("link to a file") << "link" << QString();
-    QTest::newRow("link to nothing") << "dangling" << QStringLiteral("ファイルが存在しません。");
+    QTest::newRow("link to nothing")
+        << "dangling" << QStringLiteral("リンク先のファイルが存在しません。");
     // Opening these would wait for a writer for good, or read until memory runs out.
     QTest::newRow("a FIFO") << "fifo" << notRegular;
     QTest::newRow("link to a FIFO") << "link to fifo" << notRegular;

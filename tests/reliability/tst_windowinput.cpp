@@ -409,25 +409,37 @@ void TestWindowInput::listKeepsUtf8()
              mark + QStringLiteral("アルファ\r\nベータ\r\n").toUtf8());
 }
 
-// data/Ghost.csv links to a file that does not exist, outside the program folder: recording a
-// play for Ghost shows the error box and creates nothing there.
+// data/Ghost.csv links to a file that does not exist, outside the program folder. Ghost is
+// not taken for a new character: its record file fails to load, naming the missing target,
+// before anything is written, and nothing is created where the link points.
 void TestWindowInput::linkToNothing()
 {
     QTemporaryDir outside;
     const QString target = outside.filePath(QStringLiteral("Ghost.csv"));
+    const QString link = m_folder->path(QStringLiteral("data/Ghost.csv"));
     m_folder->write(QStringLiteral("List.ls"), "Ghost\r\n");
-    QVERIFY(QFile::link(target, m_folder->path(QStringLiteral("data/Ghost.csv"))));
+    QVERIFY(QFile::link(target, link));
     start();
+    const QString error =
+        QStringLiteral("ファイル \"%1\" を開けません。リンク先のファイルが存在しません。")
+            .arg(link);
 
+    select(QStringLiteral("Ghost"));
+    QCOMPARE(m_dialogs->errors(), QStringList{error});
     const auto driver =
         recordPlay(QStringLiteral("Ghost"), QStringLiteral("100"), QStringLiteral("10"));
-    QCOMPARE(m_dialogs->errors(),
-             QStringList{QStringLiteral(
-                             "ファイル \"%1\" を保存できません。リンク先のファイルが存在しません。")
-                             .arg(m_folder->path(QStringLiteral("data/Ghost.csv")))});
-    QVERIFY(driver->stillShown());
+    QVERIFY(!driver->ran());
+    QCOMPARE(m_dialogs->errors(), (QStringList{error, error}));
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("Ghost\r\n"));
     QVERIFY(!QFileInfo::exists(target));
-    QVERIFY(QFileInfo(m_folder->path(QStringLiteral("data/Ghost.csv"))).isSymLink());
+    QVERIFY(QFileInfo(link).isSymLink());
+
+    // A new character whose record file is such a link fares the same: nothing is listed.
+    QVERIFY(QFile::link(target, m_folder->path(QStringLiteral("data/Phantom.csv"))));
+    recordPlay(QStringLiteral("Phantom"), QStringLiteral("100"), QStringLiteral("10"));
+    QCOMPARE(m_dialogs->errors().size(), 3);
+    QCOMPARE(main().ListBox1->entries(), QStringList{QStringLiteral("Ghost")});
+    QVERIFY(!QFileInfo::exists(target));
 }
 
 void TestWindowInput::longLineInEditor_data()
