@@ -141,6 +141,11 @@ ModalDriver::ModalDriver(std::function<void(QWidget *)> action) : m_action(std::
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
             return;
+        // Keys go where a user's would only once the window is active: the main window's
+        // activation can still be on its way when the modal one appears. A window that is never
+        // activated is driven all the same after a while.
+        if (QApplication::activeWindow() != modal && ++m_waitedForActive < kActivationPolls)
+            return;
         m_poll.stop();
         m_ran = true;
         m_class = QString::fromLatin1(modal->metaObject()->className());

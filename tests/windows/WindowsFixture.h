@@ -90,7 +90,9 @@ public:
     QString windowClass() const { return m_class; }
 
 private:
+    static constexpr int kActivationPolls = 400; // 2 s at 5 ms
     QTimer m_poll;
+    int m_waitedForActive = 0;
     std::function<void(QWidget *)> m_action;
     bool m_ran = false;
     bool m_stillShown = false;
