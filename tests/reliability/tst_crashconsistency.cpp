@@ -60,9 +60,16 @@ void TestCrashConsistency::killedSavesLeaveACompleteFile()
     seed.write(bytesOf(0));
     seed.close();
 
-    const quint32 seedValue = QRandomGenerator::global()->generate();
+    // The kill moments come from a seed; a failure prints it, and ZZC_CRASH_SEED=<seed> replays
+    // the same moments.
+    bool replay = false;
+    const quint32 seedValue = qEnvironmentVariableIsSet("ZZC_CRASH_SEED")
+                                  ? qgetenv("ZZC_CRASH_SEED").toUInt(&replay)
+                                  : QRandomGenerator::global()->generate();
+    if (qEnvironmentVariableIsSet("ZZC_CRASH_SEED"))
+        QVERIFY2(replay, "ZZC_CRASH_SEED must be a number");
     QRandomGenerator random(seedValue);
-    qInfo("random seed %u", seedValue);
+    qInfo("random seed %u (replay with ZZC_CRASH_SEED=%u)", seedValue, seedValue);
 
     // Temporary files a killed save left behind: "Alpha.csv." and six characters.
     const QRegularExpression leftover(QStringLiteral("^Alpha\\.csv\\.[A-Za-z0-9]{6}$"));
