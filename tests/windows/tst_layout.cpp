@@ -208,11 +208,24 @@ void TestLayout::startState()
     QCOMPARE(main.ListBox1->selectionMode(), QAbstractItemView::SingleSelection);
     for (QCheckBox *box : itemForm()->findChildren<QCheckBox *>())
         QVERIFY(!box->isChecked());
-    // No default buttons anywhere: Enter presses only the focused button.
+    // No default button in any window: none is drawn with the default button's frame. In the
+    // two forms not even the focused one is, as a QDialog would make it; Enter still presses
+    // the focused button (the flows test that).
     for (QWidget *w : {static_cast<QWidget *>(mainWindow()), static_cast<QWidget *>(itemForm()),
                        static_cast<QWidget *>(recordEditor())}) {
-        for (QPushButton *button : w->findChildren<QPushButton *>())
-            QVERIFY(!button->isDefault());
+        w->show();
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const QList<QPushButton *> buttons = w->findChildren<QPushButton *>();
+        for (QPushButton *button : buttons)
+            QVERIFY2(!button->isDefault(), qPrintable(button->objectName()));
+        if (w == mainWindow())
+            continue;
+        for (QPushButton *button : buttons) {
+            button->setFocus(Qt::TabFocusReason);
+            QVERIFY2(!button->isDefault(), qPrintable(button->objectName() + " focused"));
+        }
+        w->hide();
     }
 }
 
