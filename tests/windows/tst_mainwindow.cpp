@@ -67,6 +67,15 @@ void TestMainWindow::startSortsListFile_data()
     QTest::newRow("lone LF and CR") << QByteArray("c\nb\ra") << QStringList{"a", "b", "c"};
     QTest::newRow("cp932 Japanese names")
         << cp932(QStringLiteral("ユキ\r\nアカネ\r\n")) << QStringList{"アカネ", "ユキ"};
+    // Case is ignored, but kana and width variants are different names, whatever the file's
+    // order: hiragana before katakana, plain letters before full-width ones.
+    QTest::newRow("hiragana and katakana apart")
+        << cp932(QStringLiteral("カナ\r\nかな\r\nカナ\r\n")) << QStringList{"かな", "カナ", "カナ"};
+    QTest::newRow("full- and half-width katakana apart")
+        << cp932(QStringLiteral("ｶﾅ\r\nカナ\r\n")) << QStringList{"カナ", "ｶﾅ"};
+    QTest::newRow("full-width letters apart, case still ignored")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBD\x81\r\nA\r\n\xEF\xBC\xA1\r\na\r\n")
+        << QStringList{"A", "a", "ａ", "Ａ"};
     QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF\xE3\x83\xA6\xE3\x82\xAD\r\nx\r\n")
                                 << QStringList{"x", "ユキ"};
 }
@@ -106,6 +115,11 @@ void TestMainWindow::addedEntryGoesToItsPlace()
     list->addEntry(QStringLiteral("b"));
     list->addEntry(QStringLiteral("E"));
     QCOMPARE(list->entries(), (QStringList{"a", "B", "b", "c", "d", "E"}));
+    // A kana variant is a name of its own, placed by its own order, not after its look-alike.
+    list->addEntry(QStringLiteral("カ"));
+    list->addEntry(QStringLiteral("か"));
+    list->addEntry(QStringLiteral("ｶ"));
+    QCOMPARE(list->entries().mid(6), (QStringList{"か", "カ", "ｶ"}));
 }
 
 void TestMainWindow::selectingShowsSummary()
