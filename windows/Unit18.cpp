@@ -16,9 +16,6 @@ TForm18::TForm18(TForm17 &mainWindow)
     : ModalForm(&mainWindow), m_main(mainWindow), m_ui(new Ui::TForm18)
 {
     m_ui->setupUi(this);
-    // The Japanese fallback font is wider than the one the boxes were sized for; a narrower
-    // gap between box and caption keeps "タイム" whole in its 49 pixels.
-    setStyleSheet(QStringLiteral("QCheckBox { spacing: 3px; }"));
     m_ui->Label1->adjustSize();
     // Placed in the middle of the desktop rather than over the main window.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
