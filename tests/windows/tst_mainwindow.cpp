@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QTest>
 
@@ -289,7 +290,8 @@ void TestMainWindow::skillChooser_data()
     QTest::addColumn<int>("index");
 
     // Steps: "t:XY" types, "b" backspace, "a" selects all, "p:XY" pastes, "d"/"u" arrow keys,
-    // "z" undo.
+    // "z" undo, "i:XY" commits XY through an input method, "e" Enter, "f" focus to another
+    // control.
     QTest::newRow("start") << ""
                            << "スキル" << -1;
     QTest::newRow("typing onto the start text") << "t:3"
@@ -314,6 +316,25 @@ void TestMainWindow::skillChooser_data()
                                              << "4" << 3;
     QTest::newRow("typing after picking") << "d d t:x"
                                           << "2x" << -1;
+    // Qt's combo box would choose the item whose text the line reads once editing ends.
+    QTest::newRow("deleting back to an item, focus leaves") << "a t:3x b f"
+                                                            << "3" << -1;
+    QTest::newRow("deleting back to an item, Enter") << "a t:3x b e"
+                                                     << "3" << -1;
+    QTest::newRow("pasting an item, focus leaves") << "a p:5 f"
+                                                   << "5" << -1;
+    QTest::newRow("pasting an item, Enter") << "a p:5 e"
+                                            << "5" << -1;
+    QTest::newRow("typed item kept when focus leaves") << "a t:3 f"
+                                                       << "3" << 2;
+    QTest::newRow("typed item kept on Enter") << "a t:3 e"
+                                              << "3" << 2;
+    QTest::newRow("picked item kept when focus leaves") << "d f"
+                                                        << "1" << 0;
+    QTest::newRow("input method commits an item") << "a i:3 f"
+                                                  << "3" << 2;
+    QTest::newRow("input method commits past an item") << "a i:34"
+                                                       << "34" << -1;
 }
 
 void TestMainWindow::skillChooser()
@@ -339,6 +360,15 @@ void TestMainWindow::skillChooser()
             QTest::keyClick(box, Qt::Key_Down);
         } else if (step == u"z") {
             QTest::keySequence(box, QKeySequence::Undo);
+        } else if (step.startsWith(u"i:")) {
+            QInputMethodEvent commit;
+            commit.setCommitString(step.mid(2));
+            QApplication::sendEvent(box, &commit);
+        } else if (step == u"e") {
+            QTest::keyClick(box, Qt::Key_Return);
+        } else if (step == u"f") {
+            main().Edit1->setFocus();
+            QVERIFY(!box->hasFocus());
         }
     }
     QCOMPARE(box->currentText(), text);
