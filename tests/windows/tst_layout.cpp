@@ -348,8 +348,13 @@ void TestLayout::startState()
     QCOMPARE(items, (QStringList{"1", "2", "3", "4", "5", "6"}));
     QVERIFY(main.combobox1->isEditable());
     QCOMPARE(main.ListBox1->selectionMode(), QAbstractItemView::SingleSelection);
-    for (QCheckBox *box : itemForm()->findChildren<QCheckBox *>())
+    QStringList costs;
+    for (QCheckBox *box : this->items().CheckBox) {
         QVERIFY(!box->isChecked());
+        costs.append(box->toolTip());
+    }
+    QCOMPARE(costs, (QStringList{"500コイン", "500コイン", "500コイン", "1000コイン", "1500コイン",
+                                 "1800コイン", "1200コイン"}));
     // No default button in any window: none is drawn with the default button's frame. In the
     // two forms not even the focused one is, as a QDialog would make it; Enter still presses
     // the focused button (the flows test that).

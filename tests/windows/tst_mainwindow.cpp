@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTest>
 
@@ -33,6 +34,8 @@ private slots:
     void rightClickOpensMenuWithoutSelecting();
     void skillChooser_data();
     void skillChooser();
+    void fullWidthNumbers_data();
+    void fullWidthNumbers();
     void exitAsks_data();
     void exitAsks();
 };
@@ -373,6 +376,77 @@ void TestMainWindow::skillChooser()
     }
     QCOMPARE(box->currentText(), text);
     QCOMPARE(box->currentIndex(), index);
+}
+
+void TestMainWindow::fullWidthNumbers_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("how"); // "type", "paste", "input method"
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("score typed") << "Edit2"
+                                 << "type"
+                                 << "１２０００"
+                                 << "12000";
+    QTest::newRow("score pasted with a point") << "Edit2"
+                                               << "paste"
+                                               << "１２３４．５"
+                                               << "1234.5";
+    QTest::newRow("coins from an input method, minus sign") << "Edit3"
+                                                            << "input method"
+                                                            << "－５００"
+                                                            << "-500";
+    QTest::newRow("coins typed, plus and dollar") << "Edit3"
+                                                  << "type"
+                                                  << "＋＄FF"
+                                                  << "+$FF";
+    QTest::newRow("mathematical minus pasted") << "Edit3"
+                                               << "paste"
+                                               << "−3"
+                                               << "-3";
+    // Other full-width text stays as typed; recording then names it in its message.
+    QTest::newRow("full-width letters stay") << "Edit2"
+                                             << "type"
+                                             << "１ａ"
+                                             << "1ａ";
+    QTest::newRow("ideographic space stays") << "Edit3"
+                                             << "paste"
+                                             << "　1"
+                                             << "　1";
+}
+
+// What an input method in Japanese mode types into the score and coin boxes becomes plain
+// digits and signs at once, so the play records.
+void TestMainWindow::fullWidthNumbers()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, how);
+    QFETCH(QString, input);
+    QFETCH(QString, shown);
+
+    start();
+    QLineEdit *edit = box == u"Edit2" ? main().Edit2 : main().Edit3;
+    edit->setFocus();
+    if (how == u"type") {
+        // One key event per character, with the character as its text, as a keyboard in
+        // full-width mode sends them (QTest::keyClicks knows only Latin-1).
+        for (const QChar c : input) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &release);
+        }
+    } else if (how == u"paste") {
+        QApplication::clipboard()->setText(input);
+        QTest::keySequence(edit, QKeySequence::Paste);
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(input);
+        QApplication::sendEvent(edit, &commit);
+    }
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(edit->cursorPosition(), shown.size());
 }
 
 void TestMainWindow::exitAsks_data()
