@@ -51,6 +51,8 @@ qint64 lastReported(QProcess &child, qint64 start)
 
 void TestCrashConsistency::killedSavesLeaveACompleteFile()
 {
+    // Enough kills that some land in every step of a save (writing, syncing, renaming) and
+    // some between the rename and the report, within a test run of some thirty seconds.
     constexpr int kKills = 250;
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -86,6 +88,7 @@ void TestCrashConsistency::killedSavesLeaveACompleteFile()
         // Once the first save is reported the child does nothing but save, so the kill comes
         // at a random moment of some later save.
         QVERIFY(child.waitForReadyRead(30000));
+        // Up to 40 ms: longer than one save of these texts, so any moment of a save is hit.
         QThread::usleep(random.bounded(40000));
         child.kill();
         QVERIFY(child.waitForFinished());
