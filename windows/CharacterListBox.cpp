@@ -1,7 +1,5 @@
 #include "CharacterListBox.h"
 
-#include "LineList.h"
-
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -121,20 +119,37 @@ void CharacterListBox::loadFromFile(const QString &path)
     platform::EntryList list;
     list.loadFromFile(path);
     m_encoding = list.encoding;
-    if (!m_sorted) {
-        replaceEntries(list.entries);
-        return;
-    }
-    sortNames(list.entries);
+    if (m_sorted)
+        sortNames(list.entries);
     replaceEntries(list.entries);
 }
 
-void CharacterListBox::saveToFile(const QString &path) const
+void CharacterListBox::showList(const platform::EntryList &list)
+{
+    const QListWidgetItem *selected = selectedEntry();
+    const bool hadSelection = selected != nullptr;
+    const QString selectedName = hadSelection ? selected->text() : QString();
+    QStringList names = list.entries;
+    if (m_sorted)
+        sortNames(names);
+    m_encoding = list.encoding;
+    replaceEntries(names);
+    if (!hadSelection)
+        return;
+    const QList<QListWidgetItem *> found = findItems(selectedName, Qt::MatchExactly);
+    if (!found.isEmpty())
+        setCurrentItem(found.first(), QItemSelectionModel::ClearAndSelect);
+}
+
+void CharacterListBox::saveToFile(const QString &path)
 {
     platform::EntryList list;
     list.entries = entries();
     list.encoding = m_encoding;
     list.saveToFile(path);
+    // A list that had to fall back to UTF-8 stays UTF-8, as the record lines do, also once the
+    // name that needed it is gone.
+    m_encoding = list.encoding;
 }
 
 void CharacterListBox::replaceEntries(const QStringList &names)
