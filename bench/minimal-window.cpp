@@ -14,7 +14,8 @@ int main(int argc, char **argv)
     window.resize(601, 323);
 #ifdef WITH_TEXT
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                               {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans")});
+                               {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
+                                QStringLiteral("Noto Sans")});
     window.setFont(QFont(QStringLiteral("Tahoma"), 8));
     auto *label = new QLabel(QStringLiteral("キャラクター"), &window);
     label->move(8, 13);

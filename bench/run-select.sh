@@ -41,5 +41,7 @@ same=$(cmp -s "$work/window" "$work/tool" && echo yes || echo NO)
 printf 'file: 1000000 lines, %d bytes; %d runs each, in turn\n' "$(stat -c %s "$records")" "$runs"
 printf 'ListBox1Click, click to summary: median %.1f ms\n' "$select_median"
 printf 'zzc-summary, whole process:       median %.1f ms\n' "$summary_median"
+printf 'why: selecting a character should show its summary about as fast as reading the record\n'
+printf '     file takes on its own, so a long history never makes the main window wait\n'
 printf 'ratio: %.2f (goal <= 1.30); same summary: %s\n' \
     "$(echo "$select_median / $summary_median" | bc -l)" "$same"

@@ -65,5 +65,7 @@ printf 'ZorpZorpCounter, 200 names: median %.1f ms until mapped\n' "$program"
 printf 'minimal Qt Widgets window:  median %.1f ms until mapped\n' "$minimal"
 text=$(awk '$1=="text"{print $2}' "$work/times" | median)
 printf 'same window, one edit box and label: median %.1f ms until mapped\n' "$text"
+printf 'why: the main window, with its character list, should appear about as soon as an empty\n'
+printf '     window would, so starting the program to record a play never feels slow\n'
 printf 'ratio program / empty window: %.2f (goal <= 1.25)\n' "$(echo "$program / $minimal" | bc -l)"
 printf 'ratio program / window with text: %.2f\n' "$(echo "$program / $text" | bc -l)"

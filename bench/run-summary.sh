@@ -47,6 +47,8 @@ trivial_peak=$(peak_kb "$work/trivial")
 printf 'file: %d lines, %d bytes\n' 1000000 "$size"
 printf 'zzc-summary median: %.3f s\n' "$tool_median"
 printf 'awk median:         %.3f s\n' "$awk_median"
+printf 'why: the summary of a character with a million plays must come quicker than the\n'
+printf '     plainest script could add them up, and hold little beyond the file itself\n'
 printf 'ratio tool/awk:     %.2f (goal <= 0.50)\n' "$(echo "$tool_median / $awk_median" | bc -l)"
 printf 'peak memory: zzc-summary %d KiB, trivial Qt program %d KiB\n' "$tool_peak" "$trivial_peak"
 printf 'memory above trivial / file size: %.2f (goal <= 4.00)\n' \

@@ -45,8 +45,7 @@ QString quoted(QStringView text)
 
 [[noreturn]] void failInteger(QStringView text)
 {
-    throw ConversionFailure(
-        QStringLiteral("\"%1\" は有効な整数ではありません。").arg(quoted(text)));
+    throw notAnInteger(text);
 }
 
 [[noreturn]] void failDecimal(QStringView text)
@@ -55,6 +54,12 @@ QString quoted(QStringView text)
 }
 
 } // namespace
+
+ConversionFailure notAnInteger(QStringView text)
+{
+    return ConversionFailure(
+        QStringLiteral("\"%1\" は有効な整数ではありません。").arg(quoted(text)));
+}
 
 ConversionFailure notADecimalNumber(QStringView text)
 {

@@ -32,7 +32,9 @@ double StrToFloat(QStringView text, QStringView decimalPoint);
 bool tryStrToInt(QStringView text, std::int32_t &result);
 bool tryStrToFloat(QStringView text, QStringView decimalPoint, double &result);
 
-// The failure StrToFloat throws for a text that is not a decimal number.
+// The failures StrToInt and StrToFloat throw for a text that is not an integer or not a
+// decimal number.
+ConversionFailure notAnInteger(QStringView text);
 ConversionFailure notADecimalNumber(QStringView text);
 
 // Plain decimal digits, a leading "-" when negative.

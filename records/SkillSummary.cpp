@@ -61,24 +61,14 @@ struct RecordFields
     QStringView level;
 };
 
-// Fields 1 to 3 of a record line, found in one walk, by the same rules as trimCSV.
+// Fields 1 to 3 of a record line, found in one walk by trimCSV's splitter.
 RecordFields recordFields(QStringView line)
 {
     QStringView fields[3];
-    const QChar *p = line.data();
-    const qsizetype size = line.size();
-    qsizetype start = 0;
-    int field = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (p[i] != u',')
-            continue;
-        fields[field] = line.sliced(start, i - start);
-        if (++field == 3 || i + 1 == size)
-            return {fields[0], fields[1], fields[2]};
-        start = i + 1;
-    }
-    if (start < size)
-        fields[field] = line.sliced(start);
+    forEachCSVField(line, [&](QStringView field, int n) {
+        fields[n - 1] = field;
+        return n < 3;
+    });
     return {fields[0], fields[1], fields[2]};
 }
 
@@ -114,11 +104,7 @@ void refreshSkillSummary(const platform::LineList &records, SkillBuckets &bucket
         const RecordFields fields = recordFields(line);
         std::int32_t level = 0;
         if (!platform::tryStrToInt(fields.level, level)) {
-            try {
-                platform::StrToInt(fields.level);
-            } catch (const platform::ConversionFailure &) {
-                routingFailure = std::current_exception();
-            }
+            routingFailure = std::make_exception_ptr(platform::notAnInteger(fields.level));
             return false;
         }
         if (level < 1 || level > kSkillLevels)

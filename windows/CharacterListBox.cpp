@@ -6,24 +6,44 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <vector>
 
 CharacterListBox::CharacterListBox(QWidget *parent) : QListWidget(parent), m_collator(QLocale())
 {
-    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // Letter case is folded away before the collator sees the names, so the collator itself
+    // compares with case: a case-insensitive collator would also stop telling hiragana from
+    // katakana and full-width from half-width forms.
+    m_collator.setCaseSensitivity(Qt::CaseSensitive);
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Qt's own sorting compares code points; the order here is the collator's.
     setSortingEnabled(false);
 }
 
-bool CharacterListBox::lessThan(const QString &a, const QString &b) const
+CharacterListBox::SortKey::SortKey(const QCollator &collator, const QString &name)
+    : folded(name.toCaseFolded()), collation(collator.sortKey(folded))
 {
-    return m_collator.compare(a, b) < 0;
+}
+
+bool CharacterListBox::SortKey::operator<(const SortKey &other) const
+{
+    // Names the collator finds equal but that differ (a kana or width variant it weighs
+    // alike) are told apart by their code points: hiragana before katakana, full-width
+    // letters after plain ones.
+    const int order = collation.compare(other.collation);
+    return order != 0 ? order < 0 : folded < other.folded;
 }
 
 void CharacterListBox::sortNames(QStringList &names) const
 {
-    std::stable_sort(names.begin(), names.end(),
-                     [this](const QString &a, const QString &b) { return lessThan(a, b); });
+    std::vector<std::pair<SortKey, QString>> keyed;
+    keyed.reserve(names.size());
+    for (const QString &name : names)
+        keyed.emplace_back(SortKey(m_collator, name), name);
+    // Stable, so equal names keep the order they had.
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < names.size(); ++i)
+        names[i] = keyed[i].second;
 }
 
 void CharacterListBox::turnSortingOn()
@@ -58,11 +78,18 @@ void CharacterListBox::addEntry(const QString &name)
         addItem(name);
         return;
     }
-    const QStringList names = entries();
-    const auto place =
-        std::upper_bound(names.begin(), names.end(), name,
-                         [this](const QString &a, const QString &b) { return lessThan(a, b); });
-    insertItem(static_cast<int>(place - names.begin()), name);
+    // After every equal name, as a classic sorted list box adds it.
+    const SortKey key(m_collator, name);
+    int low = 0;
+    int high = count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (key < SortKey(m_collator, item(middle)->text()))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    insertItem(low, name);
 }
 
 QStringList CharacterListBox::entries() const

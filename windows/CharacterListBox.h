@@ -9,9 +9,10 @@
 class QMenu;
 
 // The character list of the main window. It behaves like a classic sorted list box: once its
-// sorted flag is on, the entries stand in the user's locale order with letter case ignored and
-// every added entry goes straight to its place; equal entries are allowed. It remembers the
-// encoding of the list file it was loaded from, which is the one it writes.
+// sorted flag is on, the entries stand in the user's locale order with letter case ignored
+// (but hiragana and katakana, and full- and half-width forms, kept apart) and every added entry
+// goes straight to its place after its equals; equal entries are allowed and keep their order. It
+// remembers the encoding of the list file it was loaded from, which is the one it writes.
 //
 // Only the user's own choices are reported (entryClicked): a click on an entry, even the one
 // already selected, and a keyboard move that changes the selection. A right click opens the
@@ -59,8 +60,16 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    bool lessThan(const QString &a, const QString &b) const;
-    // Stable, so equal names keep the order they had.
+    // What a name is sorted by: its case-folded text in the collator's order.
+    struct SortKey
+    {
+        SortKey(const QCollator &collator, const QString &name);
+        bool operator<(const SortKey &other) const;
+
+        QString folded;
+        QCollatorSortKey collation;
+    };
+
     void sortNames(QStringList &names) const;
     void replaceEntries(const QStringList &names);
 

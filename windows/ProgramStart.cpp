@@ -36,9 +36,13 @@ void setUpApplication(QApplication &app)
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtTranslator);
 
-    // The windows ask for Tahoma; where it is missing, a font that also draws Japanese.
+    // The windows ask for Tahoma at 8 points, and their places were laid out for it and for
+    // the narrow, proportional Japanese font Windows draws with it. Where Tahoma is missing, IPA
+    // P Gothic has such kana and keeps every caption clear of its neighbours; the Noto fonts,
+    // whose kana are a full square wide, are the last resort.
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                               {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans")});
+                               {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
+                                QStringLiteral("Noto Sans")});
 }
 
 void createWindows()

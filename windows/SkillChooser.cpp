@@ -28,6 +28,11 @@ SkillChooser::SkillChooser(QWidget *parent) : QComboBox(parent)
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     completer()->setCompletionMode(QCompleter::InlineCompletion);
+    // Qt's combo box chooses the item whose text the line reads once editing ends (the focus
+    // leaves, Enter), which would turn "3x" and a Backspace, or a pasted "3", into level 3.
+    // Here only typing with completion or a pick from the list chooses an item.
+    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+    disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
     connect(lineEdit(), &QLineEdit::textEdited, this, &SkillChooser::textEditedByUser);
 }
 

@@ -39,6 +39,39 @@ private:
     std::array<QLabel *, records::kSkillLevels> m_coin;
 };
 
+// An input method in Japanese mode types full-width digits and signs; the score and coin boxes
+// hold numbers, so those become their plain forms as they are typed or pasted.
+QString halfWidthNumber(const QString &text)
+{
+    QString plain = text;
+    for (QChar &c : plain) {
+        const char16_t u = c.unicode();
+        if (u >= u'０' && u <= u'９')
+            c = QChar(u'0' + (u - u'０'));
+        else if (u == u'＋')
+            c = u'+';
+        else if (u == u'－' || u == u'−')
+            c = u'-';
+        else if (u == u'．')
+            c = u'.';
+        else if (u == u'＄')
+            c = u'$';
+    }
+    return plain;
+}
+
+void keepHalfWidth(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString plain = halfWidthNumber(text);
+        if (plain == text)
+            return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(plain);
+        edit->setCursorPosition(cursor);
+    });
+}
+
 } // namespace
 
 TForm17::TForm17(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm17)
@@ -54,6 +87,8 @@ TForm17::TForm17(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm17)
     PopupMenu1->addAction(m_ui->N2);
     m_ui->ListBox1->setPopupMenu(PopupMenu1);
     m_ui->ListBox1->setFocus();
+    keepHalfWidth(m_ui->Edit2);
+    keepHalfWidth(m_ui->Edit3);
 
     connect(m_ui->ListBox1, &CharacterListBox::entryClicked, this, &TForm17::ListBox1Click);
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm17::Button1Click);

@@ -10,16 +10,22 @@
 #include "StorageLayout.h"
 #include "Unit17.h"
 
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <array>
 
 TForm18::TForm18(TForm17 &mainWindow)
     : ModalForm(&mainWindow), m_main(mainWindow), m_ui(new Ui::TForm18)
 {
     m_ui->setupUi(this);
-    // The Japanese fallback font is wider than the one the boxes were sized for; a narrower
-    // gap between box and caption keeps "タイム" whole in its 49 pixels.
-    setStyleSheet(QStringLiteral("QCheckBox { spacing: 3px; }"));
+    // Each item shows what it costs when the pointer rests on it.
+    const std::array<QCheckBox *, records::kItemCosts.size()> items{
+        m_ui->CheckBox1, m_ui->CheckBox2, m_ui->CheckBox3, m_ui->CheckBox4,
+        m_ui->CheckBox5, m_ui->CheckBox6, m_ui->CheckBox7};
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i]->setToolTip(QStringLiteral("%1コイン").arg(records::kItemCosts[i]));
     m_ui->Label1->adjustSize();
     // Placed in the middle of the desktop rather than over the main window.
     if (const QScreen *screen = QGuiApplication::primaryScreen())

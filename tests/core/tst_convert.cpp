@@ -11,13 +11,30 @@ class TestConvert : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
+
     void integers_data();
     void integers();
     void decimals_data();
     void decimals();
     void decimalSeparatorFollowsLocale();
     void failureNamesTheText();
+
+private:
+    QLocale m_defaultLocale;
 };
+
+// A row that changes the default locale and then fails must not leave it to the rows after it.
+void TestConvert::init()
+{
+    m_defaultLocale = QLocale();
+}
+
+void TestConvert::cleanup()
+{
+    QLocale::setDefault(m_defaultLocale);
+}
 
 void TestConvert::integers_data()
 {
@@ -125,7 +142,6 @@ void TestConvert::decimalSeparatorFollowsLocale()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QCOMPARE(platform::StrToFloat(u"1234,5"), 1234.5);
     QVERIFY_THROWS_EXCEPTION(platform::ConversionFailure, platform::StrToFloat(u"1234.5"));
-    QLocale::setDefault(QLocale::c());
 }
 
 void TestConvert::failureNamesTheText()

@@ -12,6 +12,8 @@ class TestStorage : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup();
+
     void paths();
     void characterNames_data();
     void characterNames();
@@ -19,7 +21,16 @@ private slots:
     void netCoins();
     void scores_data();
     void scores();
+
+private:
+    const QLocale m_defaultLocale;
 };
+
+// The score rows set the default locale; the rows after them get it back as it was.
+void TestStorage::cleanup()
+{
+    QLocale::setDefault(m_defaultLocale);
+}
 
 void TestStorage::paths()
 {

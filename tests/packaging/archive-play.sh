@@ -21,6 +21,8 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/check.sh"
+require cpack=cmake desktop-file-validate=desktop-file-utils readelf=binutils dpkg=dpkg \
+    Xvfb=xvfb xdotool=xdotool xprop=x11-utils
 give_up() {
     echo "FAIL: $*"
     echo "$passes passed, $((failures + 1)) failed"

@@ -16,6 +16,7 @@ export HOME=$work/home XDG_DATA_HOME=
 mkdir -p "$HOME"
 
 source "$(dirname "${BASH_SOURCE[0]}")/check.sh"
+require desktop-file-validate=desktop-file-utils gio=libglib2.0-bin
 valid_entry() { # desktop-file-validate says nothing at all, not even a hint
     local report
     report=$(desktop-file-validate "$1" 2>&1) && [ -z "$report" ] || {

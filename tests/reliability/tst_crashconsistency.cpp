@@ -51,6 +51,8 @@ qint64 lastReported(QProcess &child, qint64 start)
 
 void TestCrashConsistency::killedSavesLeaveACompleteFile()
 {
+    // Enough kills that some land in every step of a save (writing, syncing, renaming) and
+    // some between the rename and the report, within a test run of some thirty seconds.
     constexpr int kKills = 250;
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -60,9 +62,16 @@ void TestCrashConsistency::killedSavesLeaveACompleteFile()
     seed.write(bytesOf(0));
     seed.close();
 
-    const quint32 seedValue = QRandomGenerator::global()->generate();
+    // The kill moments come from a seed; a failure prints it, and ZZC_CRASH_SEED=<seed> replays
+    // the same moments.
+    bool replay = false;
+    const quint32 seedValue = qEnvironmentVariableIsSet("ZZC_CRASH_SEED")
+                                  ? qgetenv("ZZC_CRASH_SEED").toUInt(&replay)
+                                  : QRandomGenerator::global()->generate();
+    if (qEnvironmentVariableIsSet("ZZC_CRASH_SEED"))
+        QVERIFY2(replay, "ZZC_CRASH_SEED must be a number");
     QRandomGenerator random(seedValue);
-    qInfo("random seed %u", seedValue);
+    qInfo("random seed %u (replay with ZZC_CRASH_SEED=%u)", seedValue, seedValue);
 
     // Temporary files a killed save left behind: "Alpha.csv." and six characters.
     const QRegularExpression leftover(QStringLiteral("^Alpha\\.csv\\.[A-Za-z0-9]{6}$"));
@@ -79,6 +88,7 @@ void TestCrashConsistency::killedSavesLeaveACompleteFile()
         // Once the first save is reported the child does nothing but save, so the kill comes
         // at a random moment of some later save.
         QVERIFY(child.waitForReadyRead(30000));
+        // Up to 40 ms: longer than one save of these texts, so any moment of a save is hit.
         QThread::usleep(random.bounded(40000));
         child.kill();
         QVERIFY(child.waitForFinished());

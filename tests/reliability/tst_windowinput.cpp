@@ -207,12 +207,14 @@ void TestWindowInput::selectedRecordFile_data()
         << QString() << QStringLiteral("\"1\uFFFD\"");
     QTest::newRow("only line breaks")
         << QByteArray("\r\n\r\n") << QString() << QStringLiteral("\"\" ") + notInteger;
+    // A record file damaged into one huge line must still end in a short, readable error box.
     QTest::newRow("10 MB line of letters")
         << QByteArray("1,1,") + QByteArray(10 << 20, 'x') << QString()
         << QStringLiteral("\"") + QString(64, QChar(u'x')) + QStringLiteral("…\" ") + notInteger;
     QTest::newRow("10 MB line, blanks before the level")
         << QByteArray("7,1,") + QByteArray(10 << 20, ' ') + "1" << QStringLiteral("7点 / 1回")
         << QString();
+    // Years of daily play: the summary must count every line, none dropped or counted twice.
     QByteArray million;
     million.reserve(12 * 1000000);
     for (int i = 0; i < 1000000; ++i)
@@ -240,6 +242,7 @@ void TestWindowInput::selectedRecordFile()
         QCOMPARE(m_dialogs->errors().size(), 1);
         QVERIFY2(m_dialogs->errors().first().startsWith(error),
                  qPrintable(m_dialogs->errors().first().left(200)));
+        // Longer than this, the error box would no longer be readable at a glance.
         QVERIFY(m_dialogs->errors().first().size() < 200);
     }
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), bytes);
@@ -251,6 +254,8 @@ void TestWindowInput::characterListAtStart_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("entries");
 
+    // Far more characters than anyone plays, so that a list loaded at start and written back
+    // with a new name shows any entry lost or merged on the way.
     QStringList names;
     for (int i = 0; i < 100000; ++i)
         names << QStringLiteral("キャラ%1").arg(i, 6, 10, QChar(u'0'));

@@ -1,5 +1,6 @@
-// Every window and control where the layout tables put them, with their captions and focus
-// order, and their places kept when a window is resized.
+// The three windows as a user sees them in the program's fonts: every caption whole in the
+// room its control gives it, no control over another or outside the client area, places kept
+// when a window is resized, and the focus order.
 
 #include "WindowTest.h"
 
@@ -10,7 +11,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 namespace {
@@ -33,16 +37,69 @@ class TestLayout : public WindowTest
 private slots:
     void windows_data();
     void windows();
-    void controls_data();
-    void controls();
+    void captions_data();
+    void captions();
+    void placement_data();
+    void placement();
+    void resizeKeepsPlaces_data() { placement_data(); }
+    void resizeKeepsPlaces();
     void startState();
+    void screenshots();
     void focusOrder_data();
     void focusOrder();
 
 private:
     void prepare() override { start(); }
     QWidget *form(const QString &name) const;
+    // Selects a character whose record file gives the widest summary texts.
+    void showLongestSummary();
 };
+
+namespace {
+
+// The controls a user sees in the window, its direct children.
+QList<QWidget *> visibleControls(QWidget *window)
+{
+    QList<QWidget *> controls;
+    for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow() && child->isVisibleTo(window) && !child->geometry().isEmpty())
+            controls.append(child);
+    }
+    return controls;
+}
+
+// Where the style draws a control's caption.
+QRect textRoom(QWidget *widget)
+{
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->contentsRect();
+    auto *button = qobject_cast<QAbstractButton *>(widget);
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.iconSize = button->iconSize();
+    const bool box = qobject_cast<QCheckBox *>(widget) != nullptr;
+    return widget->style()->subElementRect(
+        box ? QStyle::SE_CheckBoxContents : QStyle::SE_PushButtonContents, &option, widget);
+}
+
+} // namespace
+
+void TestLayout::showLongestSummary()
+{
+    // The largest score and coin figures a level shows: eight-digit averages, the smallest
+    // net coins, and a count in the thousands.
+    QByteArray lines;
+    for (int level = 1; level <= 6; ++level) {
+        for (int play = 0; play < 1000; ++play)
+            lines += QByteArray("99999999,-2147490648,") + QByteArray::number(level) + "\r\n";
+    }
+    m_folder->write(QStringLiteral("List.ls"), "a\r\n");
+    m_folder->write(QStringLiteral("data/a.csv"), lines);
+    start();
+    select(QStringLiteral("a"));
+    QCOMPARE(main().coin06->text(), QStringLiteral("-2147490648コイン / 1000回"));
+}
 
 QWidget *TestLayout::form(const QString &name) const
 {
@@ -85,60 +142,55 @@ void TestLayout::windows()
     QCOMPARE(w->isVisible(), window == u"TForm17");
 }
 
-void TestLayout::controls_data()
+void TestLayout::captions_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("caption"); // empty: a control without a caption
 
-    const auto row = [](const char *window, const QString &control, int left, int top, int width,
-                        int height, const QString &caption = QString()) {
-        QTest::addRow("%s %s", window, qPrintable(control))
-            << QString::fromLatin1(window) << control << QRect(left, top, width, height) << caption;
+    const auto row = [](const char *window, const char *control, const QString &caption = {}) {
+        QTest::addRow("%s %s", window, control)
+            << QString::fromLatin1(window) << QString::fromLatin1(control) << caption;
     };
-    // Main window. Labels size themselves to their text: their size is checked against it.
-    row("TForm17", "Label7", 8, 13, 52, 13, "キャラクター");
-    row("TForm17", "Edit1", 8, 32, 221, 21);
-    row("TForm17", "combobox1", 255, 32, 59, 21);
-    row("TForm17", "Label1", 8, 66, 26, 13, "スコア");
-    row("TForm17", "Edit2", 40, 66, 89, 21);
-    row("TForm17", "Label2", 193, 66, 26, 13, "コイン");
-    row("TForm17", "Edit3", 225, 66, 89, 21);
-    row("TForm17", "Label3", 8, 112, 50, 13, "スコア平均");
-    row("TForm17", "Label4", 200, 112, 50, 13, "コイン平均");
+    row("TForm17", "Label7", QStringLiteral("キャラクター"));
+    row("TForm17", "Edit1");
+    row("TForm17", "combobox1");
+    row("TForm17", "Label1", QStringLiteral("スコア"));
+    row("TForm17", "Edit2");
+    row("TForm17", "Label2", QStringLiteral("コイン"));
+    row("TForm17", "Edit3");
+    row("TForm17", "Label3", QStringLiteral("スコア平均"));
+    row("TForm17", "Label4", QStringLiteral("コイン平均"));
     for (int n = 1; n <= 6; ++n) {
-        const int top = 144 + 19 * (n - 1);
         const QString skill = QStringLiteral("スキル%1").arg(n);
-        row("TForm17", QStringLiteral("Label%1").arg(7 + n), 23, top, 35, 13, skill);
-        row("TForm17", QStringLiteral("skil0%1").arg(n), 72, top, 0, 13);
-        row("TForm17", QStringLiteral("Label%1").arg(13 + n), 215, top, 35, 13, skill);
-        row("TForm17", QStringLiteral("coin0%1").arg(n), 263, top, 0, 13);
+        QTest::addRow("TForm17 Label%d", 7 + n)
+            << "TForm17" << QStringLiteral("Label%1").arg(7 + n) << skill;
+        QTest::addRow("TForm17 Label%d", 13 + n)
+            << "TForm17" << QStringLiteral("Label%1").arg(13 + n) << skill;
     }
-    row("TForm17", "ListBox1", 426, 8, 167, 265);
-    row("TForm17", "Button1", 8, 288, 97, 25, "記録");
-    row("TForm17", "Button3", 496, 288, 97, 25, "終了");
-    // Item form.
-    row("TForm18", "Label1", 16, 8, 61, 13, "使用アイテム");
-    row("TForm18", "CheckBox1", 16, 40, 61, 17, "スコア");
-    row("TForm18", "CheckBox2", 104, 40, 57, 17, "コイン");
-    row("TForm18", "CheckBox3", 184, 40, 65, 17, "経験値");
-    row("TForm18", "CheckBox4", 272, 40, 49, 17, "タイム");
-    row("TForm18", "CheckBox5", 16, 80, 57, 17, "ボム");
-    row("TForm18", "CheckBox6", 104, 80, 57, 17, "5→4");
-    row("TForm18", "CheckBox7", 184, 80, 57, 17, "コンボ");
-    row("TForm18", "Button1", 16, 120, 313, 25, "記録");
-    // Record editor.
-    row("TForm10", "Memo1", 8, 8, 377, 360);
-    row("TForm10", "Button1", 391, 311, 160, 25, "保存");
-    row("TForm10", "Button2", 391, 342, 160, 25, "閉じる");
+    row("TForm17", "ListBox1");
+    row("TForm17", "Button1", QStringLiteral("記録"));
+    row("TForm17", "Button3", QStringLiteral("終了"));
+    row("TForm18", "Label1", QStringLiteral("使用アイテム"));
+    row("TForm18", "CheckBox1", QStringLiteral("スコア"));
+    row("TForm18", "CheckBox2", QStringLiteral("コイン"));
+    row("TForm18", "CheckBox3", QStringLiteral("経験値"));
+    row("TForm18", "CheckBox4", QStringLiteral("タイム"));
+    row("TForm18", "CheckBox5", QStringLiteral("ボム"));
+    row("TForm18", "CheckBox6", QStringLiteral("5→4"));
+    row("TForm18", "CheckBox7", QStringLiteral("コンボ"));
+    row("TForm18", "Button1", QStringLiteral("記録"));
+    row("TForm10", "Memo1");
+    row("TForm10", "Button1", QStringLiteral("保存"));
+    row("TForm10", "Button2", QStringLiteral("閉じる"));
 }
 
-void TestLayout::controls()
+// Each caption is drawn whole: its text, in the font the control really uses, fits the room
+// the control's style gives the text (beside a check box's box, inside a button's frame).
+void TestLayout::captions()
 {
     QFETCH(QString, window);
     QFETCH(QString, control);
-    QFETCH(QRect, geometry);
     QFETCH(QString, caption);
 
     QWidget *w = form(window);
@@ -146,18 +198,108 @@ void TestLayout::controls()
     QVERIFY(widget);
     QCOMPARE(widget->parentWidget(), w);
     QCOMPARE(::caption(widget), caption);
-    // Controls keep their places when the window is resized.
-    const QSize designed = w->size();
-    for (const QSize size : {designed, designed * 2, designed / 2}) {
-        w->resize(size);
-        if (qobject_cast<QLabel *>(widget)) {
-            QCOMPARE(widget->pos(), geometry.topLeft());
-            QCOMPARE(widget->size(), widget->sizeHint());
-        } else {
-            QCOMPARE(widget->geometry(), geometry);
+    if (caption.isEmpty())
+        return;
+    if (qobject_cast<QLabel *>(widget)) // labels size themselves to their text
+        QCOMPARE(widget->size(), widget->sizeHint());
+    const QRect room = textRoom(widget);
+    const QRect text = widget->fontMetrics().boundingRect(caption);
+    QVERIFY2(text.width() <= room.width() && widget->fontMetrics().height() <= room.height(),
+             qPrintable(QStringLiteral("text %1 x %2 in room %3 x %4 (font %5)")
+                            .arg(text.width())
+                            .arg(widget->fontMetrics().height())
+                            .arg(room.width())
+                            .arg(room.height())
+                            .arg(QFontInfo(widget->font()).family())));
+}
+
+void TestLayout::placement_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("main window") << "TForm17";
+    QTest::newRow("item form") << "TForm18";
+    QTest::newRow("record editor") << "TForm10";
+}
+
+// What a user sees of each window, in its designed size and in the program's fonts: every
+// control inside the client area and no two controls over each other. The main window shows a
+// character with long figures at every level, so the summary labels are as wide as they get.
+void TestLayout::placement()
+{
+    QFETCH(QString, window);
+
+    showLongestSummary();
+    QWidget *w = form(window);
+    const QList<QWidget *> controls = visibleControls(w);
+    QVERIFY(controls.size() >= 3);
+    for (const QWidget *control : controls) {
+        QVERIFY2(w->rect().contains(control->geometry()),
+                 qPrintable(control->objectName() + " leaves the client area"));
+    }
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+                     qPrintable(QStringLiteral("%1 and %2 overlap")
+                                    .arg(controls[i]->objectName(), controls[j]->objectName())));
         }
     }
-    w->resize(designed);
+}
+
+// Controls keep their places and sizes when the window is resized.
+void TestLayout::resizeKeepsPlaces()
+{
+    QFETCH(QString, window);
+
+    QWidget *w = form(window);
+    const QSize designed = w->size();
+    QMap<QString, QRect> before;
+    for (const QWidget *control : visibleControls(w))
+        before.insert(control->objectName(), control->geometry());
+    for (const QSize size : {designed * 2, designed / 2, designed}) {
+        w->resize(size);
+        QMap<QString, QRect> now;
+        for (const QWidget *control : visibleControls(w))
+            now.insert(control->objectName(), control->geometry());
+        QCOMPARE(now, before);
+    }
+}
+
+// With ZZC_SCREENSHOTS=FOLDER, saves the three windows as a user sees them, with a few
+// characters recorded, as main-window.png, item-form.png and record-editor.png; the pictures
+// in docs/screenshots are made so, under Xvfb.
+void TestLayout::screenshots()
+{
+    const QString folder = qEnvironmentVariable("ZZC_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("ZZC_SCREENSHOTS names no folder");
+    m_folder->write(QStringLiteral("List.ls"),
+                    cp932(QStringLiteral("ユキ\r\nMilo\r\nさくら\r\nアカネ\r\n")));
+    m_folder->write(QStringLiteral("data/ユキ.csv"),
+                    "990000,100,3\r\n1000000,100,3\r\n1197500,2050,4\r\n"
+                    "1281333,1633,5\r\n1281333,1633,5\r\n1281334,1634,5\r\n");
+    start();
+    select(QStringLiteral("ユキ"));
+    main().combobox1->setCurrentIndex(4);
+    tick({1, 6});
+    recordEditor()->setEditorText([] {
+        platform::LineList lines;
+        lines.setText(QStringLiteral("990000,100,3\r\n1000000,100,3\r\n1197500,2050,4\r\n"));
+        return lines;
+    }());
+    const struct
+    {
+        QWidget *window;
+        const char *file;
+    } shots[] = {{mainWindow(), "main-window.png"},
+                 {itemForm(), "item-form.png"},
+                 {recordEditor(), "record-editor.png"}};
+    for (const auto &shot : shots) {
+        shot.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shot.window));
+        QVERIFY(shot.window->grab().save(QDir(folder).filePath(QString::fromLatin1(shot.file))));
+        if (shot.window != mainWindow())
+            shot.window->hide();
+    }
 }
 
 void TestLayout::focusOrder_data()
@@ -206,13 +348,31 @@ void TestLayout::startState()
     QCOMPARE(items, (QStringList{"1", "2", "3", "4", "5", "6"}));
     QVERIFY(main.combobox1->isEditable());
     QCOMPARE(main.ListBox1->selectionMode(), QAbstractItemView::SingleSelection);
-    for (QCheckBox *box : itemForm()->findChildren<QCheckBox *>())
+    QStringList costs;
+    for (QCheckBox *box : this->items().CheckBox) {
         QVERIFY(!box->isChecked());
-    // No default buttons anywhere: Enter presses only the focused button.
+        costs.append(box->toolTip());
+    }
+    QCOMPARE(costs, (QStringList{"500コイン", "500コイン", "500コイン", "1000コイン", "1500コイン",
+                                 "1800コイン", "1200コイン"}));
+    // No default button in any window: none is drawn with the default button's frame. In the
+    // two forms not even the focused one is, as a QDialog would make it; Enter still presses
+    // the focused button (the flows test that).
     for (QWidget *w : {static_cast<QWidget *>(mainWindow()), static_cast<QWidget *>(itemForm()),
                        static_cast<QWidget *>(recordEditor())}) {
-        for (QPushButton *button : w->findChildren<QPushButton *>())
-            QVERIFY(!button->isDefault());
+        w->show();
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const QList<QPushButton *> buttons = w->findChildren<QPushButton *>();
+        for (QPushButton *button : buttons)
+            QVERIFY2(!button->isDefault(), qPrintable(button->objectName()));
+        if (w == mainWindow())
+            continue;
+        for (QPushButton *button : buttons) {
+            button->setFocus(Qt::TabFocusReason);
+            QVERIFY2(!button->isDefault(), qPrintable(button->objectName() + " focused"));
+        }
+        w->hide();
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTest>
 
@@ -32,6 +34,8 @@ private slots:
     void rightClickOpensMenuWithoutSelecting();
     void skillChooser_data();
     void skillChooser();
+    void fullWidthNumbers_data();
+    void fullWidthNumbers();
     void exitAsks_data();
     void exitAsks();
 };
@@ -67,6 +71,15 @@ void TestMainWindow::startSortsListFile_data()
     QTest::newRow("lone LF and CR") << QByteArray("c\nb\ra") << QStringList{"a", "b", "c"};
     QTest::newRow("cp932 Japanese names")
         << cp932(QStringLiteral("ユキ\r\nアカネ\r\n")) << QStringList{"アカネ", "ユキ"};
+    // Case is ignored, but kana and width variants are different names, whatever the file's
+    // order: hiragana before katakana, plain letters before full-width ones.
+    QTest::newRow("hiragana and katakana apart")
+        << cp932(QStringLiteral("カナ\r\nかな\r\nカナ\r\n")) << QStringList{"かな", "カナ", "カナ"};
+    QTest::newRow("full- and half-width katakana apart")
+        << cp932(QStringLiteral("ｶﾅ\r\nカナ\r\n")) << QStringList{"カナ", "ｶﾅ"};
+    QTest::newRow("full-width letters apart, case still ignored")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBD\x81\r\nA\r\n\xEF\xBC\xA1\r\na\r\n")
+        << QStringList{"A", "a", "ａ", "Ａ"};
     QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF\xE3\x83\xA6\xE3\x82\xAD\r\nx\r\n")
                                 << QStringList{"x", "ユキ"};
 }
@@ -106,6 +119,11 @@ void TestMainWindow::addedEntryGoesToItsPlace()
     list->addEntry(QStringLiteral("b"));
     list->addEntry(QStringLiteral("E"));
     QCOMPARE(list->entries(), (QStringList{"a", "B", "b", "c", "d", "E"}));
+    // A kana variant is a name of its own, placed by its own order, not after its look-alike.
+    list->addEntry(QStringLiteral("カ"));
+    list->addEntry(QStringLiteral("か"));
+    list->addEntry(QStringLiteral("ｶ"));
+    QCOMPARE(list->entries().mid(6), (QStringList{"か", "カ", "ｶ"}));
 }
 
 void TestMainWindow::selectingShowsSummary()
@@ -275,7 +293,8 @@ void TestMainWindow::skillChooser_data()
     QTest::addColumn<int>("index");
 
     // Steps: "t:XY" types, "b" backspace, "a" selects all, "p:XY" pastes, "d"/"u" arrow keys,
-    // "z" undo.
+    // "z" undo, "i:XY" commits XY through an input method, "e" Enter, "f" focus to another
+    // control.
     QTest::newRow("start") << ""
                            << "スキル" << -1;
     QTest::newRow("typing onto the start text") << "t:3"
@@ -300,6 +319,25 @@ void TestMainWindow::skillChooser_data()
                                              << "4" << 3;
     QTest::newRow("typing after picking") << "d d t:x"
                                           << "2x" << -1;
+    // Qt's combo box would choose the item whose text the line reads once editing ends.
+    QTest::newRow("deleting back to an item, focus leaves") << "a t:3x b f"
+                                                            << "3" << -1;
+    QTest::newRow("deleting back to an item, Enter") << "a t:3x b e"
+                                                     << "3" << -1;
+    QTest::newRow("pasting an item, focus leaves") << "a p:5 f"
+                                                   << "5" << -1;
+    QTest::newRow("pasting an item, Enter") << "a p:5 e"
+                                            << "5" << -1;
+    QTest::newRow("typed item kept when focus leaves") << "a t:3 f"
+                                                       << "3" << 2;
+    QTest::newRow("typed item kept on Enter") << "a t:3 e"
+                                              << "3" << 2;
+    QTest::newRow("picked item kept when focus leaves") << "d f"
+                                                        << "1" << 0;
+    QTest::newRow("input method commits an item") << "a i:3 f"
+                                                  << "3" << 2;
+    QTest::newRow("input method commits past an item") << "a i:34"
+                                                       << "34" << -1;
 }
 
 void TestMainWindow::skillChooser()
@@ -325,10 +363,90 @@ void TestMainWindow::skillChooser()
             QTest::keyClick(box, Qt::Key_Down);
         } else if (step == u"z") {
             QTest::keySequence(box, QKeySequence::Undo);
+        } else if (step.startsWith(u"i:")) {
+            QInputMethodEvent commit;
+            commit.setCommitString(step.mid(2));
+            QApplication::sendEvent(box, &commit);
+        } else if (step == u"e") {
+            QTest::keyClick(box, Qt::Key_Return);
+        } else if (step == u"f") {
+            main().Edit1->setFocus();
+            QVERIFY(!box->hasFocus());
         }
     }
     QCOMPARE(box->currentText(), text);
     QCOMPARE(box->currentIndex(), index);
+}
+
+void TestMainWindow::fullWidthNumbers_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("how"); // "type", "paste", "input method"
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("score typed") << "Edit2"
+                                 << "type"
+                                 << "１２０００"
+                                 << "12000";
+    QTest::newRow("score pasted with a point") << "Edit2"
+                                               << "paste"
+                                               << "１２３４．５"
+                                               << "1234.5";
+    QTest::newRow("coins from an input method, minus sign") << "Edit3"
+                                                            << "input method"
+                                                            << "－５００"
+                                                            << "-500";
+    QTest::newRow("coins typed, plus and dollar") << "Edit3"
+                                                  << "type"
+                                                  << "＋＄FF"
+                                                  << "+$FF";
+    QTest::newRow("mathematical minus pasted") << "Edit3"
+                                               << "paste"
+                                               << "−3"
+                                               << "-3";
+    // Other full-width text stays as typed; recording then names it in its message.
+    QTest::newRow("full-width letters stay") << "Edit2"
+                                             << "type"
+                                             << "１ａ"
+                                             << "1ａ";
+    QTest::newRow("ideographic space stays") << "Edit3"
+                                             << "paste"
+                                             << "　1"
+                                             << "　1";
+}
+
+// What an input method in Japanese mode types into the score and coin boxes becomes plain
+// digits and signs at once, so the play records.
+void TestMainWindow::fullWidthNumbers()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, how);
+    QFETCH(QString, input);
+    QFETCH(QString, shown);
+
+    start();
+    QLineEdit *edit = box == u"Edit2" ? main().Edit2 : main().Edit3;
+    edit->setFocus();
+    if (how == u"type") {
+        // One key event per character, with the character as its text, as a keyboard in
+        // full-width mode sends them (QTest::keyClicks knows only Latin-1).
+        for (const QChar c : input) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &release);
+        }
+    } else if (how == u"paste") {
+        QApplication::clipboard()->setText(input);
+        QTest::keySequence(edit, QKeySequence::Paste);
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(input);
+        QApplication::sendEvent(edit, &commit);
+    }
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(edit->cursorPosition(), shown.size());
 }
 
 void TestMainWindow::exitAsks_data()

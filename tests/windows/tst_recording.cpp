@@ -26,6 +26,8 @@ private slots:
     void knownCharacter();
     void ticksPersistBetweenRecordings();
     void closedItemFormKeepsListedName();
+    void enterInItemForm_data();
+    void enterInItemForm();
     void emptyOrBadBoxesKeepItemFormShown_data();
     void emptyOrBadBoxesKeepItemFormShown();
     void mainButtonRefusals_data();
@@ -201,6 +203,34 @@ void TestRecording::closedItemFormKeepsListedName()
     QCOMPARE(main().ListBox1->entries(), QStringList{QStringLiteral("a")});
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("a\r\n"));
     QCOMPARE(m_dialogs->boxes.size(), 0);
+}
+
+void TestRecording::enterInItemForm_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("Enter on 記録 presses it") << "Button1" << true;
+    QTest::newRow("Enter on a check box does nothing") << "CheckBox2" << false;
+}
+
+void TestRecording::enterInItemForm()
+{
+    QFETCH(QString, focused);
+    QFETCH(bool, recorded);
+
+    start();
+    fillPlay(QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("600"), 2);
+    const auto driver = pressRecord([&](QWidget *form) {
+        auto *control = form->findChild<QWidget *>(focused);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Return);
+    });
+
+    QVERIFY(driver->ran());
+    QCOMPARE(driver->stillShown(), !recorded);
+    QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")),
+             recorded ? QByteArray("1,600,2\r\n") : QByteArray("<missing>"));
+    QVERIFY(!items().CheckBox[1]->isChecked());
 }
 
 void TestRecording::emptyOrBadBoxesKeepItemFormShown_data()
