@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+namespace records {
+class Trends;
+}
+
+namespace Ui {
+class TrendWindow;
+}
+
+class QChartView;
+
+// A character's trends: the score and the net coins of every play with the recent average of
+// each skill level, charted, and a table of figures per level. It only shows what it is
+// given; the caller reads the record file.
+class TrendWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TrendWindow(const QString &name, const records::Trends &trends, QWidget *parent = nullptr);
+    ~TrendWindow() override;
+
+    Ui::TrendWindow *ui() const { return m_ui.get(); }
+
+private:
+    void fillTable(const records::Trends &trends);
+
+    const std::unique_ptr<Ui::TrendWindow> m_ui;
+};
