@@ -5,6 +5,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QHeaderView>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QScreen>
@@ -22,6 +23,19 @@ const std::array<QColor, records::kSkillLevels> kLevelColours{
     QColor(0xCC, 0x79, 0xA7), QColor(0x56, 0xB4, 0xE9), QColor(0xD5, 0x5E, 0x00)};
 
 using Values = std::vector<double> records::LevelPlays::*;
+
+// 1, 2 or 5 times a power of ten, at least 1 and at least the step given.
+double roundStep(double step)
+{
+    double power = 1;
+    while (power * 10 <= step)
+        power *= 10;
+    for (const double factor : {1.0, 2.0, 5.0}) {
+        if (factor * power >= step)
+            return factor * power;
+    }
+    return 10 * power;
+}
 
 struct ChartText
 {
@@ -80,7 +94,7 @@ void fillChart(QChartView *view, const records::Trends &trends, Values values,
             records::reduceToColumns(plays.numbers, ys, first, last, columns);
         // Every play a point while there are few enough to tell apart.
         played->setPointsVisible(points.size() == plays.count() && points.size() <= columns / 4);
-        played->setMarkerSize(5);
+        played->setMarkerSize(3);
         played->replace(points);
         add(played, QStringLiteral("plays%1").arg(level));
 
@@ -111,6 +125,10 @@ void fillChart(QChartView *view, const records::Trends &trends, Values values,
         high += 1;
     }
     xAxis->setRange(first, last);
+    // Ticks at round play numbers, whatever the number of lines.
+    xAxis->setTickType(QValueAxis::TicksDynamic);
+    xAxis->setTickAnchor(0);
+    xAxis->setTickInterval(roundStep((last - first) / 5));
     yAxis->setRange(low, high);
     yAxis->applyNiceNumbers();
 
@@ -166,6 +184,12 @@ void TrendWindow::fillTable(const records::Trends &trends)
             table->setItem(r, c, item);
         }
     }
-    table->resizeColumnsToContents();
+    // As high as its rows, the charts take the rest.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->resizeRowsToContents();
+    int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
+    for (int r = 0; r < table->rowCount(); ++r)
+        height += table->rowHeight(r);
+    table->setFixedHeight(height);
     table->setVisible(!rows.isEmpty());
 }
