@@ -25,8 +25,6 @@ public:
     TrendWindow(const QString &name, const records::Trends &trends, QWidget *parent = nullptr);
     ~TrendWindow() override;
 
-    Ui::TrendWindow *ui() const { return m_ui.get(); }
-
 private:
     void fillTable(const records::Trends &trends);
 

@@ -3,13 +3,14 @@
 #include "LineList.h"
 #include "TrendWindow.h"
 #include "Trends.h"
-#include "ui_TrendWindow.h"
+#include "WindowTest.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QRandomGenerator>
+#include <QTableWidget>
 #include <QTest>
 #include <QValueAxis>
 
@@ -89,13 +90,13 @@ void TestTrendWindow::caption()
     TrendWindow window(QStringLiteral("ソラ"), trendsOf(kFixture));
     QCOMPARE(window.windowTitle(), QStringLiteral("推移 - ソラ"));
     QVERIFY(window.windowFlags() & Qt::WindowMaximizeButtonHint);
-    QCOMPARE(window.ui()->closeButton->text(), QStringLiteral("閉じる"));
+    QCOMPARE(control<QPushButton>(&window, "closeButton")->text(), QStringLiteral("閉じる"));
 }
 
 void TestTrendWindow::scoreSeries()
 {
     TrendWindow window(QStringLiteral("a"), trendsOf(kFixture));
-    QChartView *chart = window.ui()->scoreChart;
+    QChartView *chart = control<QChartView>(&window, "scoreChart");
     QCOMPARE(seriesNames(chart), (QStringList{"plays2", "recent2", "plays5", "recent5"}));
     QCOMPARE(legend(chart), (QStringList{"スキル2", "スキル5"}));
 
@@ -123,7 +124,7 @@ void TestTrendWindow::scoreSeries()
 void TestTrendWindow::coinSeries()
 {
     TrendWindow window(QStringLiteral("a"), trendsOf(kFixture));
-    QChartView *chart = window.ui()->coinChart;
+    QChartView *chart = control<QChartView>(&window, "coinChart");
     QCOMPARE(seriesNames(chart), (QStringList{"plays2", "recent2", "plays5", "recent5", "zero"}));
     QCOMPARE(legend(chart), (QStringList{"スキル2", "スキル5"}));
 
@@ -148,18 +149,20 @@ void TestTrendWindow::sixColours()
     std::set<QRgb> colours;
     for (int level = 1; level <= 6; ++level)
         colours.insert(
-            series(window.ui()->scoreChart, QStringLiteral("plays%1").arg(level))->color().rgb());
+            series(control<QChartView>(&window, "scoreChart"), QStringLiteral("plays%1").arg(level))
+                ->color()
+                .rgb());
     QCOMPARE(colours.size(), std::size_t(6));
-    QCOMPARE(legend(window.ui()->scoreChart),
+    QCOMPARE(legend(control<QChartView>(&window, "scoreChart")),
              (QStringList{"スキル1", "スキル2", "スキル3", "スキル4", "スキル5", "スキル6"}));
-    QVERIFY(yAxis(window.ui()->coinChart)->min() <= 0);
-    QVERIFY(yAxis(window.ui()->coinChart)->max() >= 999);
+    QVERIFY(yAxis(control<QChartView>(&window, "coinChart"))->min() <= 0);
+    QVERIFY(yAxis(control<QChartView>(&window, "coinChart"))->max() >= 999);
 }
 
 void TestTrendWindow::table()
 {
     TrendWindow window(QStringLiteral("a"), trendsOf(kFixture));
-    const QTableWidget *table = window.ui()->table;
+    const QTableWidget *table = control<QTableWidget>(&window, "table");
     QCOMPARE(table->columnCount(), 6);
     QStringList headers;
     for (int c = 0; c < table->columnCount(); ++c)
@@ -198,17 +201,17 @@ void TestTrendWindow::texts()
 
     TrendWindow window(QStringLiteral("a"), trendsOf(records));
     window.show();
-    QCOMPARE(window.ui()->emptyLabel->isVisible(), empty);
-    QCOMPARE(window.ui()->emptyLabel->text(), QStringLiteral("記録がありません"));
-    QCOMPARE(window.ui()->leftOutLabel->isVisible(), !leftOut.isEmpty());
+    QCOMPARE(control<QLabel>(&window, "emptyLabel")->isVisible(), empty);
+    QCOMPARE(control<QLabel>(&window, "emptyLabel")->text(), QStringLiteral("記録がありません"));
+    QCOMPARE(control<QLabel>(&window, "leftOutLabel")->isVisible(), !leftOut.isEmpty());
     if (!leftOut.isEmpty())
-        QCOMPARE(window.ui()->leftOutLabel->text(), leftOut);
-    QCOMPARE(window.ui()->table->isVisible(), !empty);
+        QCOMPARE(control<QLabel>(&window, "leftOutLabel")->text(), leftOut);
+    QCOMPARE(control<QTableWidget>(&window, "table")->isVisible(), !empty);
     if (empty) {
         // Empty charts, with their axes and the zero line.
-        QVERIFY(window.ui()->scoreChart->chart()->series().isEmpty());
-        QCOMPARE(seriesNames(window.ui()->coinChart), QStringList{"zero"});
-        QCOMPARE(window.ui()->scoreChart->chart()->axes().size(), 2);
+        QVERIFY(control<QChartView>(&window, "scoreChart")->chart()->series().isEmpty());
+        QCOMPARE(seriesNames(control<QChartView>(&window, "coinChart")), QStringList{"zero"});
+        QCOMPARE(control<QChartView>(&window, "scoreChart")->chart()->axes().size(), 2);
     }
 }
 
@@ -226,10 +229,11 @@ void TestTrendWindow::longFileReduced()
     const records::Trends trends = trendsOf(text);
     TrendWindow window(QStringLiteral("a"), trends);
     const int columns = std::max(window.screen()->availableGeometry().width(), 640);
-    for (QChartView *chart : {window.ui()->scoreChart, window.ui()->coinChart}) {
+    for (QChartView *chart :
+         {control<QChartView>(&window, "scoreChart"), control<QChartView>(&window, "coinChart")}) {
         for (int level = 1; level <= 6; ++level) {
             const records::LevelPlays &plays = trends.level(level);
-            const bool scores = chart == window.ui()->scoreChart;
+            const bool scores = chart == control<QChartView>(&window, "scoreChart");
             const std::vector<double> &ys = scores ? plays.scores : plays.coins;
             for (const QString &kind : {QStringLiteral("plays"), QStringLiteral("recent")}) {
                 const QList<QPointF> points =
@@ -255,12 +259,14 @@ void TestTrendWindow::shortFileWhole()
     TrendWindow window(QStringLiteral("a"), trendsOf(text));
     int points = 0;
     for (int level = 1; level <= 3; ++level) {
-        const QLineSeries *plays =
-            series(window.ui()->scoreChart, QStringLiteral("plays%1").arg(level));
+        const QLineSeries *plays = series(control<QChartView>(&window, "scoreChart"),
+                                          QStringLiteral("plays%1").arg(level));
         points += plays->count();
         QVERIFY(plays->pointsVisible());
-        QCOMPARE(series(window.ui()->coinChart, QStringLiteral("plays%1").arg(level))->count(),
-                 plays->count());
+        QCOMPARE(
+            series(control<QChartView>(&window, "coinChart"), QStringLiteral("plays%1").arg(level))
+                ->count(),
+            plays->count());
     }
     QCOMPARE(points, 100);
 }
@@ -281,7 +287,7 @@ void TestTrendWindow::closes()
     if (escape)
         QTest::keyClick(&window, Qt::Key_Escape);
     else
-        QTest::mouseClick(window.ui()->closeButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(&window, "closeButton"), Qt::LeftButton);
     QVERIFY(window.isHidden());
 }
 
@@ -291,12 +297,12 @@ void TestTrendWindow::followsSize()
     window.resize(700, 600);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QSize before = window.ui()->scoreChart->size();
+    const QSize before = control<QChartView>(&window, "scoreChart")->size();
     window.resize(1000, 800);
-    QTRY_VERIFY(window.ui()->scoreChart->width() > before.width());
-    QVERIFY(window.ui()->scoreChart->height() > before.height());
-    QVERIFY(window.ui()->coinChart->width() > before.width());
-    QVERIFY(window.ui()->closeButton->geometry().bottom() < window.height());
+    QTRY_VERIFY(control<QChartView>(&window, "scoreChart")->width() > before.width());
+    QVERIFY(control<QChartView>(&window, "scoreChart")->height() > before.height());
+    QVERIFY(control<QChartView>(&window, "coinChart")->width() > before.width());
+    QVERIFY(control<QPushButton>(&window, "closeButton")->geometry().bottom() < window.height());
 }
 
 QTEST_MAIN(TestTrendWindow)
