@@ -8,13 +8,141 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace records {
 
-Trends::Trends(const platform::LineList &records)
+ColumnReducer::ColumnReducer(double first, double last, int columns)
+    : m_first(first), m_columns(std::max(columns, 1)), m_limit(2 * qsizetype(m_columns) + 2)
+{
+    m_scale = last > first ? m_columns / (last - first) : 0;
+}
+
+void ColumnReducer::add(QPointF point)
+{
+    const qsizetype index = m_count++;
+    if (m_count <= m_limit)
+        m_all.append(point);
+    else
+        m_all.clear();
+
+    const int column =
+        std::clamp(static_cast<int>((point.x() - m_first) * m_scale), 0, m_columns - 1);
+    if (index == 0)
+        m_reduced.append(point);
+    if (column != m_column) {
+        flushColumn();
+        m_column = column;
+        m_low = m_high = {point, index};
+    } else {
+        if (point.y() < m_low.point.y())
+            m_low = {point, index};
+        if (point.y() > m_high.point.y())
+            m_high = {point, index};
+    }
+    m_last = {point, index};
+}
+
+void ColumnReducer::flushColumn()
+{
+    if (m_column < 0)
+        return;
+    const Kept &a = m_low.index <= m_high.index ? m_low : m_high;
+    const Kept &b = m_low.index <= m_high.index ? m_high : m_low;
+    // The first point is in already.
+    if (a.index != 0)
+        m_reduced.append(a.point);
+    if (b.index != a.index && b.index != 0)
+        m_reduced.append(b.point);
+}
+
+QList<QPointF> ColumnReducer::points() const
+{
+    if (m_count <= m_limit)
+        return m_all;
+    QList<QPointF> points = m_reduced;
+    // The last column's extremes, then the last point unless it is one of them.
+    const Kept &a = m_low.index <= m_high.index ? m_low : m_high;
+    const Kept &b = m_low.index <= m_high.index ? m_high : m_low;
+    if (a.index != 0)
+        points.append(a.point);
+    if (b.index != a.index && b.index != 0)
+        points.append(b.point);
+    if (b.index != m_last.index)
+        points.append(m_last.point);
+    return points;
+}
+
+QList<QPointF> reduceToColumns(const std::vector<double> &xs, const std::vector<double> &ys,
+                               double first, double last, int columns)
+{
+    Q_ASSERT(xs.size() == ys.size());
+    ColumnReducer reducer(first, last, columns);
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        reducer.add(QPointF(xs[i], ys[i]));
+    return reducer.points();
+}
+
+namespace {
+
+// The latest plays of a level, oldest first, for the recent averages.
+class RecentPlays
+{
+public:
+    void add(double score, double coins)
+    {
+        m_scores[m_next] = score;
+        m_coins[m_next] = coins;
+        m_next = (m_next + 1) % kRecentPlays;
+        m_size = std::min(m_size + 1, kRecentPlays);
+    }
+    int size() const { return m_size; }
+    // Summed afresh, oldest first, so the last point of a chart and the table's recent
+    // average are the same number.
+    double scoreSum() const { return sum(m_scores); }
+    double coinSum() const { return sum(m_coins); }
+
+private:
+    double sum(const std::array<double, kRecentPlays> &values) const
+    {
+        double total = 0;
+        for (int i = 0; i < m_size; ++i)
+            total += values[(m_next - m_size + i + kRecentPlays) % kRecentPlays];
+        return total;
+    }
+
+    std::array<double, kRecentPlays> m_scores{};
+    std::array<double, kRecentPlays> m_coins{};
+    int m_next = 0;
+    int m_size = 0;
+};
+
+struct LevelReading
+{
+    LevelReading(double first, double last, int columns)
+        : scores(first, last, columns), coins(first, last, columns),
+          recentScores(first, last, columns), recentCoins(first, last, columns)
+    {
+    }
+
+    qsizetype plays = 0;
+    double scoreSum = 0;
+    double coinSum = 0;
+    double best = 0;
+    RecentPlays recent;
+    ColumnReducer scores, coins, recentScores, recentCoins;
+};
+
+} // namespace
+
+Trends::Trends(const platform::LineList &records, int columns)
 {
     const QString decimalPoint = QLocale().decimalPoint();
     m_lineCount = records.count();
+    const double first = 1;
+    const double last = double(std::max<qsizetype>(m_lineCount, 1));
+    std::array<std::optional<LevelReading>, kSkillLevels> readings;
+
     records.forEachLine([&](QStringView line, qsizetype i) {
         const RecordFields fields = recordFields(line);
         std::int32_t level = 0;
@@ -26,110 +154,44 @@ Trends::Trends(const platform::LineList &records)
             ++m_leftOut;
             return true;
         }
-        LevelPlays &plays = m_levels[level - 1];
-        plays.numbers.push_back(double(i + 1));
-        plays.scores.push_back(score);
-        plays.coins.push_back(coins);
+        std::optional<LevelReading> &reading = readings[level - 1];
+        if (!reading)
+            reading.emplace(first, last, columns);
+        const double x = double(i + 1);
+        // Added in record order, as the summary adds them.
+        reading->scoreSum += score;
+        reading->coinSum += coins;
+        reading->best = reading->plays == 0 ? score : std::max(reading->best, score);
+        ++reading->plays;
+        reading->recent.add(score, coins);
+        reading->scores.add(QPointF(x, score));
+        reading->coins.add(QPointF(x, coins));
+        reading->recentScores.add(QPointF(x, reading->recent.scoreSum() / reading->recent.size()));
+        reading->recentCoins.add(QPointF(x, reading->recent.coinSum() / reading->recent.size()));
         return true;
     });
-}
 
-QList<TrendRow> Trends::table() const
-{
-    QList<TrendRow> rows;
     for (int level = 1; level <= kSkillLevels; ++level) {
-        const LevelPlays &plays = m_levels[level - 1];
-        const qsizetype count = plays.count();
-        if (count == 0)
+        const std::optional<LevelReading> &reading = readings[level - 1];
+        if (!reading)
             continue;
-        // Added in record order, as the summary adds them.
-        double scoreSum = 0;
-        double coinSum = 0;
-        for (qsizetype i = 0; i < count; ++i) {
-            scoreSum += plays.scores[i];
-            coinSum += plays.coins[i];
-        }
-        const qsizetype recent = std::min<qsizetype>(count, kRecentPlays);
-        double recentSum = 0;
-        for (qsizetype i = count - recent; i < count; ++i)
-            recentSum += plays.scores[i];
+        LevelTrend &trend = m_levels[level - 1];
+        trend.plays = reading->plays;
+        trend.scores = reading->scores.points();
+        trend.coins = reading->coins.points();
+        trend.recentScores = reading->recentScores.points();
+        trend.recentCoins = reading->recentCoins.points();
 
         TrendRow row;
         row.level = level;
-        row.plays = QString::number(count);
-        row.averageScore = roundedAverageText(scoreSum, count);
-        row.bestScore =
-            plainNumberText(*std::max_element(plays.scores.begin(), plays.scores.end()));
-        row.recentAverage = roundedAverageText(recentSum, recent);
-        row.averageCoins = roundedAverageText(coinSum, count);
-        row.coinTotal = plainNumberText(coinSum);
-        rows.append(row);
+        row.plays = QString::number(reading->plays);
+        row.averageScore = roundedAverageText(reading->scoreSum, reading->plays);
+        row.bestScore = plainNumberText(reading->best);
+        row.recentAverage = roundedAverageText(reading->recent.scoreSum(), reading->recent.size());
+        row.averageCoins = roundedAverageText(reading->coinSum, reading->plays);
+        row.coinTotal = plainNumberText(reading->coinSum);
+        m_table.append(row);
     }
-    return rows;
-}
-
-std::vector<double> recentAverages(const std::vector<double> &values)
-{
-    // Each average is summed afresh, oldest first, as the table sums the latest plays, so the
-    // last point and the table's recent average are the same number.
-    std::vector<double> averages(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::size_t from = i + 1 >= kRecentPlays ? i + 1 - kRecentPlays : 0;
-        double sum = 0;
-        for (std::size_t j = from; j <= i; ++j)
-            sum += values[j];
-        averages[i] = sum / double(i + 1 - from);
-    }
-    return averages;
-}
-
-QList<QPointF> reduceToColumns(const std::vector<double> &xs, const std::vector<double> &ys,
-                               double first, double last, int columns)
-{
-    Q_ASSERT(xs.size() == ys.size());
-    const qsizetype n = qsizetype(xs.size());
-    columns = std::max(columns, 1);
-    QList<QPointF> points;
-    if (n <= 2 * qsizetype(columns) + 2) {
-        points.reserve(n);
-        for (qsizetype i = 0; i < n; ++i)
-            points.append(QPointF(xs[i], ys[i]));
-        return points;
-    }
-
-    points.reserve(2 * columns + 2);
-    points.append(QPointF(xs[0], ys[0]));
-    const double scale = last > first ? columns / (last - first) : 0;
-    auto columnOf = [&](double x) {
-        return std::clamp(static_cast<int>((x - first) * scale), 0, columns - 1);
-    };
-    // The lowest and the highest point of the column being walked, as indexes.
-    int column = columnOf(xs[1]);
-    qsizetype low = 1;
-    qsizetype high = 1;
-    auto flush = [&] {
-        const qsizetype a = std::min(low, high);
-        const qsizetype b = std::max(low, high);
-        points.append(QPointF(xs[a], ys[a]));
-        if (b != a)
-            points.append(QPointF(xs[b], ys[b]));
-    };
-    for (qsizetype i = 2; i < n - 1; ++i) {
-        const int c = columnOf(xs[i]);
-        if (c != column) {
-            flush();
-            column = c;
-            low = high = i;
-            continue;
-        }
-        if (ys[i] < ys[low])
-            low = i;
-        if (ys[i] > ys[high])
-            high = i;
-    }
-    flush();
-    points.append(QPointF(xs[n - 1], ys[n - 1]));
-    return points;
 }
 
 QString plainNumberText(double value)

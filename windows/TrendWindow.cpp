@@ -22,7 +22,7 @@ const std::array<QColor, records::kSkillLevels> kLevelColours{
     QColor(0x00, 0x72, 0xB2), QColor(0xE6, 0x9F, 0x00), QColor(0x00, 0x9E, 0x73),
     QColor(0xCC, 0x79, 0xA7), QColor(0x56, 0xB4, 0xE9), QColor(0xD5, 0x5E, 0x00)};
 
-using Values = std::vector<double> records::LevelPlays::*;
+using Series = QList<QPointF> records::LevelTrend::*;
 
 // 1, 2 or 5 times a power of ten, at least 1 and at least the step given.
 double roundStep(double step)
@@ -45,10 +45,8 @@ struct ChartText
 };
 
 // Fills a chart with one line per level with plays and, bolder and darker, its recent
-// average. A play series with more points than the chart has pixel columns is reduced: the
-// widest the chart can get is the screen's width, so the reduction is never coarser than a
-// pixel.
-void fillChart(QChartView *view, const records::Trends &trends, Values values,
+// average.
+void fillChart(QChartView *view, const records::Trends &trends, Series plays, Series recent,
                const ChartText &text, int columns)
 {
     auto *chart = new QChart;
@@ -77,33 +75,31 @@ void fillChart(QChartView *view, const records::Trends &trends, Values values,
     };
 
     for (int level = 1; level <= records::kSkillLevels; ++level) {
-        const records::LevelPlays &plays = trends.level(level);
-        if (plays.count() == 0)
+        const records::LevelTrend &trend = trends.level(level);
+        if (trend.plays == 0)
             continue;
-        const std::vector<double> &ys = plays.*values;
-        const auto [lowest, highest] = std::minmax_element(ys.begin(), ys.end());
-        low = std::min(low, *lowest);
-        high = std::max(high, *highest);
+        // The reduction keeps every column's extremes, so these are those of all plays.
+        for (const QPointF &point : trend.*plays) {
+            low = std::min(low, point.y());
+            high = std::max(high, point.y());
+        }
 
         const QColor colour = kLevelColours[level - 1];
         auto *played = new QLineSeries;
         played->setName(QStringLiteral("スキル%1").arg(level));
-        QPen thin(colour, 1);
-        played->setPen(thin);
-        const QList<QPointF> points =
-            records::reduceToColumns(plays.numbers, ys, first, last, columns);
+        played->setPen(QPen(colour, 1));
         // Every play a point while there are few enough to tell apart.
-        played->setPointsVisible(points.size() == plays.count() && points.size() <= columns / 4);
+        played->setPointsVisible((trend.*plays).size() == trend.plays &&
+                                 trend.plays <= columns / 4);
         played->setMarkerSize(3);
-        played->replace(points);
+        played->replace(trend.*plays);
         add(played, QStringLiteral("plays%1").arg(level));
 
-        auto *recent = new QLineSeries;
-        recent->setPen(QPen(colour.darker(140), 3));
-        recent->replace(records::reduceToColumns(plays.numbers, records::recentAverages(ys), first,
-                                                 last, columns));
-        add(recent, QStringLiteral("recent%1").arg(level));
-        chart->legend()->markers(recent).first()->setVisible(false);
+        auto *average = new QLineSeries;
+        average->setPen(QPen(colour.darker(140), 3));
+        average->replace(trend.*recent);
+        add(average, QStringLiteral("recent%1").arg(level));
+        chart->legend()->markers(average).first()->setVisible(false);
     }
 
     if (low > high) { // no plays
@@ -149,12 +145,13 @@ TrendWindow::TrendWindow(const QString &name, const records::Trends &trends, QWi
     setWindowTitle(QStringLiteral("推移 - ") + name);
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    const QScreen *shown = parent ? parent->screen() : screen();
-    const int columns = std::max(shown ? shown->availableGeometry().width() : 0, 640);
-    fillChart(m_ui->scoreChart, trends, &records::LevelPlays::scores,
+    const int columns = chartColumns(parent ? parent : this);
+    fillChart(m_ui->scoreChart, trends, &records::LevelTrend::scores,
+              &records::LevelTrend::recentScores,
               {QStringLiteral("スコア（太線: 直近10回の平均）"), QStringLiteral("スコア"), false},
               columns);
-    fillChart(m_ui->coinChart, trends, &records::LevelPlays::coins,
+    fillChart(m_ui->coinChart, trends, &records::LevelTrend::coins,
+              &records::LevelTrend::recentCoins,
               {QStringLiteral("コイン（太線: 直近10回の平均）"), QStringLiteral("コイン"), true},
               columns);
     fillTable(trends);
@@ -167,9 +164,17 @@ TrendWindow::TrendWindow(const QString &name, const records::Trends &trends, QWi
 
 TrendWindow::~TrendWindow() = default;
 
+int TrendWindow::chartColumns(const QWidget *over)
+{
+    // The widest a chart can get is the screen's width, so a reduction to that many columns is
+    // never coarser than a pixel, however the window is sized.
+    const QScreen *screen = over->screen();
+    return std::max(screen ? screen->availableGeometry().width() : 0, 640);
+}
+
 void TrendWindow::fillTable(const records::Trends &trends)
 {
-    const QList<records::TrendRow> rows = trends.table();
+    const QList<records::TrendRow> &rows = trends.table();
     QTableWidget *table = m_ui->table;
     table->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {

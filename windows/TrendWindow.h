@@ -16,7 +16,7 @@ class QChartView;
 
 // A character's trends: the score and the net coins of every play with the recent average of
 // each skill level, charted, and a table of figures per level. It only shows what it is
-// given; the caller reads the record file.
+// given; the caller reads the record file, into trends reduced to chartColumns().
 class TrendWindow : public QDialog
 {
     Q_OBJECT
@@ -24,6 +24,9 @@ class TrendWindow : public QDialog
 public:
     TrendWindow(const QString &name, const records::Trends &trends, QWidget *parent = nullptr);
     ~TrendWindow() override;
+
+    // The pixel columns the charts' series are reduced to, for a window shown over this widget.
+    static int chartColumns(const QWidget *over);
 
 private:
     void fillTable(const records::Trends &trends);

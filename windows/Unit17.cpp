@@ -233,7 +233,7 @@ void TForm17::N3Click()
         const records::Trends trends = [&] {
             platform::LineList text;
             text.loadFromFile(records::recordFilePath(paths, m_ui->Edit1->text()));
-            return records::Trends(text);
+            return records::Trends(text, TrendWindow::chartColumns(this));
         }();
         TrendWindow window(m_ui->Edit1->text(), trends, this);
         window.exec();

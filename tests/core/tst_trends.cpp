@@ -71,6 +71,7 @@ private slots:
     void reductionKeepsEnds();
     void reductionKeepsColumnExtremes();
     void shortSeriesComeBackWhole();
+    void longFileReducedWhileRead();
 };
 
 void TestTrends::table_data()
@@ -122,7 +123,7 @@ void TestTrends::table()
     QFETCH(QStringList, rows);
     QFETCH(int, leftOut);
 
-    const Trends trends(linesOf(records));
+    const Trends trends(linesOf(records), 640);
     QCOMPARE(tableOf(trends), rows);
     QCOMPARE(trends.leftOut(), leftOut);
     QCOMPARE(trends.hasPlays(), !rows.isEmpty());
@@ -156,12 +157,14 @@ void TestTrends::leftOutLines()
     QFETCH(bool, read);
 
     // Between two good lines, so the play numbers show the gap.
-    const Trends trends(linesOf(QStringLiteral("1,1,4\r\n") + line + QStringLiteral("\r\n3,3,4")));
+    const Trends trends(linesOf(QStringLiteral("1,1,4\r\n") + line + QStringLiteral("\r\n3,3,4")),
+                        640);
     QCOMPARE(trends.lineCount(), 3);
     QCOMPARE(trends.leftOut(), read ? 0 : 1);
-    const std::vector<double> numbers =
-        read ? std::vector<double>{1, 2, 3} : std::vector<double>{1, 3};
-    QCOMPARE(trends.level(4).numbers, numbers);
+    QList<double> numbers;
+    for (const QPointF &point : trends.level(4).scores)
+        numbers.append(point.x());
+    QCOMPARE(numbers, (read ? QList<double>{1, 2, 3} : QList<double>{1, 3}));
 }
 
 void TestTrends::tableAgreesWithSummary()
@@ -181,7 +184,7 @@ void TestTrends::tableAgreesWithSummary()
     records::SkillBuckets buckets;
     records::refreshSkillSummary(lines, buckets, labels);
 
-    const QList<records::TrendRow> rows = Trends(lines).table();
+    const QList<records::TrendRow> rows = Trends(lines, 640).table();
     QCOMPARE(rows.size(), 5);
     for (const records::TrendRow &row : rows) {
         const int level = row.level;
@@ -201,34 +204,41 @@ void TestTrends::seriesPointForPoint()
     plays.insert(3, std::array<int, 3>{7, 70, 1});
     QString text = recordText(plays);
     text.insert(0, QStringLiteral("bad\r\n"));
-    const Trends trends(linesOf(text));
+    const Trends trends(linesOf(text), 640);
 
     QCOMPARE(trends.leftOut(), 1);
-    const records::LevelPlays &one = trends.level(1);
-    QCOMPARE(one.numbers, std::vector<double>{5});
-    QCOMPARE(one.scores, std::vector<double>{7});
-    QCOMPARE(one.coins, std::vector<double>{70});
-    const records::LevelPlays &two = trends.level(2);
-    QCOMPARE(two.numbers, (std::vector<double>{2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
-    QCOMPARE(two.scores,
-             (std::vector<double>{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200}));
-    QCOMPARE(two.coins, (std::vector<double>{-5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6}));
-    for (int level = 3; level <= 6; ++level)
-        QCOMPARE(trends.level(level).count(), 0);
+    const records::LevelTrend &one = trends.level(1);
+    QCOMPARE(one.plays, 1);
+    QCOMPARE(one.scores, (QList<QPointF>{{5, 7}}));
+    QCOMPARE(one.coins, (QList<QPointF>{{5, 70}}));
+    QCOMPARE(one.recentScores, (QList<QPointF>{{5, 7}}));
+    QCOMPARE(one.recentCoins, (QList<QPointF>{{5, 70}}));
+    const records::LevelTrend &two = trends.level(2);
+    QCOMPARE(two.plays, 12);
+    const QList<double> numbers{2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    QCOMPARE(two.scores.size(), 12);
+    QCOMPARE(two.coins.size(), 12);
+    for (int i = 0; i < 12; ++i) {
+        QCOMPARE(two.scores[i], QPointF(numbers[i], (i + 1) * 100));
+        QCOMPARE(two.coins[i], QPointF(numbers[i], i - 5));
+    }
+    for (int level = 3; level <= 6; ++level) {
+        QCOMPARE(trends.level(level).plays, 0);
+        QVERIFY(trends.level(level).scores.isEmpty());
+    }
 
     // The average of the plays so far up to the tenth, then of the latest ten.
-    const std::vector<double> scores = records::recentAverages(two.scores);
-    QCOMPARE(scores.size(), std::size_t(12));
-    QCOMPARE(scores[0], 100.0);
-    QCOMPARE(scores[1], 150.0);
-    QCOMPARE(scores[9], 550.0);
-    QCOMPARE(scores[10], 650.0);
-    QCOMPARE(scores[11], 750.0);
-    const std::vector<double> coins = records::recentAverages(two.coins);
-    QCOMPARE(coins[0], -5.0);
-    QCOMPARE(coins[9], -0.5);
-    QCOMPARE(coins[10], 0.5);
-    QCOMPARE(records::recentAverages(one.scores), std::vector<double>{7});
+    const QList<QPointF> &scores = two.recentScores;
+    QCOMPARE(scores.size(), 12);
+    QCOMPARE(scores[0], QPointF(2, 100));
+    QCOMPARE(scores[1], QPointF(3, 150));
+    QCOMPARE(scores[9], QPointF(12, 550));
+    QCOMPARE(scores[10], QPointF(13, 650));
+    QCOMPARE(scores[11], QPointF(14, 750));
+    const QList<QPointF> &coins = two.recentCoins;
+    QCOMPARE(coins[0], QPointF(2, -5));
+    QCOMPARE(coins[9], QPointF(12, -0.5));
+    QCOMPARE(coins[10], QPointF(13, 0.5));
 }
 
 namespace {
@@ -325,6 +335,38 @@ void TestTrends::shortSeriesComeBackWhole()
     for (int i = 0; i < 100; ++i)
         QCOMPARE(points[i], QPointF(series.xs[i], series.ys[i]));
     QVERIFY(records::reduceToColumns({}, {}, 1, 1, 10).isEmpty());
+}
+
+void TestTrends::longFileReducedWhileRead()
+{
+    // 200,000 lines, most of them level 3, whose first and last lines are level 3 and hold its
+    // lowest and highest score.
+    QRandomGenerator random(9);
+    QString text;
+    for (int i = 0; i < 200000; ++i) {
+        const int level = i == 0 || i == 199999 ? 3 : random.bounded(1, 7);
+        const int score = i == 0 ? 1 : i == 199999 ? 9000000 : random.bounded(100000, 5000000);
+        text +=
+            QStringLiteral("%1,%2,%3\r\n").arg(score).arg(random.bounded(-4000, 6000)).arg(level);
+    }
+    const int columns = 800;
+    const Trends trends(linesOf(text), columns);
+    qsizetype plays = 0;
+    for (int level = 1; level <= 6; ++level) {
+        const records::LevelTrend &trend = trends.level(level);
+        plays += trend.plays;
+        for (const QList<QPointF> *series :
+             {&trend.scores, &trend.coins, &trend.recentScores, &trend.recentCoins}) {
+            QVERIFY(series->size() <= 2 * columns + 2);
+            QVERIFY(series->size() >= columns / 2);
+        }
+    }
+    QCOMPARE(plays, 200000);
+    const QList<QPointF> &three = trends.level(3).scores;
+    QCOMPARE(three.first(), QPointF(1, 1));
+    QCOMPARE(three.last(), QPointF(200000, 9000000));
+    QCOMPARE(trends.level(3).recentScores.first(), QPointF(1, 1));
+    QCOMPARE(trends.level(3).recentScores.last().x(), 200000.0);
 }
 
 QTEST_APPLESS_MAIN(TestTrends)

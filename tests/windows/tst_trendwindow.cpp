@@ -19,11 +19,14 @@
 
 namespace {
 
+// The pixel columns the series are reduced to, as wide as a large screen.
+constexpr int kColumns = 1920;
+
 records::Trends trendsOf(const QString &text)
 {
     platform::LineList lines;
     lines.setText(text);
-    return records::Trends(lines);
+    return records::Trends(lines, kColumns);
 }
 
 QLineSeries *series(QChartView *view, const QString &name)
@@ -228,25 +231,19 @@ void TestTrendWindow::longFileReduced()
     }
     const records::Trends trends = trendsOf(text);
     TrendWindow window(QStringLiteral("a"), trends);
-    const int columns = std::max(window.screen()->availableGeometry().width(), 640);
     for (QChartView *chart :
          {control<QChartView>(&window, "scoreChart"), control<QChartView>(&window, "coinChart")}) {
+        const bool scores = chart == control<QChartView>(&window, "scoreChart");
         for (int level = 1; level <= 6; ++level) {
-            const records::LevelPlays &plays = trends.level(level);
-            const bool scores = chart == control<QChartView>(&window, "scoreChart");
-            const std::vector<double> &ys = scores ? plays.scores : plays.coins;
-            for (const QString &kind : {QStringLiteral("plays"), QStringLiteral("recent")}) {
-                const QList<QPointF> points =
-                    series(chart, kind + QString::number(level))->points();
-                QVERIFY(points.size() <= 2 * columns + 2);
-                QCOMPARE(points.first().x(), plays.numbers.front());
-                QCOMPARE(points.last().x(), plays.numbers.back());
-            }
-            const QList<QPointF> points =
-                series(chart, QStringLiteral("plays%1").arg(level))->points();
-            QCOMPARE(points.first().y(), ys.front());
-            QCOMPARE(points.last().y(), ys.back());
-            QVERIFY(!series(chart, QStringLiteral("plays%1").arg(level))->pointsVisible());
+            // The charts draw the reduced series as they are.
+            const records::LevelTrend &trend = trends.level(level);
+            const QLineSeries *plays = series(chart, QStringLiteral("plays%1").arg(level));
+            const QLineSeries *recent = series(chart, QStringLiteral("recent%1").arg(level));
+            QCOMPARE(plays->points(), scores ? trend.scores : trend.coins);
+            QCOMPARE(recent->points(), scores ? trend.recentScores : trend.recentCoins);
+            QVERIFY(plays->count() <= 2 * kColumns + 2);
+            QVERIFY(recent->count() <= 2 * kColumns + 2);
+            QVERIFY(!plays->pointsVisible());
         }
     }
 }
