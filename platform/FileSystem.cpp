@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -122,6 +123,24 @@ void keepPermissions(QSaveFile &file, const QFileInfo &target)
 #endif
 }
 
+// Whether the freedesktop home trash, the one every other trash falls back to, is there or can
+// be made. Where it cannot, Qt 6.4 moves the file into a "files" folder below the working
+// folder instead of failing, where no one would find it.
+bool hasTrash()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (dataHome.isEmpty() || !QFileInfo(dataHome).isDir())
+        return false;
+    const QString trash = dataHome + QStringLiteral("/Trash");
+    if (!QFileInfo::exists(trash) && QDir(dataHome).mkdir(QStringLiteral("Trash")))
+        QFile::setPermissions(trash, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return QFileInfo(trash).isDir();
+#else
+    return true;
+#endif
+}
+
 } // namespace
 
 bool FileExists(const QString &path)
@@ -130,10 +149,15 @@ bool FileExists(const QString &path)
     return info.exists() && !info.isDir();
 }
 
-void DeleteFile(const QString &path)
+bool TrashFile(const QString &path)
 {
-    if (!QFileInfo(path).isDir())
-        QFile::remove(path);
+    const QFileInfo info(path);
+    if (info.isDir() || !(info.exists() || info.isSymLink()))
+        return false;
+    if (hasTrash() && QFile::moveToTrash(path))
+        return true;
+    QFile::remove(path);
+    return false;
 }
 
 void openForReading(QFile &file, const QString &path)
@@ -207,8 +231,14 @@ void writeFileSafely(const QString &path, const QByteArray &bytes)
     errno = 0;
     if (!file.commit())
         failSave(path, reasonForError(errno ? errno : EIO));
-    if (!syncFolder(folder.filePath()))
-        failSave(path, reasonForError(errno ? errno : EIO));
+    // The new file is in place and is what every reader now gets: the save has happened, and
+    // reporting it as failed would have the user save the same play again. A folder that could
+    // not be synced only loses the rename to a power cut, which is worth a note, not an error.
+    if (!syncFolder(folder.filePath())) {
+        const int error = errno ? errno : EIO;
+        qWarning("ZorpZorpCounter: the folder of \"%s\" could not be synced after saving: %s",
+                 qUtf8Printable(shown(path)), std::strerror(error));
+    }
 }
 
 } // namespace platform

@@ -10,9 +10,12 @@ namespace platform {
 // Whether a file (not a folder) exists at the path; a link counts by what it points to.
 bool FileExists(const QString &path);
 
-// Deletes the file. A missing file, or one that cannot be deleted, is not an error: the caller
-// wants it gone and has nothing to tell the user either way.
-void DeleteFile(const QString &path);
+// Moves the file to the desktop's trash (the freedesktop trash on Linux, the Recycle Bin on
+// Windows), from where the user can restore it; where the system has no trash for that folder,
+// deletes it. Returns whether it went to the trash. A missing file, or one that can be neither
+// trashed nor deleted, is not an error: the caller wants it gone and has nothing to tell the
+// user either way.
+bool TrashFile(const QString &path);
 
 // Opens the file for reading. Throws FileFailure naming the file and the reason.
 void openForReading(QFile &file, const QString &path);

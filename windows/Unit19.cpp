@@ -2,6 +2,7 @@
 #include "ui_Unit19.h"
 
 #include "Dialogs.h"
+#include "FilesOnDisk.h"
 #include "HandlerEdge.h"
 #include "StorageLayout.h"
 #include "Unit17.h"
@@ -36,6 +37,7 @@ void TForm10::setEditorText(const platform::LineList &text)
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_ui->Memo1->setPlainText(plain);
     m_encoding = text.encoding();
+    m_loaded = text;
 }
 
 void TForm10::Button1Click()
@@ -43,9 +45,12 @@ void TForm10::Button1Click()
     runHandler([this] {
         const platform::ProgramPaths paths = platform::ProgramPaths::current();
         const QString recordFile = records::recordFilePath(paths, m_main.characterName());
+        // Never over what another program wrote since the file was opened here.
+        records::checkUnchangedSince(recordFile, m_loaded);
         platform::LineList text = editorText();
         text.saveToFile(recordFile);
         m_encoding = text.encoding();
+        m_loaded = text;
         m_main.recordFileRewritten(recordFile);
         platform::ShowMessage(QStringLiteral("保存しました"));
         close();

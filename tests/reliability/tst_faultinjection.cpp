@@ -4,6 +4,7 @@
 #include "Failure.h"
 #include "LineList.h"
 #include "RecordTexts.h"
+#include "TextEncoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,8 @@ private slots:
     void injectedFault_data();
     void injectedFault();
     void fileSizeSignalLeavesOldFile();
+    void folderSyncFailsAfterRename_data();
+    void folderSyncFailsAfterRename();
 
     void refusedTarget_data();
     void refusedTarget();
@@ -187,6 +190,53 @@ void TestFaultInjection::fileSizeSignalLeavesOldFile()
               QProcessEnvironment::systemEnvironment(), &exitCode, &status);
     QCOMPARE(status, QProcess::CrashExit);
     QCOMPARE(readAll(path), kOldBytes);
+}
+
+void TestFaultInjection::folderSyncFailsAfterRename_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("fileExists");
+    for (const char *kind : {"lines", "entries"}) {
+        QTest::addRow("%s, file exists", kind) << QString::fromLatin1(kind) << true;
+        QTest::addRow("%s, new file", kind) << QString::fromLatin1(kind) << false;
+    }
+}
+
+// Once the new file has been renamed into place the save has happened: a folder that cannot be
+// synced afterwards is noted on standard error, and the save succeeds.
+void TestFaultInjection::folderSyncFailsAfterRename()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, fileExists);
+
+    const QString name = kind == u"lines" ? QStringLiteral("Alpha.csv") : QStringLiteral("List.ls");
+    const QString path = m_dir->filePath(name);
+    if (fileExists)
+        writeAll(path, kOldBytes);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZZC_FAULT_SHIM));
+    environment.insert(QStringLiteral("ZZC_FAULT"), QStringLiteral("dirsync"));
+    // The folder itself, not only what lies in it.
+    environment.insert(QStringLiteral("ZZC_FAULT_DIR"), m_dir->path());
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       asan + (asan.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
+
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral(ZZC_SAVE_HELPER), QStringList{kind, path});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(child.readAllStandardOutput(), QByteArray());
+    const QString warning = QString::fromUtf8(child.readAllStandardError());
+    QVERIFY2(warning.contains(QDir::toNativeSeparators(path)) &&
+                 warning.contains(QStringLiteral("could not be synced")),
+             qPrintable(warning));
+
+    QCOMPARE(readAll(path),
+             platform::encodeText(RecordTexts::replacement(), platform::TextEncoding::Ansi).bytes);
+    QCOMPARE(strayFiles(m_dir->path(), {name}), QStringList());
 }
 
 void TestFaultInjection::refusedTarget_data()
