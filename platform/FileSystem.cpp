@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -83,6 +84,35 @@ QString resolveLinks(const QString &path)
     return info.filePath();
 }
 
+// The name QSaveFile gives its temporary file: the target's name and ".XXXXXX".
+constexpr qsizetype kTemporarySuffix = 7;
+
+// The longest file name the folder's file system holds, in the units nameLength counts.
+qsizetype longestFileName(const QString &folder)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder);
+    return 255;
+#else
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 ? qsizetype(limit) : 255;
+#endif
+}
+
+qsizetype nameLength(const QString &fileName)
+{
+#ifdef Q_OS_WIN
+    return fileName.size(); // UTF-16 code units
+#else
+    return QFile::encodeName(fileName).size(); // bytes
+#endif
+}
+
+QString withDigitGroups(qint64 n)
+{
+    return QLocale(QLocale::Japanese, QLocale::Japan).toString(n);
+}
+
 bool syncToDisk(int fd)
 {
 #ifdef Q_OS_WIN
@@ -146,7 +176,16 @@ bool hasTrash()
 bool FileExists(const QString &path)
 {
     const QFileInfo info(path);
+    // A link to nothing counts as a file: loading it then names the missing target and saving
+    // refuses it, where taking it for a new file would write through it.
+    if (info.isSymLink() && !info.exists())
+        return true;
     return info.exists() && !info.isDir();
+}
+
+bool fileNameFits(const QString &folder, const QString &fileName)
+{
+    return nameLength(fileName) + kTemporarySuffix <= longestFileName(folder);
 }
 
 bool TrashFile(const QString &path)
@@ -160,17 +199,59 @@ bool TrashFile(const QString &path)
     return false;
 }
 
-void openForReading(QFile &file, const QString &path)
+void refuseTooLarge(const QString &path, qint64 size, qint64 limit, bool grew)
+{
+    failOpen(path, QStringLiteral(
+                       "ファイルが大きすぎます（%1 バイト%2）。読み込めるのは %3 バイトまでです。")
+                       .arg(withDigitGroups(size), grew ? QStringLiteral("以上") : QString(),
+                            withDigitGroups(limit)));
+}
+
+void openForReading(QFile &file, const QString &path, qint64 limit)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        failOpen(path, QStringLiteral("ファイルが存在しません。"));
+        failOpen(path, info.isSymLink() ? QStringLiteral("リンク先のファイルが存在しません。")
+                                        : QStringLiteral("ファイルが存在しません。"));
     if (info.isDir())
         failOpen(path, QStringLiteral("フォルダーです。"));
+    const QString notRegular = QStringLiteral("通常のファイルではありません。");
+#ifdef Q_OS_WIN
+    if (!info.isFile())
+        failOpen(path, notRegular);
+    if (info.size() > limit)
+        refuseTooLarge(path, info.size(), limit, false);
     file.setFileName(path);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
         failOpen(path, reasonForError(errno ? errno : EIO));
+#else
+    // What is checked is what was opened: the type and size come from the open descriptor, so
+    // the file cannot be swapped for a FIFO between a check and the opening.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        failOpen(path, reasonForError(errno));
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        failOpen(path, reasonForError(error));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        failOpen(path, notRegular);
+    }
+    if (st.st_size > limit) {
+        ::close(fd);
+        refuseTooLarge(path, st.st_size, limit, false);
+    }
+    // Reading a regular file never waits anyway; QFile is handed an ordinary descriptor.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        failOpen(path, reasonForError(EIO));
+    }
+#endif
 }
 
 qint64 readFully(QFile &file, const QString &path, char *data, qint64 size)
@@ -191,6 +272,10 @@ qint64 readFully(QFile &file, const QString &path, char *data, qint64 size)
 void writeFileSafely(const QString &path, const QByteArray &bytes)
 {
     const QFileInfo target(resolveLinks(path));
+    // A link to nothing could point anywhere, outside the program folder too: saving through
+    // it would create a file there.
+    if (QFileInfo(path).isSymLink() && !target.exists())
+        failSave(path, QStringLiteral("リンク先のファイルが存在しません。"));
     const QFileInfo folder(target.absolutePath());
     if (!folder.exists())
         failSave(

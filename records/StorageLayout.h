@@ -19,8 +19,9 @@ public:
 
 // The record file of a character: data/<name>.csv. This is the one place a name becomes a
 // path, so it refuses, by throwing CharacterNameRefused, every name that would lead outside the
-// data folder or name no ordinary file: the empty name, "." and "..", and names holding "/",
-// "\" or a control character.
+// data folder or name no ordinary file: the empty name, "." and "..", names holding "/", "\"
+// or a control character (C0, DEL or C1), and names too long for the data folder's file
+// system to hold as a record file and as the temporary file of its safe save.
 QString recordFilePath(const platform::ProgramPaths &paths, const QString &name);
 
 } // namespace records

@@ -13,7 +13,7 @@ namespace RuleTables {
 
 inline const QString kEmptyName = QStringLiteral("キャラクター名が入力されていません");
 inline const QString kRefusedName = QStringLiteral("キャラクター名に使えない文字が含まれています");
-inline const QString kNameTooLong = QStringLiteral("ファイル名が長すぎます。");
+inline const QString kNameTooLong = QStringLiteral("キャラクター名が長すぎます");
 
 // The conversion messages for a score and for coins that are refused.
 inline QString notNumber(const QString &text)
@@ -30,7 +30,8 @@ enum class Name
     Accepted, // becomes data/<name>.csv
     Empty,    // refused with kEmptyName
     Refused,  // refused with kRefusedName: it would lead outside the data folder
-    TooLong,  // a path is made, but the file system refuses the file
+    TooLong,  // refused with kNameTooLong: the file system could not hold the record file
+              // and, beside it, the safe save's temporary "<name>.csv.XXXXXX" (255 bytes)
 };
 
 struct NameRow
@@ -73,7 +74,17 @@ inline const QList<NameRow> &characterNames()
         {"control character", QStringLiteral("a\x01"), Name::Refused},
         {"unit separator", QStringLiteral("a\x1F"), Name::Refused},
         {"delete character", QStringLiteral("a\x7F"), Name::Refused},
+        {"C1 control, first", QStringLiteral("a\u0080"), Name::Refused},
+        {"C1 control (NEL)", QStringLiteral("a\u0085b"), Name::Refused},
+        {"C1 control, last", QStringLiteral("a\u009F"), Name::Refused},
+        {"no-break space", QStringLiteral("a\u00A0"), Name::Accepted},
+        // 81 kana are 243 bytes in UTF-8.
+        {"81 kana and a letter (244 bytes)", QString(81, QChar(u'あ')) + u'x', Name::Accepted},
+        {"81 kana and two letters (245 bytes)", QString(81, QChar(u'あ')) + QStringLiteral("xy"),
+         Name::TooLong},
+        {"82 kana (246 bytes)", QString(82, QChar(u'あ')), Name::TooLong},
         {"300 characters", QString(300, QChar(u'あ')), Name::TooLong},
+        {"300 characters and a slash", QString(300, QChar(u'あ')) + u'/', Name::Refused},
     };
     return rows;
 }

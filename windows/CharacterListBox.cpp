@@ -114,12 +114,15 @@ void CharacterListBox::showList(const platform::EntryList &list)
         setCurrentItem(found.first(), QItemSelectionModel::ClearAndSelect);
 }
 
-void CharacterListBox::saveToFile(const QString &path) const
+void CharacterListBox::saveToFile(const QString &path)
 {
     platform::EntryList list;
     list.entries = entries();
     list.encoding = m_encoding;
     list.saveToFile(path);
+    // A list that had to fall back to UTF-8 stays UTF-8, as the record lines do, also once the
+    // name that needed it is gone.
+    m_encoding = list.encoding;
 }
 
 void CharacterListBox::replaceEntries(const QStringList &names)

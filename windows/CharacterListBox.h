@@ -40,8 +40,9 @@ public:
     // Replaces the entries by those of a list read from its file, in sorted order once the
     // sorted flag is on; a selected name stays selected. Remembers the list's encoding.
     void showList(const platform::EntryList &list);
-    // Writes every entry followed by CR LF. Throws platform::FileFailure; the old file stays.
-    void saveToFile(const QString &path) const;
+    // Writes every entry followed by CR LF, and remembers the encoding written. Throws
+    // platform::FileFailure; the old file stays.
+    void saveToFile(const QString &path);
 
     void setPopupMenu(QMenu *menu) { m_popupMenu = menu; }
 
