@@ -18,31 +18,6 @@ ColumnReducer::ColumnReducer(double first, double last, int columns)
     m_scale = last > first ? m_columns / (last - first) : 0;
 }
 
-void ColumnReducer::add(QPointF point)
-{
-    const qsizetype index = m_count++;
-    if (m_count <= m_limit)
-        m_all.append(point);
-    else
-        m_all.clear();
-
-    const int column =
-        std::clamp(static_cast<int>((point.x() - m_first) * m_scale), 0, m_columns - 1);
-    if (index == 0)
-        m_reduced.append(point);
-    if (column != m_column) {
-        flushColumn();
-        m_column = column;
-        m_low = m_high = {point, index};
-    } else {
-        if (point.y() < m_low.point.y())
-            m_low = {point, index};
-        if (point.y() > m_high.point.y())
-            m_high = {point, index};
-    }
-    m_last = {point, index};
-}
-
 void ColumnReducer::flushColumn()
 {
     if (m_column < 0)

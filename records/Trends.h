@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -25,7 +26,30 @@ class ColumnReducer
 public:
     ColumnReducer(double first, double last, int columns);
 
-    void add(QPointF point);
+    // Inline: it runs four times for each of a million plays.
+    void add(QPointF point)
+    {
+        const qsizetype index = m_count++;
+        if (index < m_limit)
+            m_all.append(point);
+        else if (index == m_limit)
+            m_all.clear(); // too many to keep whole
+
+        const int column =
+            std::clamp(static_cast<int>((point.x() - m_first) * m_scale), 0, m_columns - 1);
+        if (index == 0)
+            m_reduced.append(point);
+        if (column != m_column) {
+            flushColumn();
+            m_column = column;
+            m_low = m_high = {point, index};
+        } else if (point.y() < m_low.point.y()) {
+            m_low = {point, index};
+        } else if (point.y() > m_high.point.y()) {
+            m_high = {point, index};
+        }
+        m_last = {point, index};
+    }
     QList<QPointF> points() const;
 
 private:

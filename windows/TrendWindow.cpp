@@ -65,6 +65,7 @@ void fillChart(QChartView *view, const records::Trends &trends, Series plays, Se
 
     const double first = 1;
     const double last = std::max<double>(trends.lineCount(), 2);
+    bool smooth = true;
     double low = std::numeric_limits<double>::infinity();
     double high = -low;
     auto add = [&](QLineSeries *series, const QString &name) {
@@ -93,6 +94,7 @@ void fillChart(QChartView *view, const records::Trends &trends, Series plays, Se
                                  trend.plays <= columns / 4);
         played->setMarkerSize(3);
         played->replace(trend.*plays);
+        smooth = smooth && (trend.*plays).size() <= columns / 4;
         add(played, QStringLiteral("plays%1").arg(level));
 
         auto *average = new QLineSeries;
@@ -129,7 +131,9 @@ void fillChart(QChartView *view, const records::Trends &trends, Series plays, Se
     yAxis->applyNiceNumbers();
 
     view->setChart(chart);
-    view->setRenderHint(QPainter::Antialiasing);
+    // Smooth lines where there are few points; thousands of them draw several times faster
+    // without, and are too dense for the difference to show.
+    view->setRenderHint(QPainter::Antialiasing, smooth);
 }
 
 } // namespace
