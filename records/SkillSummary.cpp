@@ -1,6 +1,7 @@
 #include "SkillSummary.h"
 
 #include "Convert.h"
+#include "RecordFields.h"
 #include "TrimCSV.h"
 
 #include <QLocale>
@@ -36,40 +37,24 @@ QStringView SkillBucket::lineView(qsizetype i) const
     return m_source.lineView(m_lines[i]);
 }
 
-namespace {
-
-// The label text of an average: sum / count rounded half to even, then the unit, " / ", the
-// count and "回".
-QString averageText(double sum, int count, const QString &unit)
+QString roundedAverageText(double sum, qsizetype count)
 {
     // nearbyint rounds in the processor's default mode, to nearest with halves to even.
-    const double rounded = std::nearbyint(sum / count);
-    QString number;
+    const double rounded = std::nearbyint(sum / static_cast<double>(count));
     if (rounded == 0)
-        number = QStringLiteral("0"); // never "-0"
-    else if (std::fabs(rounded) < 9.2e18)
-        number = QString::number(static_cast<std::int64_t>(rounded));
-    else
-        number = QString::number(rounded, 'f', 0);
-    return number + unit + QStringLiteral(" / ") + QString::number(count) + QStringLiteral("回");
+        return QStringLiteral("0"); // never "-0"
+    if (std::fabs(rounded) < 9.2e18)
+        return QString::number(static_cast<std::int64_t>(rounded));
+    return QString::number(rounded, 'f', 0);
 }
 
-struct RecordFields
-{
-    QStringView score;
-    QStringView coins;
-    QStringView level;
-};
+namespace {
 
-// Fields 1 to 3 of a record line, found in one walk by trimCSV's splitter.
-RecordFields recordFields(QStringView line)
+// The label text of an average: the rounded average, the unit, " / ", the count and "回".
+QString averageText(double sum, int count, const QString &unit)
 {
-    QStringView fields[3];
-    forEachCSVField(line, [&](QStringView field, int n) {
-        fields[n - 1] = field;
-        return n < 3;
-    });
-    return {fields[0], fields[1], fields[2]};
+    return roundedAverageText(sum, count) + unit + QStringLiteral(" / ") + QString::number(count) +
+           QStringLiteral("回");
 }
 
 double sumOfField(const SkillBucket &bucket, int field, QStringView decimalPoint)

@@ -50,6 +50,10 @@ public:
     virtual void setCoinText(int level, const QString &text) = 0;
 };
 
+// The average sum / count rounded half to even, in plain decimal digits ("0", never "-0"), as
+// the summary labels show it.
+QString roundedAverageText(double sum, qsizetype count);
+
 // Rebuilds the buckets from the record lines and sets the twelve texts: per level the rounded
 // average score and average net coins with the number of plays, or the empty text. Throws
 // platform::ConversionFailure on a field that does not convert; buckets and texts then stand

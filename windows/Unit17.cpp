@@ -6,6 +6,8 @@
 #include "FilesOnDisk.h"
 #include "HandlerEdge.h"
 #include "StorageLayout.h"
+#include "TrendWindow.h"
+#include "Trends.h"
 #include "Unit18.h"
 #include "Unit19.h"
 
@@ -85,6 +87,7 @@ TForm17::TForm17(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm17)
     PopupMenu1 = new QMenu(this);
     PopupMenu1->addAction(m_ui->N1);
     PopupMenu1->addAction(m_ui->N2);
+    PopupMenu1->addAction(m_ui->N3);
     m_ui->ListBox1->setPopupMenu(PopupMenu1);
     m_ui->ListBox1->setFocus();
     keepHalfWidth(m_ui->Edit2);
@@ -95,6 +98,7 @@ TForm17::TForm17(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm17)
     connect(m_ui->Button3, &QPushButton::clicked, this, &TForm17::Button3Click);
     connect(m_ui->N1, &QAction::triggered, this, &TForm17::N1Click);
     connect(m_ui->N2, &QAction::triggered, this, &TForm17::N2Click);
+    connect(m_ui->N3, &QAction::triggered, this, &TForm17::N3Click);
 
     FormCreate();
 }
@@ -274,5 +278,25 @@ void TForm17::N2Click()
         text.loadFromFile(records::recordFilePath(paths, m_ui->Edit1->text()));
         m_recordEditor->setEditorText(text);
         m_recordEditor->exec();
+    });
+}
+
+void TForm17::N3Click()
+{
+    runHandler([this] {
+        const platform::ProgramPaths paths = rebuildPaths();
+        if (m_ui->Edit1->text().isEmpty()) {
+            platform::ShowMessage(QStringLiteral("データが選択されていません"));
+            return;
+        }
+        // Read afresh, not from the record lines: those belong to the selected character,
+        // which need not be the one named in Edit1. The lines go once the figures are made.
+        const records::Trends trends = [&] {
+            platform::LineList text;
+            text.loadFromFile(records::recordFilePath(paths, m_ui->Edit1->text()));
+            return records::Trends(text, TrendWindow::chartColumns(this));
+        }();
+        TrendWindow window(m_ui->Edit1->text(), trends, this);
+        window.exec();
     });
 }

@@ -76,6 +76,7 @@ public:
     void Button3Click();
     void N1Click();
     void N2Click();
+    void N3Click();
 
 private:
     platform::ProgramPaths rebuildPaths();

@@ -35,6 +35,7 @@ check "empty data folder" test -d "$folder/data"
 check "data folder is empty" test -z "$(ls -A "$folder/data")"
 check "no character list shipped" test ! -e "$folder/List.ls"
 check "README" grep -q 'apt-get install' "$folder/README"
+check "licence" grep -q 'GNU GENERAL PUBLIC LICENSE' "$folder/LICENSE"
 check "launcher script" test -x "$folder/install-desktop-entry.sh"
 for size in 16 32 48 64 128 256; do
     check "icon ${size}x$size" test -s "$folder/icons/hicolor/${size}x$size/apps/$name.png"

@@ -277,10 +277,13 @@ void TestMainWindow::rightClickOpensMenuWithoutSelecting()
     QCOMPARE(shown, mainWindow()->PopupMenu1);
     QCOMPARE(shownAt, list->viewport()->mapToGlobal(at));
     const QList<QAction *> actions = shown->actions();
-    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions.size(), 3);
     QCOMPARE(actions.at(0)->text(), QStringLiteral("リストから削除"));
     QCOMPARE(actions.at(1)->text(), QStringLiteral("選択したファイルを開く"));
-    QVERIFY(actions.at(0)->isEnabled() && actions.at(1)->isEnabled());
+    QCOMPARE(actions.at(2)->text(), QStringLiteral("推移グラフ"));
+    QCOMPARE(actions.at(2)->objectName(), QStringLiteral("N3"));
+    for (const QAction *action : actions)
+        QVERIFY(action->isEnabled());
     QCOMPARE(list->selectedEntry()->text(), QStringLiteral("a"));
     QCOMPARE(main().Edit1->text(), QStringLiteral("a"));
 }

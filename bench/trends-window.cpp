@@ -1,0 +1,101 @@
+// trends-window FILE: opens the trends window of a character whose record file is FILE from the
+// list menu of the real main window (offscreen, in a scratch program folder) and prints the
+// milliseconds from the menu choice until the window has painted both its charts, then the
+// number of points the charts hold.
+
+#include "ProgramPaths.h"
+#include "ProgramStart.h"
+#include "TrendWindow.h"
+#include "Unit17.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+// Stops the clock once both chart views of the trends window have been painted, then closes
+// the window.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(const QElapsedTimer &clock) : m_clock(clock) {}
+
+    double ms = -1;
+    qsizetype points = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || ms >= 0)
+            return false;
+        auto *view = qobject_cast<QChartView *>(watched->parent());
+        auto *window = view ? qobject_cast<TrendWindow *>(view->window()) : nullptr;
+        if (!window)
+            return false;
+        (view->objectName() == u"scoreChart" ? m_score : m_coin) = true;
+        if (m_score && m_coin) {
+            // Queued, so it runs once this paint has been done.
+            QMetaObject::invokeMethod(
+                window,
+                [this, window] {
+                    ms = m_clock.nsecsElapsed() / 1e6;
+                    for (QChartView *chart : window->findChildren<QChartView *>()) {
+                        for (QAbstractSeries *series : chart->chart()->series())
+                            points += static_cast<QLineSeries *>(series)->count();
+                    }
+                    window->close();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+    bool m_score = false;
+    bool m_coin = false;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    program::setUpApplication(app);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: trends-window FILE\n");
+        return 2;
+    }
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("data"));
+    QFile::link(QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath(),
+                folder.filePath(QStringLiteral("data/bench.csv")));
+    platform::setProgramFileForTesting(folder.filePath(QStringLiteral("ZorpZorpCounter")));
+
+    program::createWindows();
+    Form17->show();
+    Form17->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("bench"));
+    QApplication::processEvents();
+
+    QElapsedTimer clock;
+    PaintWatch watch(clock);
+    app.installEventFilter(&watch);
+    clock.start();
+    Form17->findChild<QAction *>(QStringLiteral("N3"))->trigger();
+    app.removeEventFilter(&watch);
+
+    std::printf("%.1f\n%lld\n", watch.ms, static_cast<long long>(watch.points));
+    program::destroyWindows();
+    return watch.ms >= 0 ? 0 : 1;
+}

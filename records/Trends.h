@@ -1,0 +1,134 @@
+#pragma once
+
+#include "LineList.h"
+#include "SkillSummary.h"
+
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace records {
+
+// How many of a level's latest plays the recent average takes.
+constexpr int kRecentPlays = 10;
+
+// Thins a series, given point by point with ascending x, to what a chart spanning x from first
+// to last over `columns` pixel columns can show: the first and the last point and, in each
+// column, the point with the lowest and the one with the highest y, in their order, so peaks
+// stay visible however many points fall into a column. That is at most two points per column
+// and two more; a series with no more points than that comes back whole.
+class ColumnReducer
+{
+public:
+    ColumnReducer(double first, double last, int columns);
+
+    // Inline: it runs four times for each of a million plays.
+    void add(QPointF point)
+    {
+        const qsizetype index = m_count++;
+        if (index < m_limit)
+            m_all.append(point);
+        else if (index == m_limit)
+            m_all.clear(); // too many to keep whole
+
+        const int column =
+            std::clamp(static_cast<int>((point.x() - m_first) * m_scale), 0, m_columns - 1);
+        if (index == 0)
+            m_reduced.append(point);
+        if (column != m_column) {
+            flushColumn();
+            m_column = column;
+            m_low = m_high = {point, index};
+        } else if (point.y() < m_low.point.y()) {
+            m_low = {point, index};
+        } else if (point.y() > m_high.point.y()) {
+            m_high = {point, index};
+        }
+        m_last = {point, index};
+    }
+    QList<QPointF> points() const;
+
+private:
+    struct Kept
+    {
+        QPointF point;
+        qsizetype index = -1;
+    };
+    void flushColumn();
+
+    double m_first;
+    double m_scale;
+    int m_columns;
+    qsizetype m_limit;
+    qsizetype m_count = 0;
+    QList<QPointF> m_all;     // every point, while there are no more than the limit
+    QList<QPointF> m_reduced; // the first point and the extremes of the columns left behind
+    int m_column = -1;
+    Kept m_low;
+    Kept m_high;
+    Kept m_last;
+};
+
+// The same for a whole series at once.
+QList<QPointF> reduceToColumns(const std::vector<double> &xs, const std::vector<double> &ys,
+                               double first, double last, int columns);
+
+// One row of the trends table, each figure as the window shows it.
+struct TrendRow
+{
+    int level = 0;
+    QString plays;
+    QString averageScore;
+    QString bestScore;
+    QString recentAverage;
+    QString averageCoins;
+    QString coinTotal;
+};
+
+// The charts' series of one skill level. A play's x is its line in the record file, counted
+// from 1, so lines left out leave gaps; the recent average at a play is that of the play and
+// the ones of its level before it, kRecentPlays at most.
+struct LevelTrend
+{
+    qsizetype plays = 0;
+    QList<QPointF> scores;
+    QList<QPointF> coins;
+    QList<QPointF> recentScores;
+    QList<QPointF> recentCoins;
+};
+
+// A character's plays per skill level, read from its record lines by the summary's rules: the
+// same fields, the same conversions, the same sums. Where the summary stops at a line it
+// cannot read, the trends leave that line out and count it: a line whose score, coins or
+// level is not a number, or whose level is not 1 to 6. The series are reduced for charts of
+// `columns` pixel columns as they are read, so a million plays are never held.
+class Trends
+{
+public:
+    Trends(const platform::LineList &records, int columns);
+
+    const LevelTrend &level(int level) const { return m_levels[level - 1]; } // 1 to 6
+    qsizetype lineCount() const { return m_lineCount; }
+    qsizetype leftOut() const { return m_leftOut; }
+    bool hasPlays() const { return m_lineCount > m_leftOut; }
+
+    // One row per level with plays, in level order. The averages are rounded as the summary
+    // rounds them, from sums added in the same order, so both show the same figures.
+    const QList<TrendRow> &table() const { return m_table; }
+
+private:
+    std::array<LevelTrend, kSkillLevels> m_levels;
+    QList<TrendRow> m_table;
+    qsizetype m_lineCount = 0;
+    qsizetype m_leftOut = 0;
+};
+
+// A number in plain decimal digits: an integer without a fraction, otherwise the shortest
+// digits that read back as the same value; never "-0".
+QString plainNumberText(double value);
+
+} // namespace records
