@@ -1,3 +1,4 @@
+#include "AnsiCodePage.h"
 #include "Failure.h"
 #include "LineList.h"
 
@@ -70,15 +71,26 @@ void TestTextFiles::recordFileRoundTrip_data()
     QTest::addColumn<TextEncoding>("encoding");
 
     // Code page 932 characters that differ between Shift JIS variants must come back as the
-    // very bytes a Japanese Windows system wrote.
-    QTest::newRow("cp932 wave dash")
-        << QByteArray("\x81\x60,1,2\r\n") << QStringLiteral("～,1,2") << TextEncoding::Ansi;
-    QTest::newRow("cp932 circled one")
-        << QByteArray("\x87\x40,1,2\r\n") << QStringLiteral("①,1,2") << TextEncoding::Ansi;
-    QTest::newRow("cp932 IBM extension")
-        << QByteArray("\xFB\xFC,1,2\r\n") << QStringLiteral("髙,1,2") << TextEncoding::Ansi;
-    QTest::newRow("cp932 half-width kana")
-        << QByteArray("\xB1,1,2\r\n") << QStringLiteral("ｱ,1,2") << TextEncoding::Ansi;
+    // very bytes a Japanese Windows system wrote. A Windows system with another ANSI code page
+    // reads its own.
+    if (platform::ansiCodePage() == 932) {
+        QTest::newRow("cp932 wave dash")
+            << QByteArray("\x81\x60,1,2\r\n") << QStringLiteral("～,1,2") << TextEncoding::Ansi;
+        QTest::newRow("cp932 circled one")
+            << QByteArray("\x87\x40,1,2\r\n") << QStringLiteral("①,1,2") << TextEncoding::Ansi;
+        QTest::newRow("cp932 IBM extension")
+            << QByteArray("\xFB\xFC,1,2\r\n") << QStringLiteral("髙,1,2") << TextEncoding::Ansi;
+        QTest::newRow("cp932 half-width kana")
+            << QByteArray("\xB1,1,2\r\n") << QStringLiteral("ｱ,1,2") << TextEncoding::Ansi;
+        QTest::newRow("cp932 middle dot, the default character")
+            << QByteArray("\x81\x45,1,2\r\n") << QStringLiteral("・,1,2") << TextEncoding::Ansi;
+    }
+    if (platform::ansiCodePage() == 1252) {
+        QTest::newRow("cp1252 euro sign")
+            << QByteArray("\x80,1,2\r\n") << QStringLiteral("€,1,2") << TextEncoding::Ansi;
+        QTest::newRow("cp1252 accents")
+            << QByteArray("\xC9t\xE9,1,2\r\n") << QStringLiteral("Été,1,2") << TextEncoding::Ansi;
+    }
     QTest::newRow("cp932 backslash and tilde")
         << QByteArray("\\~,1,2") << QStringLiteral("\\~,1,2") << TextEncoding::Ansi;
     QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF\xE3\x81\x82,1,2\r\n")
@@ -214,8 +226,18 @@ void TestTextFiles::characterListWriting_data()
     QTest::newRow("two entries") << QStringList{"Alpha", "Beta"} << QByteArray("Alpha\r\nBeta\r\n");
     QTest::newRow("no entries") << QStringList{} << QByteArray();
     QTest::newRow("empty entry") << QStringList{"", "A"} << QByteArray("\r\nA\r\n");
-    QTest::newRow("japanese in cp932")
-        << QStringList{QStringLiteral("ピカ")} << QByteArray("\x83\x73\x83\x4A\r\n");
+    if (platform::ansiCodePage() == 932) {
+        QTest::newRow("japanese in cp932")
+            << QStringList{QStringLiteral("ピカ")} << QByteArray("\x83\x73\x83\x4A\r\n");
+    } else {
+        QTest::newRow("japanese outside cp932")
+            << QStringList{QStringLiteral("ピカ")}
+            << QByteArray("\xEF\xBB\xBF\xE3\x83\x94\xE3\x82\xAB\r\n");
+    }
+    if (platform::ansiCodePage() == 1252) {
+        QTest::newRow("accent in cp1252")
+            << QStringList{QStringLiteral("Chloé")} << QByteArray("Chlo\xE9\r\n");
+    }
     QTest::newRow("duplicates stay") << QStringList{"A", "A"} << QByteArray("A\r\nA\r\n");
 }
 
@@ -288,10 +310,14 @@ void TestTextFiles::undecodableBytesBecomeReplacement_data()
     QTest::addColumn<QString>("text");
 
     const QChar r(0xFFFD);
-    QTest::newRow("lone lead byte before break") << QByteArray("\x81\r\nx") << QString(r) + "\r\nx";
-    QTest::newRow("lead byte at end") << QByteArray("x\x81") << "x" + QString(r);
-    QTest::newRow("undefined single bytes") << QByteArray("\x80\xA0\xFD\xFF") << QString(4, r);
-    QTest::newRow("unmapped pair") << QByteArray("\x85\x40") << QString(r);
+    if (platform::ansiCodePage() == 932) {
+        QTest::newRow("lone lead byte before break")
+            << QByteArray("\x81\r\nx") << QString(r) + "\r\nx";
+        QTest::newRow("lone lead byte before a comma") << QByteArray("\x81,1") << QString(r) + ",1";
+        QTest::newRow("lead byte at end") << QByteArray("x\x81") << "x" + QString(r);
+        QTest::newRow("undefined single bytes") << QByteArray("\x80\xA0\xFD\xFF") << QString(4, r);
+        QTest::newRow("unmapped pair") << QByteArray("\x85\x40") << QString(r);
+    }
     QTest::newRow("nul byte is kept")
         << QByteArray("1\0,2", 4) << QString(QChar(u'1')) + QChar(0) + ",2";
     QTest::newRow("odd utf-16") << QByteArray("\xFF\xFE"
