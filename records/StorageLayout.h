@@ -19,8 +19,10 @@ public:
 
 // The record file of a character: data/<name>.csv. This is the one place a name becomes a
 // path, so it refuses, by throwing CharacterNameRefused, every name that would lead outside the
-// data folder or name no ordinary file: the empty name, "." and "..", and names holding "/",
-// "\" or a control character.
+// data folder or name no ordinary file, here or on Windows: the empty name, names holding "/",
+// "\", a control character or one of < > : " | ? *, names ending in a dot or a blank (so "."
+// and ".." too), and the Windows device names (CON, NUL, COM1, LPT1...) alone or before an
+// extension.
 QString recordFilePath(const platform::ProgramPaths &paths, const QString &name);
 
 } // namespace records

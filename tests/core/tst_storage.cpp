@@ -19,14 +19,27 @@ private slots:
     void scores();
 };
 
+namespace {
+
+// A program file where the system would put one, and its folder.
+#ifdef Q_OS_WIN
+const QString kProgramFile = QStringLiteral("C:/Zzc/ZorpZorpCounter.exe");
+const QString kProgramFolder = QStringLiteral("C:/Zzc");
+#else
+const QString kProgramFile = QStringLiteral("/opt/zzc/ZorpZorpCounter");
+const QString kProgramFolder = QStringLiteral("/opt/zzc");
+#endif
+
+} // namespace
+
 void TestStorage::paths()
 {
-    const auto paths = platform::ProgramPaths::forProgramFile("/opt/zzc/ZorpZorpCounter");
-    QCOMPARE(paths.ListDir, QStringLiteral("/opt/zzc"));
-    QCOMPARE(paths.Dir, QStringLiteral("/opt/zzc/data"));
-    QCOMPARE(records::characterListPath(paths), QStringLiteral("/opt/zzc/List.ls"));
+    const auto paths = platform::ProgramPaths::forProgramFile(kProgramFile);
+    QCOMPARE(paths.ListDir, kProgramFolder);
+    QCOMPARE(paths.Dir, kProgramFolder + "/data");
+    QCOMPARE(records::characterListPath(paths), kProgramFolder + "/List.ls");
     QCOMPARE(records::recordFilePath(paths, QStringLiteral("ピカ")),
-             QStringLiteral("/opt/zzc/data/ピカ.csv"));
+             kProgramFolder + QStringLiteral("/data/ピカ.csv"));
 }
 
 void TestStorage::characterNames_data()
@@ -40,13 +53,24 @@ void TestStorage::characterNames_data()
                            << "";
     QTest::newRow("japanese") << "ピカチュウ"
                               << "";
-    QTest::newRow("blanks around") << " Alpha "
-                                   << "";
+    QTest::newRow("blank before") << " Alpha"
+                                  << "";
+    QTest::newRow("ideographic blank after") << QStringLiteral("Alpha　") << "";
     QTest::newRow("dots inside") << "a..b"
                                  << "";
-    QTest::newRow("three dots") << "..."
-                                << "";
+    QTest::newRow("dot first") << ".Alpha"
+                               << "";
     QTest::newRow("emoji") << QString::fromUtf8("\xF0\x9F\x98\x80") << "";
+    // Names that only look like a Windows device.
+    QTest::newRow("device after a dot") << "a.CON"
+                                        << "";
+    QTest::newRow("device inside") << "CONSOLE"
+                                   << "";
+    QTest::newRow("port ten") << "COM10"
+                              << "";
+    QTest::newRow("port without number") << "LPT"
+                                         << "";
+    QTest::newRow("full-width device") << QStringLiteral("ＣＯＮ") << "";
     QTest::newRow("empty") << "" << empty;
     QTest::newRow("dot") << "." << bad;
     QTest::newRow("dot dot") << ".." << bad;
@@ -57,6 +81,19 @@ void TestStorage::characterNames_data()
     QTest::newRow("line feed") << "a\nb" << bad;
     QTest::newRow("unit separator") << "a\x1F" << bad;
     QTest::newRow("delete") << "a\x7F" << bad;
+    // What a Windows file name cannot hold, refused everywhere as data folders move.
+    for (const char *c : {"<", ">", ":", "\"", "|", "?", "*"})
+        QTest::addRow("reserved %s", c) << QStringLiteral("a%1b").arg(QLatin1String(c)) << bad;
+    QTest::newRow("stream") << "Alpha:Zone.Identifier" << bad;
+    QTest::newRow("trailing dot") << "Alpha." << bad;
+    QTest::newRow("trailing blank") << "Alpha " << bad;
+    QTest::newRow("three dots") << "..." << bad;
+    for (const char *device : {"CON", "prn", "Aux", "nul", "COM1", "com9", "LPT1", "lpt9", "COM0"})
+        QTest::addRow("device %s", device) << QString::fromLatin1(device) << bad;
+    QTest::newRow("device before an extension") << "NUL.txt" << bad;
+    QTest::newRow("device before two extensions") << "con.tar.gz" << bad;
+    QTest::newRow("device, blank, extension") << "LPT2 .x" << bad;
+    QTest::newRow("device with superscript") << QStringLiteral("COM¹") << bad;
 }
 
 void TestStorage::characterNames()
@@ -64,11 +101,11 @@ void TestStorage::characterNames()
     QFETCH(QString, name);
     QFETCH(QString, refusal);
 
-    const auto paths = platform::ProgramPaths::forProgramFile("/opt/zzc/ZorpZorpCounter");
+    const auto paths = platform::ProgramPaths::forProgramFile(kProgramFile);
     try {
         const QString path = records::recordFilePath(paths, name);
         QVERIFY2(refusal.isEmpty(), qPrintable(path));
-        QCOMPARE(path, "/opt/zzc/data/" + name + ".csv");
+        QCOMPARE(path, kProgramFolder + "/data/" + name + ".csv");
     } catch (const records::CharacterNameRefused &refused) {
         QCOMPARE(refused.message(), refusal);
     }

@@ -2,6 +2,7 @@
 // the data folder, numbers the boxes may hold, and record and character list files of every
 // odd shape. Each case ends in a result or in a clear message, and nothing is written
 // anywhere but the data folder.
+#include "AnsiCodePage.h"
 #include "Convert.h"
 #include "Failure.h"
 #include "LineList.h"
@@ -63,9 +64,10 @@ QByteArray utf16LE(const QString &text)
     return QByteArray("\xFF\xFE", 2) + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(text));
 }
 
-QByteArray cp932(const QString &text)
+// A text as the program writes a file without a byte-order mark.
+QByteArray ansiFile(const QString &text)
 {
-    return QStringEncoder("windows-932")(text);
+    return platform::encodeText(text, platform::TextEncoding::Ansi).bytes;
 }
 
 void writeAll(const QString &path, const QByteArray &bytes)
@@ -123,12 +125,14 @@ void TestBadInput::characterNames_data()
     QTest::newRow("DEL") << QStringLiteral("a\x7F") << refused;
     QTest::newRow("300 characters") << QString(300, QChar(u'あ'))
                                     << QStringLiteral("を保存できません。ファイル名が長すぎます。");
-    QTest::newRow("three dots") << QStringLiteral("...") << QString();
+    QTest::newRow("three dots") << QStringLiteral("...") << refused;
     QTest::newRow("dots inside") << QStringLiteral("a..b") << QString();
     QTest::newRow("emoji") << QStringLiteral("キャラ😀") << QString();
     QTest::newRow("rare CJK") << QStringLiteral("𠮷野家") << QString();
     QTest::newRow("leading and trailing blanks") << QStringLiteral(" アルファ　") << QString();
-    QTest::newRow("Windows device name") << QStringLiteral("CON") << QString();
+    QTest::newRow("Windows device name") << QStringLiteral("CON") << refused;
+    QTest::newRow("Windows stream") << QStringLiteral("a:b") << refused;
+    QTest::newRow("trailing blank") << QStringLiteral("Alpha ") << refused;
     QTest::newRow("hidden-file name") << QStringLiteral(".profile") << QString();
 }
 
@@ -260,14 +264,16 @@ void TestBadInput::recordFiles_data()
     QTest::newRow("NUL bytes as a line")
         << QByteArray("1000,500,3\r\n\0\0\0\r\n", 17) << qsizetype(2) << none
         << QStringLiteral("\"\" は有効な整数ではありません。");
-    QTest::newRow("invalid code page 932 bytes in a score")
-        << QByteArray("1000,500,1\r\n\x81\x20\xFF,500,2\r\n") << qsizetype(2)
-        << QStringList{QStringLiteral("skil01=1000点 / 1回"),
-                       QStringLiteral("coin01=500コイン / 1回")}
-        << QStringLiteral("\"\uFFFD \uFFFD\" は有効な数値ではありません。");
-    QTest::newRow("lead byte cut off at the end")
-        << QByteArray("1000,500,3\r\n\x82") << qsizetype(2) << none
-        << QStringLiteral("\"\" は有効な整数ではありません。");
+    if (platform::ansiCodePage() == 932) {
+        QTest::newRow("invalid code page 932 bytes in a score")
+            << QByteArray("1000,500,1\r\n\x81\x20\xFF,500,2\r\n") << qsizetype(2)
+            << QStringList{QStringLiteral("skil01=1000点 / 1回"),
+                           QStringLiteral("coin01=500コイン / 1回")}
+            << QStringLiteral("\"\uFFFD \uFFFD\" は有効な数値ではありません。");
+        QTest::newRow("lead byte cut off at the end")
+            << QByteArray("1000,500,3\r\n\x82") << qsizetype(2) << none
+            << QStringLiteral("\"\" は有効な整数ではありません。");
+    }
     QTest::newRow("odd-length UTF-16")
         << utf16LE(QStringLiteral("1000,500,3")) + '\0' << qsizetype(1) << none
         << QStringLiteral("\"3\uFFFD\" は有効な整数ではありません。");
@@ -349,12 +355,12 @@ void TestBadInput::characterLists_data()
     for (int i = 0; i < 100000; ++i)
         names << QStringLiteral("キャラ%1").arg(i);
     QTest::newRow("100,000 entries")
-        << cp932(names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")) << qsizetype(100000)
-        << QByteArray();
+        << ansiFile(names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
+        << qsizetype(100000) << QByteArray();
     QTest::newRow("empty lines") << QByteArray("Alpha\r\n\r\nBeta\r\n\r\n") << qsizetype(4)
                                  << QByteArray();
     QTest::newRow("duplicate names")
-        << cp932(QStringLiteral("アルファ\r\nアルファ\r\nアルファ\r\n")) << qsizetype(3)
+        << ansiFile(QStringLiteral("アルファ\r\nアルファ\r\nアルファ\r\n")) << qsizetype(3)
         << QByteArray();
     QTest::newRow("no final line break")
         << QByteArray("Alpha\r\nBeta") << qsizetype(2) << QByteArray("Alpha\r\nBeta\r\n");
@@ -389,8 +395,11 @@ void TestBadInput::unreadableFiles_data()
 
     QTest::newRow("missing file") << "missing" << QStringLiteral("ファイルが存在しません。");
     QTest::newRow("a folder") << "folder" << QStringLiteral("フォルダーです。");
+#ifndef Q_OS_WIN
+    // Links of the file system; QFile::link makes a shell shortcut on Windows.
     QTest::newRow("link to a file") << "link" << QString();
     QTest::newRow("link to nothing") << "dangling" << QStringLiteral("ファイルが存在しません。");
+#endif
 }
 
 // Loading fails with a message naming the file, and the list keeps what it held.
@@ -423,8 +432,8 @@ void TestBadInput::unreadableFiles()
             QCOMPARE(entries ? list.entries.join(u'|') : lines.text(),
                      entries ? QStringLiteral("5,6,2") : QStringLiteral("5,6,2\r\n"));
         } catch (const platform::FileFailure &failure) {
-            QCOMPARE(failure.message(),
-                     QStringLiteral("ファイル \"%1\" を開けません。%2").arg(path, reason));
+            QCOMPARE(failure.message(), QStringLiteral("ファイル \"%1\" を開けません。%2")
+                                            .arg(QDir::toNativeSeparators(path), reason));
             QCOMPARE(lines.text(), QStringLiteral("1,2,3\r\n"));
             QCOMPARE(list.entries, QStringList{QStringLiteral("Beta")});
         }

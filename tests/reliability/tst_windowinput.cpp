@@ -116,6 +116,10 @@ void TestWindowInput::characterName_data()
     QTest::newRow("dot dot") << QStringLiteral("..") << refused << false;
     QTest::newRow("dot") << QStringLiteral(".") << refused << false;
     QTest::newRow("control character") << QStringLiteral("a\x01") << refused << false;
+    // What Windows could not hold, refused everywhere before anything is written.
+    QTest::newRow("stream") << QStringLiteral("a:b") << refused << false;
+    QTest::newRow("device") << QStringLiteral("nul.txt") << refused << false;
+    QTest::newRow("final dot") << QStringLiteral("Alpha.") << refused << false;
     QTest::newRow("300 characters")
         << QString(300, QChar(u'あ')) << QStringLiteral("ファイル名が長すぎます。") << true;
     QTest::newRow("emoji") << QStringLiteral("キャラ😀") << QString() << true;
@@ -230,8 +234,11 @@ void TestWindowInput::selectedRecordFile_data()
     const QString notInteger = QStringLiteral("は有効な整数ではありません。");
     QTest::newRow("NUL bytes") << QByteArray("10\0\0,1,1\r\n", 10) << QString()
                                << QStringLiteral("\"10");
-    QTest::newRow("invalid code page 932 bytes")
-        << QByteArray("\x81\x20\xFF,1,1\r\n") << QString() << QStringLiteral("\"\uFFFD \uFFFD\"");
+    if (platform::ansiCodePage() == 932) {
+        QTest::newRow("invalid code page 932 bytes")
+            << QByteArray("\x81\x20\xFF,1,1\r\n") << QString()
+            << QStringLiteral("\"\uFFFD \uFFFD\"");
+    }
     QTest::newRow("odd-length UTF-16")
         << QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE)(u"7,1,1") + '\0'
         << QString() << QStringLiteral("\"1\uFFFD\"");
@@ -285,8 +292,7 @@ void TestWindowInput::characterListAtStart_data()
     for (int i = 0; i < 100000; ++i)
         names << QStringLiteral("キャラ%1").arg(i, 6, 10, QChar(u'0'));
     QTest::newRow("100,000 entries")
-        << *platform::encodeAnsi(names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
-        << 100000;
+        << ansiFile(names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")) << 100000;
     QTest::newRow("empty lines") << QByteArray("b\r\n\r\na\r\n\r\n") << 4;
     QTest::newRow("duplicate names") << QByteArray("a\r\na\r\nb\r\na\r\n") << 4;
 }
