@@ -1,5 +1,6 @@
 // The program start: the application, its three windows, each created once, and the event loop.
 
+#include "Fonts.h"
 #include "Unit17.h"
 #include "Unit18.h"
 #include "Unit19.h"
@@ -7,7 +8,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -31,9 +31,7 @@ int main(int argc, char *argv[])
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTranslator);
 
-    // The windows ask for Tahoma; where it is missing, a font that also draws Japanese.
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                               {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans")});
+    platform::useProgramFonts();
 
     Form17 = new TForm17;
     Form10 = new TForm10(Form17);
