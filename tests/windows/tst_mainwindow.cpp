@@ -98,8 +98,8 @@ void TestMainWindow::startSortsListFile_data()
     QTest::newRow("empty line is an empty entry")
         << QByteArray("b\r\n\r\na\r\n") << QStringList{"", "a", "b"};
     QTest::newRow("lone LF and CR") << QByteArray("c\nb\ra") << QStringList{"a", "b", "c"};
-    QTest::newRow("cp932 Japanese names")
-        << cp932(QStringLiteral("ユキ\r\nアカネ\r\n")) << QStringList{"アカネ", "ユキ"};
+    QTest::newRow("Japanese names without a mark")
+        << ansiFile(QStringLiteral("ユキ\r\nアカネ\r\n")) << QStringList{"アカネ", "ユキ"};
     QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF\xE3\x83\xA6\xE3\x82\xAD\r\nx\r\n")
                                 << QStringList{"x", "ユキ"};
 }
