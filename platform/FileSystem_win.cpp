@@ -120,6 +120,10 @@ bool writeAll(HANDLE file, const QByteArray &bytes)
 
 QString replaceFileContents(const QString &target, const QByteArray &bytes)
 {
+    // Windows file systems hold names of up to 255 UTF-16 code units; say so before trying,
+    // as some (Wine's on Linux among them) report such a name as a file that exists.
+    if (hasOverlongPart(target))
+        return QStringLiteral("ファイル名が長すぎます。");
     const std::wstring targetName = apiName(target);
     const DWORD attributes = GetFileAttributesW(targetName.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -135,9 +139,14 @@ QString replaceFileContents(const QString &target, const QByteArray &bytes)
         file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
         const DWORD error = GetLastError();
-        if (file == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS &&
-            error != ERROR_ALREADY_EXISTS)
+        if (file != INVALID_HANDLE_VALUE)
+            break;
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
             return reasonForError(error, target);
+        // A name a file system cannot store may be reported as taken; trying other names
+        // would not help.
+        if (GetFileAttributesW(temporary.c_str()) == INVALID_FILE_ATTRIBUTES)
+            return reasonForError(ERROR_INVALID_NAME, target);
     }
     if (file == INVALID_HANDLE_VALUE)
         return reasonForError(ERROR_FILE_EXISTS, target);
