@@ -3,16 +3,16 @@
 // the click until ListBox1Click has loaded the file and shown the summary, then the twelve
 // label texts in the form zzc-summary prints them.
 
+#include "CharacterListBox.h"
 #include "ProgramPaths.h"
+#include "ProgramStart.h"
 #include "Unit17.h"
-#include "Unit18.h"
-#include "Unit19.h"
-#include "ui_Unit17.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +22,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    program::setUpApplication(app);
     if (argc != 2) {
         std::fprintf(stderr, "usage: select-character FILE\n");
         return 2;
@@ -30,31 +31,31 @@ int main(int argc, char **argv)
     QDir(folder.path()).mkdir(QStringLiteral("data"));
     QFile::link(QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath(),
                 folder.filePath(QStringLiteral("data/bench.csv")));
-    QFile list(folder.filePath(QStringLiteral("List.ls")));
-    if (!list.open(QIODevice::WriteOnly) || list.write("bench\r\n") != 7)
+    QFile listFile(folder.filePath(QStringLiteral("List.ls")));
+    if (!listFile.open(QIODevice::WriteOnly) || listFile.write("bench\r\n") != 7)
         return 2;
-    list.close();
+    listFile.close();
     platform::setProgramFileForTesting(folder.filePath(QStringLiteral("ZorpZorpCounter")));
 
-    Form17 = new TForm17;
-    Form10 = new TForm10(Form17);
-    Form18 = new TForm18(Form17);
+    program::createWindows();
     Form17->show();
-    const Ui::TForm17 &ui = *Form17->ui();
-    const QPoint entry = ui.ListBox1->visualItemRect(ui.ListBox1->item(0)).center();
+    const auto *list = Form17->findChild<CharacterListBox *>(QStringLiteral("ListBox1"));
+    const QPoint entry = list->visualItemRect(list->item(0)).center();
 
     QElapsedTimer timer;
     timer.start();
-    QTest::mouseClick(ui.ListBox1->viewport(), Qt::LeftButton, {}, entry);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry);
     const double ms = timer.nsecsElapsed() / 1e6;
 
     std::printf("%.1f\n", ms);
-    const QLabel *score[] = {ui.skil01, ui.skil02, ui.skil03, ui.skil04, ui.skil05, ui.skil06};
-    const QLabel *coin[] = {ui.coin01, ui.coin02, ui.coin03, ui.coin04, ui.coin05, ui.coin06};
-    for (int level = 0; level < 6; ++level) {
-        std::printf("skil0%d\t%s\n", level + 1, score[level]->text().toUtf8().constData());
-        std::printf("coin0%d\t%s\n", level + 1, coin[level]->text().toUtf8().constData());
+    for (int level = 1; level <= 6; ++level) {
+        for (const char *row : {"skil", "coin"}) {
+            const QString name =
+                QStringLiteral("%1%2").arg(QLatin1String(row)).arg(level, 2, 10, QChar(u'0'));
+            const auto *label = Form17->findChild<QLabel *>(name);
+            std::printf("%s\t%s\n", qPrintable(name), label->text().toUtf8().constData());
+        }
     }
-    delete Form17;
+    program::destroyWindows();
     return 0;
 }

@@ -12,8 +12,6 @@
 
 #include <array>
 
-TForm17 *Form17 = nullptr;
-
 namespace {
 
 // The twelve summary labels, each sized to its new text the moment it is set.
@@ -42,12 +40,6 @@ private:
 
 } // namespace
 
-void refreshSkillSummary()
-{
-    SummaryRow labels(*Form17->ui());
-    records::refreshSkillSummary(Form17->Memo1, Form17->skillBuckets, labels);
-}
-
 TForm17::TForm17(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm17)
 {
     m_ui->setupUi(this);
@@ -72,6 +64,48 @@ TForm17::TForm17(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm17)
 }
 
 TForm17::~TForm17() = default;
+
+QString TForm17::characterName() const
+{
+    return m_ui->Edit1->text();
+}
+
+QString TForm17::scoreText() const
+{
+    return m_ui->Edit2->text();
+}
+
+QString TForm17::coinText() const
+{
+    return m_ui->Edit3->text();
+}
+
+QString TForm17::skillText() const
+{
+    return m_ui->combobox1->currentText();
+}
+
+void TForm17::refreshSkillSummary()
+{
+    SummaryRow labels(*m_ui);
+    records::refreshSkillSummary(Memo1, skillBuckets, labels);
+}
+
+void TForm17::playSaved(const platform::ProgramPaths &paths)
+{
+    refreshSkillSummary();
+    m_ui->ListBox1->turnSortingOn();
+    m_ui->ListBox1->loadFromFile(records::characterListPath(paths));
+    m_ui->ListBox1->clearSelection();
+    m_ui->Edit2->clear();
+    m_ui->Edit3->clear();
+}
+
+void TForm17::recordFileRewritten(const QString &recordFile)
+{
+    Memo1.loadFromFile(recordFile);
+    refreshSkillSummary();
+}
 
 platform::ProgramPaths TForm17::rebuildPaths()
 {
@@ -131,13 +165,13 @@ void TForm17::Button1Click()
             m_ui->ListBox1->saveToFile(records::characterListPath(paths));
             Memo1.clear();
             clearSkillBuckets();
-            Form18->exec();
+            m_itemForm->exec();
             return;
         }
         if (!platform::Confirm(QStringLiteral("上書きしますか？")))
             return;
         Memo1.loadFromFile(recordFile);
-        Form18->exec();
+        m_itemForm->exec();
     });
 }
 
@@ -177,7 +211,7 @@ void TForm17::N2Click()
         }
         platform::LineList text;
         text.loadFromFile(records::recordFilePath(paths, m_ui->Edit1->text()));
-        Form10->setEditorText(text);
-        Form10->exec();
+        m_recordEditor->setEditorText(text);
+        m_recordEditor->exec();
     });
 }

@@ -9,14 +9,16 @@
 #include <memory>
 
 class QMenu;
+class TForm10;
+class TForm18;
 
 namespace Ui {
 class TForm17;
 }
 
 // The main window: the character list, the boxes of a play, the per-skill summary, and the
-// record lines every flow shares. The item form and the record editor work on its controls
-// directly, through Form17.
+// record lines every flow shares. The item form and the record editor it opens are given to it
+// at the program start; they reach the play and the record lines through the members below.
 class TForm17 : public QWidget
 {
     Q_OBJECT
@@ -25,7 +27,28 @@ public:
     explicit TForm17(QWidget *parent = nullptr);
     ~TForm17() override;
 
-    Ui::TForm17 *ui() const { return m_ui.get(); }
+    // The windows its buttons and menu entries open; both are set before the first event.
+    void setItemForm(TForm18 *form) { m_itemForm = form; }
+    void setRecordEditor(TForm10 *editor) { m_recordEditor = editor; }
+
+    // The play as the user typed it: character name, score, coins earned, skill level.
+    QString characterName() const;
+    QString scoreText() const;
+    QString coinText() const;
+    QString skillText() const;
+
+    // A play was saved to the character's record file from the record lines: the summary and
+    // the list are brought up to date and the score and coin boxes are emptied for the next
+    // play. Throws platform::Failure; what was done before the failure stays done.
+    void playSaved(const platform::ProgramPaths &paths);
+    // The character's record file was rewritten from elsewhere: the record lines are read back
+    // from it and the summary follows. Throws platform::Failure.
+    void recordFileRewritten(const QString &recordFile);
+
+    // Rebuilds the skill buckets and the twelve summary labels from the record lines.
+    // Throws platform::ConversionFailure on a field that does not convert; buckets and labels
+    // then stand as far as it got.
+    void refreshSkillSummary();
 
     // The record lines of the current character, never shown.
     platform::LineList Memo1;
@@ -57,11 +80,6 @@ private:
     void clearSkillBuckets();
 
     const std::unique_ptr<Ui::TForm17> m_ui;
+    TForm18 *m_itemForm = nullptr;
+    TForm10 *m_recordEditor = nullptr;
 };
-
-extern TForm17 *Form17;
-
-// Rebuilds the skill buckets and the twelve summary labels of Form17 from its record lines.
-// Throws platform::ConversionFailure on a field that does not convert; buckets and labels
-// then stand as far as it got.
-void refreshSkillSummary();

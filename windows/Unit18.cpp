@@ -8,14 +8,12 @@
 #include "PlayRecord.h"
 #include "StorageLayout.h"
 #include "Unit17.h"
-#include "ui_Unit17.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
-TForm18 *Form18 = nullptr;
-
-TForm18::TForm18(QWidget *parent) : ModalForm(parent), m_ui(new Ui::TForm18)
+TForm18::TForm18(TForm17 &mainWindow)
+    : ModalForm(&mainWindow), m_main(mainWindow), m_ui(new Ui::TForm18)
 {
     m_ui->setupUi(this);
     // The Japanese fallback font is wider than the one the boxes were sized for; a narrower
@@ -33,9 +31,9 @@ TForm18::~TForm18() = default;
 void TForm18::Button1Click()
 {
     runHandler([this] {
-        const Ui::TForm17 &main = *Form17->ui();
-        const QString score = main.Edit2->text();
-        if (score.isEmpty() || main.Edit3->text().isEmpty()) {
+        const QString score = m_main.scoreText();
+        const QString coins = m_main.coinText();
+        if (score.isEmpty() || coins.isEmpty()) {
             platform::ShowMessage(QStringLiteral("空欄があります。全て埋めてください"));
             return;
         }
@@ -52,36 +50,31 @@ void TForm18::Button1Click()
                                       m_ui->CheckBox3->isChecked(), m_ui->CheckBox4->isChecked(),
                                       m_ui->CheckBox5->isChecked(), m_ui->CheckBox6->isChecked(),
                                       m_ui->CheckBox7->isChecked()};
-        const std::int64_t coin = records::netCoins(platform::StrToInt(main.Edit3->text()), used);
-        const QString dfile = records::recordLine(score, coin, main.combobox1->currentText());
-        const QString recordFile = records::recordFilePath(paths, main.Edit1->text());
+        const std::int64_t coin = records::netCoins(platform::StrToInt(coins), used);
+        const QString dfile = records::recordLine(score, coin, m_main.skillText());
+        const QString recordFile = records::recordFilePath(paths, m_main.characterName());
 
         // On a failed save the record lines go back to what they were, so pressing again
         // records the play once.
-        const platform::LineList before = Form17->Memo1;
-        Form17->Memo1.append(dfile);
+        const platform::LineList before = m_main.Memo1;
+        m_main.Memo1.append(dfile);
         QString saved;
         try {
             if (platform::FileExists(recordFile)) {
-                Form17->Memo1.saveToFile(recordFile);
+                m_main.Memo1.saveToFile(recordFile);
                 saved = QStringLiteral("上書き保存しました");
             } else {
                 // Created by the save itself, so that a save that fails leaves no empty file.
-                Form17->Memo1.saveToFile(recordFile);
+                m_main.Memo1.saveToFile(recordFile);
                 saved = QStringLiteral("新規保存しました");
             }
         } catch (const platform::Failure &) {
-            Form17->Memo1 = before;
+            m_main.Memo1 = before;
             throw;
         }
         platform::ShowMessage(saved);
 
-        refreshSkillSummary();
-        main.ListBox1->turnSortingOn();
-        main.ListBox1->loadFromFile(records::characterListPath(paths));
-        main.ListBox1->clearSelection();
-        main.Edit2->clear();
-        main.Edit3->clear();
+        m_main.playSaved(paths);
         close();
     });
 }

@@ -6,21 +6,22 @@
 
 #include <memory>
 
+class TForm17;
+
 namespace Ui {
 class TForm18;
 }
 
-// The item form: the paid items used in a play, and the button that records the play into the
-// main window's record lines and the character's record file.
+// The item form: the paid items used in a play, and the button that records the play typed in
+// the main window into its record lines and the character's record file.
 class TForm18 : public ModalForm
 {
     Q_OBJECT
 
 public:
-    explicit TForm18(QWidget *parent = nullptr);
+    // Shown over the main window, whose play it records.
+    explicit TForm18(TForm17 &mainWindow);
     ~TForm18() override;
-
-    Ui::TForm18 *ui() const { return m_ui.get(); }
 
     // Worked out afresh by each recording.
     QString FileName;
@@ -30,7 +31,6 @@ public:
     void Button1Click();
 
 private:
+    TForm17 &m_main;
     const std::unique_ptr<Ui::TForm18> m_ui;
 };
-
-extern TForm18 *Form18;

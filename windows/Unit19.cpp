@@ -5,11 +5,9 @@
 #include "HandlerEdge.h"
 #include "StorageLayout.h"
 #include "Unit17.h"
-#include "ui_Unit17.h"
 
-TForm10 *Form10 = nullptr;
-
-TForm10::TForm10(QWidget *parent) : ModalForm(parent), m_ui(new Ui::TForm10)
+TForm10::TForm10(TForm17 &mainWindow)
+    : ModalForm(&mainWindow), m_main(mainWindow), m_ui(new Ui::TForm10)
 {
     m_ui->setupUi(this);
     m_ui->Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -44,12 +42,11 @@ void TForm10::Button1Click()
 {
     runHandler([this] {
         const platform::ProgramPaths paths = platform::ProgramPaths::current();
-        const QString recordFile = records::recordFilePath(paths, Form17->ui()->Edit1->text());
+        const QString recordFile = records::recordFilePath(paths, m_main.characterName());
         platform::LineList text = editorText();
         text.saveToFile(recordFile);
         m_encoding = text.encoding();
-        Form17->Memo1.loadFromFile(recordFile);
-        refreshSkillSummary();
+        m_main.recordFileRewritten(recordFile);
         platform::ShowMessage(QStringLiteral("保存しました"));
         close();
     });

@@ -5,21 +5,21 @@
 
 #include <memory>
 
+class TForm17;
+
 namespace Ui {
 class TForm10;
 }
 
-// The record editor: a character's record file as plain text, saved back over the file or
-// closed without saving.
+// The record editor: the record file of the character named in the main window, as plain
+// text, saved back over the file or closed without saving.
 class TForm10 : public ModalForm
 {
     Q_OBJECT
 
 public:
-    explicit TForm10(QWidget *parent = nullptr);
+    explicit TForm10(TForm17 &mainWindow);
     ~TForm10() override;
-
-    Ui::TForm10 *ui() const { return m_ui.get(); }
 
     // The text box's content with CR LF line breaks, in the encoding of the file last loaded
     // into it.
@@ -31,8 +31,7 @@ public:
     void Button2Click();
 
 private:
+    TForm17 &m_main;
     const std::unique_ptr<Ui::TForm10> m_ui;
     platform::TextEncoding m_encoding = platform::TextEncoding::Ansi;
 };
-
-extern TForm10 *Form10;

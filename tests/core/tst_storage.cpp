@@ -1,4 +1,6 @@
+#include "Convert.h"
 #include "PlayRecord.h"
+#include "RuleTables.h"
 #include "StorageLayout.h"
 
 #include <QTest>
@@ -45,55 +47,16 @@ void TestStorage::paths()
 void TestStorage::characterNames_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("refusal"); // empty: accepted
+    QTest::addColumn<QString>("refusal"); // empty: a path is made
 
-    const QString empty = QStringLiteral("キャラクター名が入力されていません");
-    const QString bad = QStringLiteral("キャラクター名に使えない文字が含まれています");
-    QTest::newRow("plain") << "Alpha"
-                           << "";
-    QTest::newRow("japanese") << "ピカチュウ"
-                              << "";
-    QTest::newRow("blank before") << " Alpha"
-                                  << "";
-    QTest::newRow("ideographic blank after") << QStringLiteral("Alpha　") << "";
-    QTest::newRow("dots inside") << "a..b"
-                                 << "";
-    QTest::newRow("dot first") << ".Alpha"
-                               << "";
-    QTest::newRow("emoji") << QString::fromUtf8("\xF0\x9F\x98\x80") << "";
-    // Names that only look like a Windows device.
-    QTest::newRow("device after a dot") << "a.CON"
-                                        << "";
-    QTest::newRow("device inside") << "CONSOLE"
-                                   << "";
-    QTest::newRow("port ten") << "COM10"
-                              << "";
-    QTest::newRow("port without number") << "LPT"
-                                         << "";
-    QTest::newRow("full-width device") << QStringLiteral("ＣＯＮ") << "";
-    QTest::newRow("empty") << "" << empty;
-    QTest::newRow("dot") << "." << bad;
-    QTest::newRow("dot dot") << ".." << bad;
-    QTest::newRow("slash") << "../List" << bad;
-    QTest::newRow("absolute") << "/etc/passwd" << bad;
-    QTest::newRow("backslash") << "..\\x" << bad;
-    QTest::newRow("nul") << QString("a") + QChar(0) << bad;
-    QTest::newRow("line feed") << "a\nb" << bad;
-    QTest::newRow("unit separator") << "a\x1F" << bad;
-    QTest::newRow("delete") << "a\x7F" << bad;
-    // What a Windows file name cannot hold, refused everywhere as data folders move.
-    for (const char *c : {"<", ">", ":", "\"", "|", "?", "*"})
-        QTest::addRow("reserved %s", c) << QStringLiteral("a%1b").arg(QLatin1String(c)) << bad;
-    QTest::newRow("stream") << "Alpha:Zone.Identifier" << bad;
-    QTest::newRow("trailing dot") << "Alpha." << bad;
-    QTest::newRow("trailing blank") << "Alpha " << bad;
-    QTest::newRow("three dots") << "..." << bad;
-    for (const char *device : {"CON", "prn", "Aux", "nul", "COM1", "com9", "LPT1", "lpt9", "COM0"})
-        QTest::addRow("device %s", device) << QString::fromLatin1(device) << bad;
-    QTest::newRow("device before an extension") << "NUL.txt" << bad;
-    QTest::newRow("device before two extensions") << "con.tar.gz" << bad;
-    QTest::newRow("device, blank, extension") << "LPT2 .x" << bad;
-    QTest::newRow("device with superscript") << QStringLiteral("COM¹") << bad;
+    // A name too long for the file system still makes a path; the save refuses it.
+    using RuleTables::Name;
+    for (const RuleTables::NameRow &row : RuleTables::characterNames()) {
+        const QString refusal = row.verdict == Name::Empty     ? RuleTables::kEmptyName
+                                : row.verdict == Name::Refused ? RuleTables::kRefusedName
+                                                               : QString();
+        QTest::newRow(row.row) << row.name << refusal;
+    }
 }
 
 void TestStorage::characterNames()
@@ -108,7 +71,9 @@ void TestStorage::characterNames()
         QCOMPARE(path, kProgramFolder + "/data/" + name + ".csv");
     } catch (const records::CharacterNameRefused &refused) {
         QCOMPARE(refused.message(), refusal);
+        return;
     }
+    QVERIFY(refusal.isEmpty());
 }
 
 void TestStorage::netCoins_data()
@@ -117,13 +82,11 @@ void TestStorage::netCoins_data()
     QTest::addColumn<QString>("ticked"); // one character per check box, 'x' ticked
     QTest::addColumn<qint64>("net");
 
-    QTest::newRow("none") << 3000 << "......." << qint64(3000);
-    QTest::newRow("time and 5 to 4") << 5000 << "...x.x." << qint64(2200);
-    QTest::newRow("all seven") << 3000 << "xxxxxxx" << qint64(-4000);
-    QTest::newRow("each cost") << 0 << "x.x.x.x" << qint64(-3700);
-    QTest::newRow("smallest coins, all items")
-        << int(INT32_MIN) << "xxxxxxx" << qint64(INT32_MIN) - 7000;
-    QTest::newRow("largest coins") << int(INT32_MAX) << "x......" << qint64(INT32_MAX) - 500;
+    // The coins that convert; the conversion itself is checked with the bad input.
+    for (const RuleTables::CoinRow &row : RuleTables::coins()) {
+        if (row.net)
+            QTest::newRow(row.row) << platform::StrToInt(row.coins) << row.ticked << *row.net;
+    }
 }
 
 void TestStorage::netCoins()
@@ -143,13 +106,8 @@ void TestStorage::scores_data()
     QTest::addColumn<QString>("score");
     QTest::addColumn<bool>("accepted");
 
-    QTest::newRow("plain") << "120000" << true;
-    QTest::newRow("leading zeros") << "0300" << true;
-    QTest::newRow("blank before") << " 12" << true;
-    QTest::newRow("exponent") << "1e5" << true;
-    QTest::newRow("comma") << "1,500" << false;
-    QTest::newRow("letters") << "12abc" << false;
-    QTest::newRow("ideographic space") << QString::fromUtf8("　") << false;
+    for (const RuleTables::ScoreRow &row : RuleTables::scores())
+        QTest::newRow(row.row) << row.score << row.accepted;
 }
 
 void TestStorage::scores()

@@ -7,6 +7,7 @@
 #include "Failure.h"
 #include "LineList.h"
 #include "PlayRecord.h"
+#include "RuleTables.h"
 #include "SkillSummary.h"
 #include "StorageLayout.h"
 
@@ -110,30 +111,26 @@ void TestBadInput::initTestCase()
 void TestBadInput::characterNames_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("message"); // empty: the record file is written
+    QTest::addColumn<QString>("message"); // how the message ends; empty: the file is written
 
-    const QString refused = QStringLiteral("キャラクター名に使えない文字が含まれています");
-    QTest::newRow("empty") << QString() << QStringLiteral("キャラクター名が入力されていません");
-    QTest::newRow("slash") << QStringLiteral("../List") << refused;
-    QTest::newRow("slash inside") << QStringLiteral("a/b") << refused;
-    QTest::newRow("backslash") << QStringLiteral("..\\List") << refused;
-    QTest::newRow("dot dot") << QStringLiteral("..") << refused;
-    QTest::newRow("dot") << QStringLiteral(".") << refused;
-    QTest::newRow("tab") << QStringLiteral("a\tb") << refused;
-    QTest::newRow("line break") << QStringLiteral("a\r\nb") << refused;
-    QTest::newRow("NUL") << QString(QChar(0)) << refused;
-    QTest::newRow("DEL") << QStringLiteral("a\x7F") << refused;
-    QTest::newRow("300 characters") << QString(300, QChar(u'あ'))
-                                    << QStringLiteral("を保存できません。ファイル名が長すぎます。");
-    QTest::newRow("three dots") << QStringLiteral("...") << refused;
-    QTest::newRow("dots inside") << QStringLiteral("a..b") << QString();
-    QTest::newRow("emoji") << QStringLiteral("キャラ😀") << QString();
-    QTest::newRow("rare CJK") << QStringLiteral("𠮷野家") << QString();
-    QTest::newRow("leading and trailing blanks") << QStringLiteral(" アルファ　") << QString();
-    QTest::newRow("Windows device name") << QStringLiteral("CON") << refused;
-    QTest::newRow("Windows stream") << QStringLiteral("a:b") << refused;
-    QTest::newRow("trailing blank") << QStringLiteral("Alpha ") << refused;
-    QTest::newRow("hidden-file name") << QStringLiteral(".profile") << QString();
+    using RuleTables::Name;
+    for (const RuleTables::NameRow &row : RuleTables::characterNames()) {
+        QString message;
+        switch (row.verdict) {
+        case Name::Accepted:
+            break;
+        case Name::Empty:
+            message = RuleTables::kEmptyName;
+            break;
+        case Name::Refused:
+            message = RuleTables::kRefusedName;
+            break;
+        case Name::TooLong:
+            message = QStringLiteral("を保存できません。") + RuleTables::kNameTooLong;
+            break;
+        }
+        QTest::newRow(row.row) << row.name << message;
+    }
 }
 
 // The record file lands in the data folder under the name and ".csv", or the name is refused
@@ -174,19 +171,8 @@ void TestBadInput::scores_data()
     QTest::addColumn<QString>("score");
     QTest::addColumn<bool>("accepted");
 
-    QTest::newRow("thousands separator") << QStringLiteral("1,500") << false;
-    QTest::newRow("leading blank") << QStringLiteral(" 12") << true;
-    QTest::newRow("exponent") << QStringLiteral("1e5") << true;
-    QTest::newRow("letters behind") << QStringLiteral("12abc") << false;
-    QTest::newRow("empty") << QString() << false;
-    QTest::newRow("ideographic space") << QStringLiteral("　") << false;
-    QTest::newRow("full-width digits") << QStringLiteral("１２") << false;
-    QTest::newRow("leading zeros") << QStringLiteral("0300") << true;
-    QTest::newRow("23 digits") << QStringLiteral("20000000000000000000000") << true;
-    QTest::newRow("beyond double") << QStringLiteral("1e400") << false;
-    QTest::newRow("too small for a double") << QStringLiteral("2.5e-400") << false;
-    QTest::newRow("subnormal") << QStringLiteral("1e-310") << true;
-    QTest::newRow("infinity") << QStringLiteral("inf") << false;
+    for (const RuleTables::ScoreRow &row : RuleTables::scores())
+        QTest::newRow(row.row) << row.score << row.accepted;
 }
 
 // A score is stored as typed, so the only guard is that the summary can read it back.
@@ -199,39 +185,29 @@ void TestBadInput::scores()
         QVERIFY(accepted);
     } catch (const platform::ConversionFailure &failure) {
         QVERIFY2(!accepted, qPrintable(failure.message()));
-        QCOMPARE(failure.message(),
-                 QStringLiteral("\"%1\" は有効な数値ではありません。").arg(score));
+        QCOMPARE(failure.message(), RuleTables::notNumber(score));
     }
 }
 
 void TestBadInput::coins_data()
 {
     QTest::addColumn<QString>("coins");
-    QTest::addColumn<bool>("allItems");
+    QTest::addColumn<QString>("ticked");
     QTest::addColumn<std::optional<qint64>>("net"); // nothing: refused
 
-    const std::optional<qint64> refused;
-    QTest::newRow("beyond 32 bits") << QStringLiteral("99999999999") << false << refused;
-    QTest::newRow("largest, hexadecimal, all items")
-        << QStringLiteral("$7FFFFFFF") << true << std::optional<qint64>(2147483647LL - 7000);
-    QTest::newRow("smallest, all items")
-        << QStringLiteral("-2147483648") << true << std::optional<qint64>(-2147483648LL - 7000);
-    QTest::newRow("prefix without digits") << QStringLiteral("0x") << false << refused;
-    QTest::newRow("sign alone") << QStringLiteral("-") << false << refused;
-    QTest::newRow("decimal fraction") << QStringLiteral("1.5") << false << refused;
-    QTest::newRow("leading zeros") << QStringLiteral("0300") << false << std::optional<qint64>(300);
-    QTest::newRow("blank behind") << QStringLiteral("12 ") << false << refused;
-    QTest::newRow("nine hex digits") << QStringLiteral("$1FFFFFFFF") << false << refused;
+    for (const RuleTables::CoinRow &row : RuleTables::coins())
+        QTest::newRow(row.row) << row.coins << row.ticked << row.net;
 }
 
 void TestBadInput::coins()
 {
     QFETCH(QString, coins);
-    QFETCH(bool, allItems);
+    QFETCH(QString, ticked);
     QFETCH(std::optional<qint64>, net);
 
     records::UsedItems used{};
-    used.fill(allItems);
+    for (int i = 0; i < 7; ++i)
+        used[i] = ticked[i] == u'x';
     try {
         const qint64 result = records::netCoins(platform::StrToInt(coins), used);
         QVERIFY(net);
@@ -240,8 +216,7 @@ void TestBadInput::coins()
                  QStringLiteral("1,%1,6").arg(*net));
     } catch (const platform::ConversionFailure &failure) {
         QVERIFY2(!net, qPrintable(failure.message()));
-        QCOMPARE(failure.message(),
-                 QStringLiteral("\"%1\" は有効な整数ではありません。").arg(coins));
+        QCOMPARE(failure.message(), RuleTables::notInteger(coins));
     }
 }
 

@@ -1,14 +1,11 @@
 // Every flow that writes, driven through the real windows while the disk or the file system
 // fails: the standard error box names the file and the reason, the file whose save failed
 // stays byte for byte, and once the fault is gone the same windows finish the flow.
-#include "WindowsFixture.h"
+#include "WindowTest.h"
 
 #include "Unit17.h"
 #include "Unit18.h"
 #include "Unit19.h"
-#include "ui_Unit17.h"
-#include "ui_Unit18.h"
-#include "ui_Unit19.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,26 +43,21 @@ enum class Fault
     ListIsAFolder
 };
 
-class TestWindowFaults : public QObject
+class TestWindowFaults : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void faultyFlow_data();
     void faultyFlow();
 
 private:
-    Ui::TForm17 &main() const { return *Form17->ui(); }
-    void select(const QString &name);
+    void prepare() override;
+    void restore() override;
     void setFault(Fault fault, bool on);
     QMap<QString, QByteArray> snapshot() const;
 
-    std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<RecordingDialogs> m_dialogs;
-    std::unique_ptr<ProgramWindows> m_windows;
+    rlimit m_fileSizeLimit{};
 };
 
 namespace {
@@ -76,32 +68,21 @@ const QByteArray kRecordsB = "2000,600,2\r\n";
 
 } // namespace
 
-void TestWindowFaults::init()
+void TestWindowFaults::prepare()
 {
-    m_folder = std::make_unique<ProgramFolder>();
-    m_dialogs = std::make_unique<RecordingDialogs>();
+    getrlimit(RLIMIT_FSIZE, &m_fileSizeLimit);
     m_folder->write(QStringLiteral("List.ls"), kList);
     m_folder->write(QStringLiteral("data/a.csv"), kRecordsA);
     m_folder->write(QStringLiteral("data/b.csv"), kRecordsB);
 }
 
-void TestWindowFaults::cleanup()
+// A failed row leaves its fault behind; the rows after it must not inherit it.
+void TestWindowFaults::restore()
 {
     qunsetenv("ZZC_FAULT");
-    m_windows.reset();
-    m_dialogs.reset();
+    setrlimit(RLIMIT_FSIZE, &m_fileSizeLimit);
     QFile::setPermissions(m_folder->path(QStringLiteral("data")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    m_folder.reset();
-}
-
-void TestWindowFaults::select(const QString &name)
-{
-    CharacterListBox *list = main().ListBox1;
-    const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
-    QVERIFY(!found.isEmpty());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(found.first()).center());
 }
 
 // The files the flows touch, with their bytes, as they stand.
@@ -143,10 +124,9 @@ void TestWindowFaults::setFault(Fault fault, bool on)
         break;
     case Fault::FileSizeLimit: {
         // Smaller than any file these flows write; the hard limit stays, so it can go back up.
-        rlimit limit;
-        getrlimit(RLIMIT_FSIZE, &limit);
-        static const rlim_t unlimited = limit.rlim_cur;
-        limit.rlim_cur = on ? 1 : unlimited;
+        rlimit limit = m_fileSizeLimit;
+        if (on)
+            limit.rlim_cur = 1;
         QVERIFY(setrlimit(RLIMIT_FSIZE, &limit) == 0);
         break;
     }
@@ -266,10 +246,8 @@ void TestWindowFaults::faultyFlow()
     QFETCH(QString, failedFile);
     QFETCH(QString, reason);
 
-    m_windows = std::make_unique<ProgramWindows>();
+    start();
     QCOMPARE(m_dialogs->boxes.size(), 0);
-    Ui::TForm18 &items = *Form18->ui();
-    Ui::TForm10 &editor = *Form10->ui();
 
     // The files as they stood once the fault was there, and right after the failed step.
     QMap<QString, QByteArray> before;
@@ -284,14 +262,14 @@ void TestWindowFaults::faultyFlow()
         modalStillShown = modal && modal->isVisible();
         setFault(fault, false);
     };
-    const auto pressRecord = [&](bool withFault) {
+    const auto record = [&](bool withFault) {
         ModalDriver driver([&](QWidget *form) {
             if (withFault)
                 faultOn();
-            QTest::mouseClick(items.Button1, Qt::LeftButton);
+            QTest::mouseClick(items().Button1, Qt::LeftButton);
             if (withFault) {
                 faultOff(form);
-                QTest::mouseClick(items.Button1, Qt::LeftButton); // the user tries again
+                QTest::mouseClick(items().Button1, Qt::LeftButton); // the user tries again
             }
         });
         QTest::mouseClick(main().Button1, Qt::LeftButton);
@@ -306,7 +284,7 @@ void TestWindowFaults::faultyFlow()
         select(QStringLiteral("a"));
         main().Edit2->setText(QStringLiteral("3000"));
         main().Edit3->setText(QStringLiteral("700"));
-        const auto [ran, stillShown] = pressRecord(true);
+        const auto [ran, stillShown] = record(true);
         QVERIFY(ran);
         QVERIFY(modalStillShown);
         QVERIFY(!stillShown);
@@ -320,13 +298,13 @@ void TestWindowFaults::faultyFlow()
         main().Edit1->setText(QStringLiteral("c"));
         faultOn();
         const bool listFailed = failedFile == u"List.ls";
-        const auto [ran, stillShown] = pressRecord(false);
+        const auto [ran, stillShown] = record(false);
         // A failed List.ls ends the main window's handler before the item form; a failed
         // record file keeps the item form shown.
         QCOMPARE(ran, !listFailed);
         QCOMPARE(stillShown, !listFailed);
         faultOff(nullptr);
-        const auto [ranAgain, stillShownAgain] = pressRecord(false);
+        const auto [ranAgain, stillShownAgain] = record(false);
         QVERIFY(ranAgain);
         QVERIFY(!stillShownAgain);
         QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("新規保存しました")});
@@ -337,26 +315,26 @@ void TestWindowFaults::faultyFlow()
     case Flow::Delete:
         select(QStringLiteral("a"));
         faultOn();
-        Form17->N1Click();
+        mainWindow()->N1Click();
         faultOff(nullptr);
         // The record file goes first and stays gone; the list on screen has lost the entry.
         QVERIFY(!m_folder->exists(QStringLiteral("data/a.csv")));
         QCOMPARE(main().ListBox1->entries(), QStringList{QStringLiteral("b")});
         select(QStringLiteral("b"));
-        Form17->N1Click();
+        mainWindow()->N1Click();
         QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray());
         QVERIFY(!m_folder->exists(QStringLiteral("data/b.csv")));
         break;
     case Flow::EditorSave: {
         main().Edit1->setText(QStringLiteral("a"));
         ModalDriver driver([&](QWidget *form) {
-            editor.Memo1->setPlainText(QStringLiteral("5000,900,3\n"));
+            editor().Memo1->setPlainText(QStringLiteral("5000,900,3\n"));
             faultOn();
-            QTest::mouseClick(editor.Button1, Qt::LeftButton);
+            QTest::mouseClick(editor().Button1, Qt::LeftButton);
             faultOff(form);
-            QTest::mouseClick(editor.Button1, Qt::LeftButton);
+            QTest::mouseClick(editor().Button1, Qt::LeftButton);
         });
-        Form17->N2Click();
+        mainWindow()->N2Click();
         QVERIFY(driver.ran());
         QVERIFY(modalStillShown);
         QVERIFY(!driver.stillShown());

@@ -2,13 +2,12 @@
 // window, record files selected in the list and character lists read at start. Each ends in
 // a result or a clear message, nothing is written outside the program folder's own files,
 // and the windows go on working.
-#include "WindowsFixture.h"
+#include "RuleTables.h"
+#include "WindowTest.h"
 
 #include "AnsiCodePage.h"
 #include "Unit17.h"
 #include "Unit18.h"
-#include "ui_Unit17.h"
-#include "ui_Unit18.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -19,14 +18,11 @@
 
 using platform::DialogKind;
 
-class TestWindowInput : public QObject
+class TestWindowInput : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void characterName_data();
     void characterName();
     void scoreAndCoins_data();
@@ -38,57 +34,23 @@ private slots:
     void leftoverTemporaryFilesAreNotData();
 
 private:
-    Ui::TForm17 &main() const { return *Form17->ui(); }
-    Ui::TForm18 &items() const { return *Form18->ui(); }
     // Presses the main window's "記録" and, in the item form, its own "記録"; the item form
     // is closed afterwards if it stayed open.
     std::unique_ptr<ModalDriver> recordPlay(const QString &name, const QString &score,
-                                            const QString &coins, bool allItems = false);
-    void select(const QString &name);
+                                            const QString &coins, const QList<int> &ticks = {});
     QStringList everything() const;
-
-    std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<RecordingDialogs> m_dialogs;
-    std::unique_ptr<ProgramWindows> m_windows;
 };
 
-void TestWindowInput::init()
-{
-    m_folder = std::make_unique<ProgramFolder>();
-    m_dialogs = std::make_unique<RecordingDialogs>();
-}
-
-void TestWindowInput::cleanup()
-{
-    m_windows.reset();
-    m_dialogs.reset();
-    m_folder.reset();
-}
-
 std::unique_ptr<ModalDriver> TestWindowInput::recordPlay(const QString &name, const QString &score,
-                                                         const QString &coins, bool allItems)
+                                                         const QString &coins,
+                                                         const QList<int> &ticks)
 {
-    main().Edit1->setText(name);
-    main().Edit2->setText(score);
-    main().Edit3->setText(coins);
-    main().combobox1->setCurrentIndex(0);
-    auto driver = std::make_unique<ModalDriver>([this, allItems](QWidget *) {
-        for (QCheckBox *box : Form18->findChildren<QCheckBox *>())
-            box->setChecked(allItems);
+    fillPlay(name, score, coins, 1);
+    return pressRecord([this, ticks](QWidget *) {
+        for (int n = 1; n <= 7; ++n)
+            items().CheckBox[n - 1]->setChecked(ticks.contains(n));
         QTest::mouseClick(items().Button1, Qt::LeftButton);
     });
-    QTest::mouseClick(main().Button1, Qt::LeftButton);
-    return driver;
-}
-
-void TestWindowInput::select(const QString &name)
-{
-    CharacterListBox *list = main().ListBox1;
-    const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
-    QVERIFY(!found.isEmpty());
-    list->scrollToItem(found.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(found.first()).center());
 }
 
 // Everything in the program folder, folders included, relative to it.
@@ -110,21 +72,23 @@ void TestWindowInput::characterName_data()
     QTest::addColumn<QString>("message"); // the plain message, the error box's text, or empty
     QTest::addColumn<bool>("listed");     // whether List.ls holds the name afterwards
 
-    const QString refused = QStringLiteral("キャラクター名に使えない文字が含まれています");
-    QTest::newRow("slash") << QStringLiteral("../List") << refused << false;
-    QTest::newRow("backslash") << QStringLiteral("..\\x") << refused << false;
-    QTest::newRow("dot dot") << QStringLiteral("..") << refused << false;
-    QTest::newRow("dot") << QStringLiteral(".") << refused << false;
-    QTest::newRow("control character") << QStringLiteral("a\x01") << refused << false;
-    // What Windows could not hold, refused everywhere before anything is written.
-    QTest::newRow("stream") << QStringLiteral("a:b") << refused << false;
-    QTest::newRow("device") << QStringLiteral("nul.txt") << refused << false;
-    QTest::newRow("final dot") << QStringLiteral("Alpha.") << refused << false;
-    QTest::newRow("300 characters")
-        << QString(300, QChar(u'あ')) << QStringLiteral("ファイル名が長すぎます。") << true;
-    QTest::newRow("emoji") << QStringLiteral("キャラ😀") << QString() << true;
-    QTest::newRow("rare CJK") << QStringLiteral("𠮷") << QString() << true;
-    QTest::newRow("blanks around") << QStringLiteral(" a　") << QString() << true;
+    using RuleTables::Name;
+    for (const RuleTables::NameRow &row : RuleTables::characterNames()) {
+        switch (row.verdict) {
+        case Name::Accepted:
+            QTest::newRow(row.row) << row.name << QString() << true;
+            break;
+        case Name::Empty:
+            QTest::newRow(row.row) << row.name << RuleTables::kEmptyName << false;
+            break;
+        case Name::Refused:
+            QTest::newRow(row.row) << row.name << RuleTables::kRefusedName << false;
+            break;
+        case Name::TooLong:
+            QTest::newRow(row.row) << row.name << RuleTables::kNameTooLong << true;
+            break;
+        }
+    }
 }
 
 void TestWindowInput::characterName()
@@ -133,7 +97,7 @@ void TestWindowInput::characterName()
     QFETCH(QString, message);
     QFETCH(bool, listed);
 
-    m_windows = std::make_unique<ProgramWindows>();
+    start();
     const auto driver = recordPlay(name, QStringLiteral("100"), QStringLiteral("10"));
     const QString recordFile = QStringLiteral("data/") + name + QStringLiteral(".csv");
 
@@ -168,33 +132,23 @@ void TestWindowInput::scoreAndCoins_data()
 {
     QTest::addColumn<QString>("score");
     QTest::addColumn<QString>("coins");
-    QTest::addColumn<bool>("allItems");
+    QTest::addColumn<QList<int>>("ticks");
     QTest::addColumn<QString>("line"); // the record line written, or the error box's text
 
-    const QString notNumber = QStringLiteral("\"%1\" は有効な数値ではありません。");
-    const QString notInteger = QStringLiteral("\"%1\" は有効な整数ではありません。");
-    const struct
-    {
-        const char *name;
-        QString score;
-        QString coins;
-        bool allItems;
-        QString line;
-    } rows[] = {
-        {"score 1,500", "1,500", "10", false, notNumber.arg("1,500")},
-        {"score with a blank before", " 12", "10", false, " 12,10,1"},
-        {"score 1e5", "1e5", "10", false, "1e5,10,1"},
-        {"score 12abc", "12abc", "10", false, notNumber.arg("12abc")},
-        {"score of an ideographic space", "　", "10", false, notNumber.arg("　")},
-        {"coins 99999999999", "1", "99999999999", false, notInteger.arg("99999999999")},
-        {"coins $7FFFFFFF, all items", "1", "$7FFFFFFF", true, "1,2147476647,1"},
-        {"coins -2147483648, all items", "1", "-2147483648", true, "1,-2147490648,1"},
-        {"coins 0x", "1", "0x", false, notInteger.arg("0x")},
-        {"coins -", "1", "-", false, notInteger.arg("-")},
-        {"coins 1.5", "1", "1.5", false, notInteger.arg("1.5")},
-    };
-    for (const auto &row : rows)
-        QTest::newRow(row.name) << row.score << row.coins << row.allItems << row.line;
+    // An empty box is a different refusal, a plain message; the item form's tests hold it.
+    for (const RuleTables::ScoreRow &row : RuleTables::scores()) {
+        if (row.score.isEmpty())
+            continue;
+        QTest::addRow("score %s", row.row) << row.score << QStringLiteral("10") << QList<int>{}
+                                           << (row.accepted ? row.score + QStringLiteral(",10,1")
+                                                            : RuleTables::notNumber(row.score));
+    }
+    for (const RuleTables::CoinRow &row : RuleTables::coins()) {
+        QTest::addRow("coins %s", row.row)
+            << QStringLiteral("1") << row.coins << RuleTables::tickedBoxes(row.ticked)
+            << (row.net ? QStringLiteral("1,%1,1").arg(*row.net)
+                        : RuleTables::notInteger(row.coins));
+    }
 }
 
 // A refused score or coin count shows the error box, keeps the item form and writes nothing.
@@ -202,14 +156,14 @@ void TestWindowInput::scoreAndCoins()
 {
     QFETCH(QString, score);
     QFETCH(QString, coins);
-    QFETCH(bool, allItems);
+    QFETCH(QList<int>, ticks);
     QFETCH(QString, line);
 
     const QByteArray earlier = "1000,500,1\r\n";
     m_folder->write(QStringLiteral("List.ls"), "a\r\n");
     m_folder->write(QStringLiteral("data/a.csv"), earlier);
-    m_windows = std::make_unique<ProgramWindows>();
-    const auto driver = recordPlay(QStringLiteral("a"), score, coins, allItems);
+    start();
+    const auto driver = recordPlay(QStringLiteral("a"), score, coins, ticks);
 
     QVERIFY(driver->ran());
     const bool refused = line.contains(u'"');
@@ -267,7 +221,7 @@ void TestWindowInput::selectedRecordFile()
 
     m_folder->write(QStringLiteral("List.ls"), "a\r\n");
     m_folder->write(QStringLiteral("data/a.csv"), bytes);
-    m_windows = std::make_unique<ProgramWindows>();
+    start();
     select(QStringLiteral("a"));
 
     QCOMPARE(main().skil01->text(), skil01);
@@ -280,7 +234,7 @@ void TestWindowInput::selectedRecordFile()
         QVERIFY(m_dialogs->errors().first().size() < 200);
     }
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), bytes);
-    QVERIFY(main().Button1->isEnabled() && Form17->isVisible());
+    QVERIFY(main().Button1->isEnabled() && mainWindow()->isVisible());
 }
 
 void TestWindowInput::characterListAtStart_data()
@@ -305,7 +259,7 @@ void TestWindowInput::characterListAtStart()
     QFETCH(int, entries);
 
     m_folder->write(QStringLiteral("List.ls"), bytes);
-    m_windows = std::make_unique<ProgramWindows>();
+    start();
     QCOMPARE(main().ListBox1->count(), entries);
 
     const auto driver = recordPlay(QStringLiteral("zz"), QStringLiteral("1"), QStringLiteral("1"));
@@ -332,7 +286,7 @@ void TestWindowInput::leftoverTemporaryFilesAreNotData()
     m_folder->write(QStringLiteral("List.ls.Ab12Cd"), garbage);
     m_folder->write(QStringLiteral("data/a.csv"), "1000,500,1\r\n");
     m_folder->write(QStringLiteral("data/a.csv.Xy34Zw"), garbage);
-    m_windows = std::make_unique<ProgramWindows>();
+    start();
 
     QCOMPARE(main().ListBox1->entries(), QStringList{QStringLiteral("a")});
     select(QStringLiteral("a"));
@@ -340,7 +294,7 @@ void TestWindowInput::leftoverTemporaryFilesAreNotData()
     const auto driver =
         recordPlay(QStringLiteral("a"), QStringLiteral("2000"), QStringLiteral("700"));
     QVERIFY(!driver->stillShown());
-    Form17->N1Click(); // deletes a, writes List.ls
+    mainWindow()->N1Click(); // deletes a, writes List.ls
 
     QCOMPARE(m_dialogs->errors(), QStringList());
     QCOMPARE(m_folder->read(QStringLiteral("List.ls.Ab12Cd")), garbage);

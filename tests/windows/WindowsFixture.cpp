@@ -2,9 +2,8 @@
 
 #include "AnsiCodePage.h"
 #include "ProgramPaths.h"
+#include "ProgramStart.h"
 #include "Unit17.h"
-#include "Unit18.h"
-#include "Unit19.h"
 
 #include <QApplication>
 #include <QDir>
@@ -106,9 +105,7 @@ void ProgramFolder::makeUnreadable(const QString &relative) const
 
 ProgramWindows::ProgramWindows()
 {
-    Form17 = new TForm17;
-    Form10 = new TForm10(Form17);
-    Form18 = new TForm18(Form17);
+    program::createWindows();
     Form17->show();
     QApplication::setActiveWindow(Form17);
     if (!QTest::qWaitForWindowActive(Form17))
@@ -117,10 +114,7 @@ ProgramWindows::ProgramWindows()
 
 ProgramWindows::~ProgramWindows()
 {
-    delete Form17;
-    Form17 = nullptr;
-    Form10 = nullptr;
-    Form18 = nullptr;
+    program::destroyWindows();
 }
 
 ModalDriver::ModalDriver(std::function<void(QWidget *)> action) : m_action(std::move(action))

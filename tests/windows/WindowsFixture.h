@@ -58,8 +58,9 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Creates the three windows as the program does (Form17, whose creation loads the list, then
-// Form10 and Form18 hidden), shows the main window, and destroys them again.
+// Creates the three windows as the program does (the main window, whose creation loads the
+// list, then the record editor and the item form, hidden), shows the main window, and destroys
+// them again.
 class ProgramWindows
 {
 public:

@@ -1,13 +1,11 @@
 // Every window and control where the layout tables put them, with their captions and focus
 // order, and their places kept when a window is resized.
 
-#include "WindowsFixture.h"
+#include "WindowTest.h"
 
 #include "Unit17.h"
 #include "Unit18.h"
 #include "Unit19.h"
-#include "ui_Unit17.h"
-#include "ui_Unit18.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,18 +13,7 @@
 #include <QLabel>
 #include <QTest>
 
-#include <memory>
-
 namespace {
-
-QWidget *form(const QString &name)
-{
-    if (name == u"TForm17")
-        return Form17;
-    if (name == u"TForm18")
-        return Form18;
-    return Form10;
-}
 
 QString caption(const QWidget *widget)
 {
@@ -39,14 +26,11 @@ QString caption(const QWidget *widget)
 
 } // namespace
 
-class TestLayout : public QObject
+class TestLayout : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-
     void windows_data();
     void windows();
     void controls_data();
@@ -56,20 +40,17 @@ private slots:
     void focusOrder();
 
 private:
-    std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<ProgramWindows> m_windows;
+    void prepare() override { start(); }
+    QWidget *form(const QString &name) const;
 };
 
-void TestLayout::initTestCase()
+QWidget *TestLayout::form(const QString &name) const
 {
-    m_folder = std::make_unique<ProgramFolder>();
-    m_windows = std::make_unique<ProgramWindows>();
-}
-
-void TestLayout::cleanupTestCase()
-{
-    m_windows.reset();
-    m_folder.reset();
+    if (name == u"TForm17")
+        return mainWindow();
+    if (name == u"TForm18")
+        return itemForm();
+    return recordEditor();
 }
 
 void TestLayout::windows_data()
@@ -91,6 +72,9 @@ void TestLayout::windows()
     QWidget *w = form(window);
     QCOMPARE(w->size(), client);
     QCOMPARE(w->windowTitle(), title);
+    // The program's icon, set up once for the application as the program does.
+    QVERIFY(!w->windowIcon().isNull());
+    QCOMPARE(w->windowIcon().availableSizes().size(), 6);
     QCOMPARE(w->font().family(), QStringLiteral("Tahoma"));
     QCOMPARE(w->font().pointSize(), 8);
     const Qt::WindowFlags flags = w->windowFlags();
@@ -206,14 +190,14 @@ void TestLayout::focusOrder()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         seen.append(QApplication::focusWidget()->objectName());
     }
-    if (w != Form17)
+    if (w != mainWindow())
         w->hide();
     QCOMPARE(seen, order);
 }
 
 void TestLayout::startState()
 {
-    const Ui::TForm17 &main = *Form17->ui();
+    const MainControls &main = this->main();
     QCOMPARE(main.combobox1->currentText(), QStringLiteral("スキル"));
     QCOMPARE(main.combobox1->currentIndex(), -1);
     QStringList items;
@@ -222,11 +206,11 @@ void TestLayout::startState()
     QCOMPARE(items, (QStringList{"1", "2", "3", "4", "5", "6"}));
     QVERIFY(main.combobox1->isEditable());
     QCOMPARE(main.ListBox1->selectionMode(), QAbstractItemView::SingleSelection);
-    for (QCheckBox *box : Form18->findChildren<QCheckBox *>())
+    for (QCheckBox *box : itemForm()->findChildren<QCheckBox *>())
         QVERIFY(!box->isChecked());
     // No default buttons anywhere: Enter presses only the focused button.
-    for (QWidget *w : {static_cast<QWidget *>(Form17), static_cast<QWidget *>(Form18),
-                       static_cast<QWidget *>(Form10)}) {
+    for (QWidget *w : {static_cast<QWidget *>(mainWindow()), static_cast<QWidget *>(itemForm()),
+                       static_cast<QWidget *>(recordEditor())}) {
         for (QPushButton *button : w->findChildren<QPushButton *>())
             QVERIFY(!button->isDefault());
     }

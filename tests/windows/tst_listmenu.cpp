@@ -1,11 +1,10 @@
 // The character list's pop-up menu: deleting a character and opening its record file.
 
-#include "WindowsFixture.h"
+#include "RuleTables.h"
+#include "WindowTest.h"
 
 #include "Unit17.h"
 #include "Unit19.h"
-#include "ui_Unit17.h"
-#include "ui_Unit19.h"
 
 #include <QDir>
 #include <QMenu>
@@ -15,14 +14,11 @@
 
 using platform::DialogKind;
 
-class TestListMenu : public QObject
+class TestListMenu : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void emptyNameChangesNothing_data();
     void emptyNameChangesNothing();
     void refusedNameChangesNothing_data();
@@ -35,39 +31,15 @@ private slots:
     void openMissingFile();
 
 private:
-    Ui::TForm17 &main() const { return *Form17->ui(); }
-    void start() { m_windows = std::make_unique<ProgramWindows>(); }
-    void select(const QString &name);
+    void prepare() override;
     QStringList dataFiles() const;
-
-    std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<RecordingDialogs> m_dialogs;
-    std::unique_ptr<ProgramWindows> m_windows;
 };
 
-void TestListMenu::init()
+void TestListMenu::prepare()
 {
-    m_folder = std::make_unique<ProgramFolder>();
-    m_dialogs = std::make_unique<RecordingDialogs>();
     m_folder->write(QStringLiteral("List.ls"), "c\r\na\r\nb\r\n");
     for (const char *name : {"a", "b", "c"})
         m_folder->write(QStringLiteral("data/%1.csv").arg(QLatin1String(name)), "10,1,1\r\n");
-}
-
-void TestListMenu::cleanup()
-{
-    m_windows.reset();
-    m_dialogs.reset();
-    m_folder.reset();
-}
-
-void TestListMenu::select(const QString &name)
-{
-    CharacterListBox *list = main().ListBox1;
-    const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
-    QVERIFY(!found.isEmpty());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(found.first()).center());
 }
 
 QStringList TestListMenu::dataFiles() const
@@ -87,28 +59,26 @@ void TestListMenu::emptyNameChangesNothing()
     QFETCH(QString, entry);
     start();
     main().Edit2->setText(QStringLiteral("2"));
-    Form17->findChild<QAction *>(entry)->trigger();
+    mainWindow()->findChild<QAction *>(entry)->trigger();
 
     QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("データが選択されていません")});
     QCOMPARE(m_dialogs->boxes.size(), 1);
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("c\r\na\r\nb\r\n"));
     QCOMPARE(dataFiles(), (QStringList{"a.csv", "b.csv", "c.csv"}));
     QCOMPARE(main().Edit2->text(), QStringLiteral("2"));
-    QVERIFY(Form10->isHidden());
+    QVERIFY(recordEditor()->isHidden());
 }
 
 void TestListMenu::refusedNameChangesNothing_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("name");
-    QTest::newRow("delete a path") << "N1"
-                                   << "../List";
-    QTest::newRow("delete dot dot") << "N1"
-                                    << "..";
-    QTest::newRow("open a path") << "N2"
-                                 << "../List";
-    QTest::newRow("open with a line break") << "N2"
-                                            << "a\nb";
+    for (const RuleTables::NameRow &row : RuleTables::characterNames()) {
+        if (row.verdict != RuleTables::Name::Refused)
+            continue;
+        QTest::addRow("delete, %s", row.row) << "N1" << row.name;
+        QTest::addRow("open, %s", row.row) << "N2" << row.name;
+    }
 }
 
 void TestListMenu::refusedNameChangesNothing()
@@ -119,15 +89,14 @@ void TestListMenu::refusedNameChangesNothing()
     select(QStringLiteral("b"));
     main().Edit1->setText(name);
     m_folder->write(QStringLiteral("List.csv"), "10,1,1\r\n");
-    Form17->findChild<QAction *>(entry)->trigger();
+    mainWindow()->findChild<QAction *>(entry)->trigger();
 
-    QCOMPARE(m_dialogs->messages(),
-             QStringList{QStringLiteral("キャラクター名に使えない文字が含まれています")});
+    QCOMPARE(m_dialogs->messages(), QStringList{RuleTables::kRefusedName});
     QCOMPARE(main().ListBox1->entries(), (QStringList{"a", "b", "c"}));
     QCOMPARE(main().ListBox1->selectedEntry()->text(), QStringLiteral("b"));
     QVERIFY(m_folder->exists(QStringLiteral("List.csv")));
     QCOMPARE(dataFiles(), (QStringList{"a.csv", "b.csv", "c.csv"}));
-    QVERIFY(Form10->isHidden());
+    QVERIFY(recordEditor()->isHidden());
 }
 
 void TestListMenu::deleteCharacter_data()
@@ -167,9 +136,9 @@ void TestListMenu::deleteCharacter()
     main().Edit3->setText(QStringLiteral("3"));
     main().combobox1->setCurrentIndex(1);
     const QString summary = main().skil01->text();
-    const qsizetype lines = Form17->Memo1.count();
+    const qsizetype lines = mainWindow()->Memo1.count();
 
-    Form17->PopupMenu1->actions().at(0)->trigger();
+    mainWindow()->PopupMenu1->actions().at(0)->trigger();
 
     QCOMPARE(m_dialogs->boxes.size(), 0);
     QCOMPARE(main().ListBox1->entries(), entries);
@@ -182,7 +151,7 @@ void TestListMenu::deleteCharacter()
     QCOMPARE(main().combobox1->currentIndex(), 1);
     // The deleted character's summary and record lines stay until the next selection.
     QCOMPARE(main().skil01->text(), summary);
-    QCOMPARE(Form17->Memo1.count(), lines);
+    QCOMPARE(mainWindow()->Memo1.count(), lines);
 }
 
 void TestListMenu::deleteWritesListBeforeSorting()
@@ -192,7 +161,7 @@ void TestListMenu::deleteWritesListBeforeSorting()
     main().ListBox1->addEntry(QStringLiteral("b"));
     main().ListBox1->addEntry(QStringLiteral("a"));
     main().Edit1->setText(QStringLiteral("zz"));
-    Form17->N1Click();
+    mainWindow()->N1Click();
 
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("b\r\na\r\n"));
     QVERIFY(main().ListBox1->isSorted());
@@ -205,7 +174,7 @@ void TestListMenu::deleteWithUnwritableList()
     select(QStringLiteral("b"));
     main().Edit2->setText(QStringLiteral("2"));
     m_folder->makeReadOnly(QStringLiteral("List.ls"));
-    Form17->N1Click();
+    mainWindow()->N1Click();
 
     QCOMPARE(m_dialogs->errors().size(), 1);
     QVERIFY(m_dialogs->errors().first().contains(QStringLiteral("List.ls")));
@@ -226,17 +195,17 @@ void TestListMenu::openTypedName()
 
     QString shownText;
     QString shownTitle;
-    ModalDriver driver([&](QWidget *editor) {
-        shownTitle = editor->windowTitle();
-        shownText = Form10->ui()->Memo1->toPlainText();
+    ModalDriver driver([&](QWidget *window) {
+        shownTitle = window->windowTitle();
+        shownText = editor().Memo1->toPlainText();
     });
-    Form17->PopupMenu1->actions().at(1)->trigger();
+    mainWindow()->PopupMenu1->actions().at(1)->trigger();
 
     QVERIFY(driver.ran());
     QCOMPARE(driver.windowClass(), QStringLiteral("TForm10"));
     QCOMPARE(shownTitle, QStringLiteral("データ編集"));
     QCOMPARE(shownText, QStringLiteral("1,1,1\n2,2,2"));
-    QVERIFY(Form10->isHidden());
+    QVERIFY(recordEditor()->isHidden());
     QCOMPARE(main().skil01->text(), summary);
     QCOMPARE(main().ListBox1->selectedEntry()->text(), QStringLiteral("a"));
     QCOMPARE(m_dialogs->boxes.size(), 0);
@@ -247,7 +216,7 @@ void TestListMenu::openMissingFile()
     start();
     main().Edit1->setText(QStringLiteral("nobody"));
     ModalDriver driver([](QWidget *) {});
-    Form17->N2Click();
+    mainWindow()->N2Click();
 
     QVERIFY(!driver.ran());
     QCOMPARE(m_dialogs->errors().size(), 1);

@@ -1,9 +1,9 @@
 // The main window: start-up, the character list and its selection, the skill chooser, exit.
 
-#include "WindowsFixture.h"
+#include "RuleTables.h"
+#include "WindowTest.h"
 
 #include "Unit17.h"
-#include "ui_Unit17.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,18 +11,13 @@
 #include <QMenu>
 #include <QTest>
 
-#include <memory>
-
 using platform::DialogKind;
 
-class TestMainWindow : public QObject
+class TestMainWindow : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void startWithoutListFile();
     void startSortsListFile_data();
     void startSortsListFile();
@@ -39,36 +34,7 @@ private slots:
     void skillChooser();
     void exitAsks_data();
     void exitAsks();
-
-private:
-    Ui::TForm17 &main() const { return *Form17->ui(); }
-    void start() { m_windows = std::make_unique<ProgramWindows>(); }
-    void clickEntry(int row, Qt::MouseButton button = Qt::LeftButton);
-
-    std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<RecordingDialogs> m_dialogs;
-    std::unique_ptr<ProgramWindows> m_windows;
 };
-
-void TestMainWindow::init()
-{
-    m_folder = std::make_unique<ProgramFolder>();
-    m_dialogs = std::make_unique<RecordingDialogs>();
-}
-
-void TestMainWindow::cleanup()
-{
-    m_windows.reset();
-    m_dialogs.reset();
-    m_folder.reset();
-}
-
-void TestMainWindow::clickEntry(int row, Qt::MouseButton button)
-{
-    CharacterListBox *list = main().ListBox1;
-    const QRect rect = list->visualItemRect(list->item(row));
-    QTest::mouseClick(list->viewport(), button, {}, rect.center());
-}
 
 void TestMainWindow::startWithoutListFile()
 {
@@ -79,7 +45,8 @@ void TestMainWindow::startWithoutListFile()
     QCOMPARE(main().combobox1->currentText(), QStringLiteral("スキル"));
     QCOMPARE(main().combobox1->currentIndex(), -1);
     QCOMPARE(QApplication::focusWidget(), main().ListBox1);
-    QVERIFY(Form17->FileName.isEmpty() && Form17->ListDir.isEmpty() && Form17->Dir.isEmpty());
+    QVERIFY(mainWindow()->FileName.isEmpty() && mainWindow()->ListDir.isEmpty() &&
+            mainWindow()->Dir.isEmpty());
     // Unsorted until a flow turns the flag on: entries stay where they are added.
     main().ListBox1->addEntry(QStringLiteral("b"));
     main().ListBox1->addEntry(QStringLiteral("a"));
@@ -124,7 +91,7 @@ void TestMainWindow::startWithUnreadableListFile()
     start();
     QCOMPARE(m_dialogs->errors().size(), 1);
     QVERIFY(m_dialogs->errors().first().contains(QStringLiteral("List.ls")));
-    QVERIFY(Form17->isVisible());
+    QVERIFY(mainWindow()->isVisible());
     QCOMPARE(main().ListBox1->count(), 0);
     QVERIFY(!main().ListBox1->isSorted());
 }
@@ -158,16 +125,16 @@ void TestMainWindow::selectingShowsSummary()
     QCOMPARE(main().skil03->text(), QStringLiteral("1100000点 / 3回"));
     QCOMPARE(main().coin03->text(), QStringLiteral("733コイン / 3回"));
     QCOMPARE(main().skil03->size(), main().skil03->sizeHint());
-    QCOMPARE(Form17->Memo1.count(), 4);
-    QCOMPARE(Form17->Memo4.count(), 3);
-    QCOMPARE(Form17->Dir, m_folder->path(QStringLiteral("data")));
+    QCOMPARE(mainWindow()->Memo1.count(), 4);
+    QCOMPARE(mainWindow()->Memo4.count(), 3);
+    QCOMPARE(mainWindow()->Dir, m_folder->path(QStringLiteral("data")));
 
     clickEntry(1);
     QCOMPARE(main().Edit1->text(), QStringLiteral("b"));
     QCOMPARE(main().skil01->text(), QStringLiteral("6点 / 2回"));
     QCOMPARE(main().coin01->text(), QStringLiteral("-2コイン / 2回"));
     QCOMPARE(main().skil03->text(), QString());
-    QCOMPARE(Form17->Memo4.count(), 0);
+    QCOMPARE(mainWindow()->Memo4.count(), 0);
     // The selection never touches the play's other boxes.
     QCOMPARE(main().Edit2->text(), QStringLiteral("score"));
     QCOMPARE(main().Edit3->text(), QStringLiteral("coins"));
@@ -212,8 +179,8 @@ void TestMainWindow::selectingMissingRecordFileKeepsLabels()
     QCOMPARE(m_dialogs->errors().size(), 1);
     QVERIFY(m_dialogs->errors().first().contains(QStringLiteral("gone.csv")));
     QCOMPARE(main().Edit1->text(), QStringLiteral("gone"));
-    QCOMPARE(Form17->Memo1.count(), 0);
-    QCOMPARE(Form17->Memo3.count(), 0);
+    QCOMPARE(mainWindow()->Memo1.count(), 0);
+    QCOMPARE(mainWindow()->Memo3.count(), 0);
     QCOMPARE(main().skil02->text(), QStringLiteral("10点 / 1回"));
 }
 
@@ -223,9 +190,8 @@ void TestMainWindow::selectingRefusedName()
     m_folder->write(QStringLiteral(".csv"), "10,1,2\r\n"); // what ../.csv would read
     start();
     clickEntry(0);
-    QCOMPARE(m_dialogs->messages(),
-             QStringList{QStringLiteral("キャラクター名に使えない文字が含まれています")});
-    QCOMPARE(Form17->Memo1.count(), 0);
+    QCOMPARE(m_dialogs->messages(), QStringList{RuleTables::kRefusedName});
+    QCOMPARE(mainWindow()->Memo1.count(), 0);
     QCOMPARE(main().skil02->text(), QString());
 }
 
@@ -290,7 +256,7 @@ void TestMainWindow::rightClickOpensMenuWithoutSelecting()
     QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, at);
     QTRY_VERIFY(shown);
 
-    QCOMPARE(shown, Form17->PopupMenu1);
+    QCOMPARE(shown, mainWindow()->PopupMenu1);
     QCOMPARE(shownAt, list->viewport()->mapToGlobal(at));
     const QList<QAction *> actions = shown->actions();
     QCOMPARE(actions.size(), 2);
@@ -382,7 +348,7 @@ void TestMainWindow::exitAsks()
     QCOMPARE(m_dialogs->boxes.size(), 1);
     QCOMPARE(m_dialogs->boxes.first().kind, DialogKind::Confirmation);
     QCOMPARE(m_dialogs->boxes.first().text, QStringLiteral("終了します"));
-    QCOMPARE(Form17->isVisible(), !yes);
+    QCOMPARE(mainWindow()->isVisible(), !yes);
     QCOMPARE(main().Edit1->text(), QStringLiteral("kept"));
 }
 

@@ -1,9 +1,8 @@
 // The real boxes, as the flows show them: caption, icon, buttons, default and Esc.
 
-#include "WindowsFixture.h"
+#include "WindowTest.h"
 
 #include "Unit17.h"
-#include "ui_Unit17.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,21 +10,18 @@
 
 #include <memory>
 
-class TestMessageBoxes : public QObject
+class TestMessageBoxes : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void plainMessage();
     void confirmation_data();
     void confirmation();
     void errorBox();
 
 private:
-    Ui::TForm17 &main() const { return *Form17->ui(); }
+    void prepare() override;
 
     struct Seen
     {
@@ -37,21 +33,12 @@ private:
     };
     // Reads the next real box, then answers it with the key.
     std::unique_ptr<ModalDriver> answerWith(Seen &seen, Qt::Key key);
-
-    std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<ProgramWindows> m_windows;
 };
 
-void TestMessageBoxes::init()
+void TestMessageBoxes::prepare()
 {
-    m_folder = std::make_unique<ProgramFolder>();
-    m_windows = std::make_unique<ProgramWindows>();
-}
-
-void TestMessageBoxes::cleanup()
-{
-    m_windows.reset();
-    m_folder.reset();
+    useRealBoxes();
+    start();
 }
 
 std::unique_ptr<ModalDriver> TestMessageBoxes::answerWith(Seen &seen, Qt::Key key)
@@ -108,14 +95,13 @@ void TestMessageBoxes::confirmation()
     QCOMPARE(seen.icon, QMessageBox::Information);
     QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::Cancel);
     QCOMPARE(seen.defaultButton, QMessageBox::Yes);
-    QCOMPARE(Form17->isVisible(), !ends);
+    QCOMPARE(mainWindow()->isVisible(), !ends);
 }
 
 void TestMessageBoxes::errorBox()
 {
-    m_windows.reset();
     m_folder->write(QStringLiteral("List.ls"), "gone\r\n");
-    m_windows = std::make_unique<ProgramWindows>();
+    start();
 
     Seen seen;
     const auto driver = answerWith(seen, Qt::Key_Escape);

@@ -1,11 +1,9 @@
 // The record editor: saving the edited text over the record file, closing without saving.
 
-#include "WindowsFixture.h"
+#include "WindowTest.h"
 
 #include "Unit17.h"
 #include "Unit19.h"
-#include "ui_Unit17.h"
-#include "ui_Unit19.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,14 +13,11 @@
 
 #include <memory>
 
-class TestRecordEditor : public QObject
+class TestRecordEditor : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void save_data();
     void save();
     void longLineWrapsButStaysOneLine();
@@ -33,36 +28,21 @@ private slots:
     void keysInTheEditor();
 
 private:
-    Ui::TForm17 &main() const { return *Form17->ui(); }
-    Ui::TForm10 &editor() const { return *Form10->ui(); }
-    void start() { m_windows = std::make_unique<ProgramWindows>(); }
+    void prepare() override;
     // Opens a's record file through the menu and runs the action inside the editor.
     std::unique_ptr<ModalDriver> open(std::function<void(QWidget *)> inside);
-
-    std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<RecordingDialogs> m_dialogs;
-    std::unique_ptr<ProgramWindows> m_windows;
 };
 
-void TestRecordEditor::init()
+void TestRecordEditor::prepare()
 {
-    m_folder = std::make_unique<ProgramFolder>();
-    m_dialogs = std::make_unique<RecordingDialogs>();
     m_folder->write(QStringLiteral("List.ls"), "a\r\n");
-}
-
-void TestRecordEditor::cleanup()
-{
-    m_windows.reset();
-    m_dialogs.reset();
-    m_folder.reset();
 }
 
 std::unique_ptr<ModalDriver> TestRecordEditor::open(std::function<void(QWidget *)> inside)
 {
     auto driver = std::make_unique<ModalDriver>(std::move(inside));
     main().Edit1->setText(QStringLiteral("a"));
-    Form17->N2Click();
+    mainWindow()->N2Click();
     return driver;
 }
 
@@ -121,7 +101,7 @@ void TestRecordEditor::save()
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), written);
     QCOMPARE((QStringList{main().skil01->text(), main().skil02->text(), main().skil03->text()}),
              scoreLabels);
-    QCOMPARE(Form17->Memo1.text().toUtf8(), QByteArray(written).replace("\xEF\xBB\xBF", ""));
+    QCOMPARE(mainWindow()->Memo1.text().toUtf8(), QByteArray(written).replace("\xEF\xBB\xBF", ""));
     QCOMPARE(main().ListBox1->entries(), QStringList{QStringLiteral("a")});
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("a\r\n"));
 }
@@ -174,7 +154,7 @@ void TestRecordEditor::saveFailures()
 
     m_folder->write(QStringLiteral("data/a.csv"), "10,1,1\r\n");
     start();
-    Form17->Memo1.setText(QStringLiteral("kept,0,1"));
+    mainWindow()->Memo1.setText(QStringLiteral("kept,0,1"));
     main().skil02->setText(QStringLiteral("old"));
 
     QByteArray afterFailure;
@@ -188,8 +168,8 @@ void TestRecordEditor::saveFailures()
         editor().Memo1->setPlainText(edited);
         QTest::mouseClick(editor().Button1, Qt::LeftButton);
         afterFailure = m_folder->read(QStringLiteral("data/a.csv"));
-        memoAfterFailure = Form17->Memo1.text();
-        shownAfterFailure = Form10->isVisible();
+        memoAfterFailure = mainWindow()->Memo1.text();
+        shownAfterFailure = recordEditor()->isVisible();
         // The user corrects the text, or the file, and saves again.
         if (cause == u"read-only")
             QFile::setPermissions(m_folder->path(QStringLiteral("data/a.csv")),
@@ -244,7 +224,7 @@ void TestRecordEditor::closeWithoutSaving()
     QVERIFY(!driver->stillShown());
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), QByteArray("10,1,1\r\n"));
     QCOMPARE(m_dialogs->boxes.size(), 0);
-    QCOMPARE(Form17->Memo1.count(), 0);
+    QCOMPARE(mainWindow()->Memo1.count(), 0);
     QCOMPARE(editor().Memo1->toPlainText(), QStringLiteral("changed"));
 
     QString reopened;

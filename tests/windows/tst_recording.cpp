@@ -1,13 +1,11 @@
 // Recording a play: the main window's "記録", the item form, and what reaches the files.
 
-#include "WindowsFixture.h"
+#include "RuleTables.h"
+#include "WindowTest.h"
 
 #include "Unit17.h"
 #include "Unit18.h"
-#include "ui_Unit17.h"
-#include "ui_Unit18.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -16,14 +14,11 @@
 
 using platform::DialogKind;
 
-class TestRecording : public QObject
+class TestRecording : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void newCharacterEndToEnd();
     void recordLineFields_data();
     void recordLineFields();
@@ -39,58 +34,7 @@ private slots:
     void failedSaveRestoresRecordLines();
     void failedSummaryKeepsWrittenFile();
     void unreadableListAtEnd();
-
-private:
-    Ui::TForm17 &main() const { return *Form17->ui(); }
-    Ui::TForm18 &items() const { return *Form18->ui(); }
-    void start() { m_windows = std::make_unique<ProgramWindows>(); }
-    void fillPlay(const QString &name, const QString &score, const QString &coins, int level);
-    void tick(const QList<int> &boxes);
-    // Presses the main window's "記録"; inside the item form runs the action, by default a
-    // press of the item form's own "記録".
-    std::unique_ptr<ModalDriver> pressRecord(std::function<void(QWidget *)> inside = {});
-
-    std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<RecordingDialogs> m_dialogs;
-    std::unique_ptr<ProgramWindows> m_windows;
 };
-
-void TestRecording::init()
-{
-    m_folder = std::make_unique<ProgramFolder>();
-    m_dialogs = std::make_unique<RecordingDialogs>();
-}
-
-void TestRecording::cleanup()
-{
-    m_windows.reset();
-    m_dialogs.reset();
-    m_folder.reset();
-}
-
-void TestRecording::fillPlay(const QString &name, const QString &score, const QString &coins,
-                             int level)
-{
-    main().Edit1->setText(name);
-    main().Edit2->setText(score);
-    main().Edit3->setText(coins);
-    main().combobox1->setCurrentIndex(level - 1);
-}
-
-void TestRecording::tick(const QList<int> &boxes)
-{
-    for (int n : boxes)
-        Form18->findChild<QCheckBox *>(QStringLiteral("CheckBox%1").arg(n))->setChecked(true);
-}
-
-std::unique_ptr<ModalDriver> TestRecording::pressRecord(std::function<void(QWidget *)> inside)
-{
-    if (!inside)
-        inside = [this](QWidget *) { QTest::mouseClick(items().Button1, Qt::LeftButton); };
-    auto driver = std::make_unique<ModalDriver>(inside);
-    QTest::mouseClick(main().Button1, Qt::LeftButton);
-    return driver;
-}
 
 void TestRecording::newCharacterEndToEnd()
 {
@@ -118,14 +62,14 @@ void TestRecording::newCharacterEndToEnd()
     QCOMPARE(main().coin04->text(), QStringLiteral("3000コイン / 1回"));
     QCOMPARE(main().skil04->size(), main().skil04->sizeHint());
     QCOMPARE(main().skil01->text(), QString());
-    QCOMPARE(Form17->Memo5.count(), 1);
+    QCOMPARE(mainWindow()->Memo5.count(), 1);
     QCOMPARE(main().Edit1->text(), QStringLiteral("ユキ"));
     QCOMPARE(main().Edit2->text(), QString());
     QCOMPARE(main().Edit3->text(), QString());
     QCOMPARE(main().combobox1->currentText(), QStringLiteral("4"));
     QVERIFY(!main().ListBox1->selectedEntry());
     QVERIFY(main().ListBox1->isSorted());
-    QVERIFY(Form18->isHidden());
+    QVERIFY(itemForm()->isHidden());
 }
 
 void TestRecording::recordLineFields_data()
@@ -135,30 +79,18 @@ void TestRecording::recordLineFields_data()
     QTest::addColumn<QList<int>>("ticks");
     QTest::addColumn<QByteArray>("line");
 
-    QTest::newRow("no item") << "120000"
-                             << "3000" << QList<int>{} << QByteArray("120000,3000,3");
-    QTest::newRow("time and 5 to 4") << "1"
-                                     << "5000" << QList<int>{4, 6} << QByteArray("1,2200,3");
-    QTest::newRow("all seven") << "1"
-                               << "3000" << QList<int>{1, 2, 3, 4, 5, 6, 7}
-                               << QByteArray("1,-4000,3");
-    QTest::newRow("score kept as typed, coins as number")
-        << "0300"
-        << "0300" << QList<int>{} << QByteArray("0300,300,3");
-    QTest::newRow("blank and sign before the coins")
-        << "1"
-        << " +42" << QList<int>{} << QByteArray("1,42,3");
-    QTest::newRow("hexadecimal coins") << "1"
-                                       << "$FFFFFFFF" << QList<int>{1} << QByteArray("1,-501,3");
-    QTest::newRow("fraction in the score") << "1234.5"
-                                           << "0" << QList<int>{} << QByteArray("1234.5,0,3");
-    // Computed in 64 bits: no wrap-around below the 32-bit minimum.
-    QTest::newRow("coins at the 32-bit minimum, all items")
-        << "1"
-        << "-2147483648" << QList<int>{1, 2, 3, 4, 5, 6, 7} << QByteArray("1,-2147490648,3");
-    QTest::newRow("coins at the 32-bit maximum")
-        << "1"
-        << "2147483647" << QList<int>{5} << QByteArray("1,2147482147,3");
+    // The score as typed, the coins as the number they come to with the items.
+    for (const RuleTables::ScoreRow &row : RuleTables::scores()) {
+        if (row.accepted)
+            QTest::addRow("score %s", row.row) << row.score << QStringLiteral("0300")
+                                               << QList<int>{} << (row.score + ",300,3").toUtf8();
+    }
+    for (const RuleTables::CoinRow &row : RuleTables::coins()) {
+        if (row.net)
+            QTest::addRow("coins %s", row.row)
+                << QStringLiteral("1") << row.coins << RuleTables::tickedBoxes(row.ticked)
+                << QByteArray("1,") + QByteArray::number(*row.net) + ",3";
+    }
 }
 
 void TestRecording::recordLineFields()
@@ -217,7 +149,7 @@ void TestRecording::knownCharacter()
     m_folder->write(QStringLiteral("List.ls"), "b\r\n");
     m_folder->write(QStringLiteral("data/b.csv"), before);
     start();
-    Form17->Memo1.setText(QStringLiteral("untouched,0,1"));
+    mainWindow()->Memo1.setText(QStringLiteral("untouched,0,1"));
     fillPlay(QStringLiteral("b"), QStringLiteral("300"), QStringLiteral("3"), 3);
     m_dialogs->answers = {yes};
 
@@ -230,7 +162,7 @@ void TestRecording::knownCharacter()
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("b\r\n"));
     QCOMPARE(main().ListBox1->entries(), QStringList{QStringLiteral("b")});
     if (!yes) {
-        QCOMPARE(Form17->Memo1.text(), QStringLiteral("untouched,0,1"));
+        QCOMPARE(mainWindow()->Memo1.text(), QStringLiteral("untouched,0,1"));
         QCOMPARE(main().Edit2->text(), QStringLiteral("300"));
     }
 }
@@ -248,7 +180,7 @@ void TestRecording::ticksPersistBetweenRecordings()
     const auto second = pressRecord();
 
     QVERIFY(second->ran());
-    QVERIFY(items().CheckBox4->isChecked());
+    QVERIFY(items().CheckBox[3]->isChecked());
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), QByteArray("1,4000,1\r\n2,4000,1\r\n"));
     QCOMPARE(main().skil01->text(), QStringLiteral("2点 / 2回")); // 1.5 rounds to even
 }
@@ -259,7 +191,7 @@ void TestRecording::closedItemFormKeepsListedName()
     fillPlay(QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("1"), 1);
     const auto first = pressRecord([](QWidget *form) { form->close(); });
     QVERIFY(first->ran());
-    QVERIFY(Form18->isHidden());
+    QVERIFY(itemForm()->isHidden());
     QVERIFY(!m_folder->exists(QStringLiteral("data/a.csv")));
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("a\r\n"));
 
@@ -287,18 +219,14 @@ void TestRecording::emptyOrBadBoxesKeepItemFormShown_data()
                                  << "" << message << blank;
     QTest::newRow("both empty") << ""
                                 << "" << message << blank;
-    QTest::newRow("coins not a number") << "100"
-                                        << "12a" << error << "12a";
-    QTest::newRow("coins beyond 32 bits") << "100"
-                                          << "2147483648" << error << "2147483648";
-    QTest::newRow("coins of blanks") << "100"
-                                     << "  " << error << "  ";
-    QTest::newRow("score with a comma") << "1,500"
-                                        << "100" << error << "1,500";
-    QTest::newRow("score not a number") << "abc"
-                                        << "100" << error << "abc";
-    QTest::newRow("score of blanks") << " "
-                                     << "100" << error << " ";
+    for (const RuleTables::ScoreRow &row : RuleTables::scores()) {
+        if (!row.accepted && !row.score.isEmpty())
+            QTest::addRow("score %s", row.row) << row.score << "100" << error << row.score;
+    }
+    for (const RuleTables::CoinRow &row : RuleTables::coins()) {
+        if (!row.net)
+            QTest::addRow("coins %s", row.row) << "100" << row.coins << error << row.coins;
+    }
 }
 
 void TestRecording::emptyOrBadBoxesKeepItemFormShown()
@@ -323,7 +251,7 @@ void TestRecording::emptyOrBadBoxesKeepItemFormShown()
                  qPrintable(m_dialogs->boxes.first().text));
     else
         QCOMPARE(m_dialogs->boxes.first().text, text);
-    QCOMPARE(Form17->Memo1.count(), 0);
+    QCOMPARE(mainWindow()->Memo1.count(), 0);
     QVERIFY(!m_folder->exists(QStringLiteral("data/a.csv")));
     QCOMPARE(main().Edit2->text(), score);
     QCOMPARE(main().Edit3->text(), coins);
@@ -336,17 +264,15 @@ void TestRecording::mainButtonRefusals_data()
     QTest::addColumn<QString>("message");
 
     const QString noSkill = QStringLiteral("スキルが選択されていません");
-    const QString noName = QStringLiteral("キャラクター名が入力されていません");
-    const QString badName = QStringLiteral("キャラクター名に使えない文字が含まれています");
     QTest::newRow("no skill chosen") << "a" << 0 << noSkill;
     QTest::newRow("no skill and no name") << "" << 0 << noSkill;
-    QTest::newRow("empty name") << "" << 1 << noName;
-    QTest::newRow("dot") << "." << 1 << badName;
-    QTest::newRow("dot dot") << ".." << 1 << badName;
-    QTest::newRow("slash") << "../List" << 1 << badName;
-    QTest::newRow("backslash") << "a\\b" << 1 << badName;
-    QTest::newRow("tab") << "a\tb" << 1 << badName;
-    QTest::newRow("delete character") << "a\x7f" << 1 << badName;
+    using RuleTables::Name;
+    for (const RuleTables::NameRow &row : RuleTables::characterNames()) {
+        if (row.verdict == Name::Empty)
+            QTest::addRow("name %s", row.row) << row.name << 1 << RuleTables::kEmptyName;
+        else if (row.verdict == Name::Refused)
+            QTest::addRow("name %s", row.row) << row.name << 1 << RuleTables::kRefusedName;
+    }
 }
 
 void TestRecording::mainButtonRefusals()
@@ -357,7 +283,7 @@ void TestRecording::mainButtonRefusals()
 
     start();
     fillPlay(name, QStringLiteral("1"), QStringLiteral("1"), level);
-    Form17->Memo1.setText(QStringLiteral("kept,0,1"));
+    mainWindow()->Memo1.setText(QStringLiteral("kept,0,1"));
     const auto driver = pressRecord();
 
     QVERIFY(!driver->ran());
@@ -368,7 +294,7 @@ void TestRecording::mainButtonRefusals()
     QCOMPARE(QDir(m_folder->path(QStringLiteral("data")))
                  .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList());
-    QCOMPARE(Form17->Memo1.text(), QStringLiteral("kept,0,1"));
+    QCOMPARE(mainWindow()->Memo1.text(), QStringLiteral("kept,0,1"));
 }
 
 void TestRecording::failedSaveRestoresRecordLines_data()
@@ -399,7 +325,7 @@ void TestRecording::failedSaveRestoresRecordLines()
     QString linesAfterFailure;
     const auto driver = pressRecord([&](QWidget *) {
         QTest::mouseClick(items().Button1, Qt::LeftButton);
-        linesAfterFailure = Form17->Memo1.text();
+        linesAfterFailure = mainWindow()->Memo1.text();
         // The user fixes the folder or file outside the program and presses again.
         if (removeDataFolder)
             QDir(m_folder->path(QString())).mkdir(QStringLiteral("data"));

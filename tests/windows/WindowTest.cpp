@@ -1,0 +1,147 @@
+#include "WindowTest.h"
+
+#include "CharacterListBox.h"
+#include "ProgramStart.h"
+#include "SkillChooser.h"
+#include "Unit17.h"
+#include "Unit18.h"
+#include "Unit19.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+WindowTest::WindowTest()
+{
+    // The windows are measured and driven in the application the program sets up.
+    static bool setUp = false;
+    if (!setUp) {
+        program::setUpApplication(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+        setUp = true;
+    }
+}
+
+WindowTest::~WindowTest() = default;
+
+void WindowTest::init()
+{
+    m_folder = std::make_unique<ProgramFolder>();
+    m_dialogs = std::make_unique<RecordingDialogs>();
+    prepare();
+}
+
+void WindowTest::cleanup()
+{
+    restore();
+    stop();
+    m_dialogs.reset();
+    m_folder.reset();
+}
+
+void WindowTest::start()
+{
+    stop();
+    m_windows = std::make_unique<ProgramWindows>();
+    const TForm17 *w = mainWindow();
+    m_main = {control<QLineEdit>(w, "Edit1"),
+              control<QLineEdit>(w, "Edit2"),
+              control<QLineEdit>(w, "Edit3"),
+              control<SkillChooser>(w, "combobox1"),
+              control<CharacterListBox>(w, "ListBox1"),
+              control<QPushButton>(w, "Button1"),
+              control<QPushButton>(w, "Button3"),
+              control<QLabel>(w, "skil01"),
+              control<QLabel>(w, "skil02"),
+              control<QLabel>(w, "skil03"),
+              control<QLabel>(w, "skil04"),
+              control<QLabel>(w, "skil05"),
+              control<QLabel>(w, "skil06"),
+              control<QLabel>(w, "coin01"),
+              control<QLabel>(w, "coin02"),
+              control<QLabel>(w, "coin03"),
+              control<QLabel>(w, "coin04"),
+              control<QLabel>(w, "coin05"),
+              control<QLabel>(w, "coin06")};
+    const TForm18 *f = itemForm();
+    m_items = {{control<QCheckBox>(f, "CheckBox1"), control<QCheckBox>(f, "CheckBox2"),
+                control<QCheckBox>(f, "CheckBox3"), control<QCheckBox>(f, "CheckBox4"),
+                control<QCheckBox>(f, "CheckBox5"), control<QCheckBox>(f, "CheckBox6"),
+                control<QCheckBox>(f, "CheckBox7")},
+               control<QPushButton>(f, "Button1")};
+    const TForm10 *e = recordEditor();
+    m_editor = {control<QPlainTextEdit>(e, "Memo1"), control<QPushButton>(e, "Button1"),
+                control<QPushButton>(e, "Button2")};
+}
+
+void WindowTest::stop()
+{
+    m_windows.reset();
+    m_main = {};
+    m_items = {};
+    m_editor = {};
+}
+
+void WindowTest::useRealBoxes()
+{
+    m_dialogs.reset();
+}
+
+TForm17 *WindowTest::mainWindow() const
+{
+    return Form17;
+}
+
+TForm18 *WindowTest::itemForm() const
+{
+    return Form18;
+}
+
+TForm10 *WindowTest::recordEditor() const
+{
+    return Form10;
+}
+
+void WindowTest::select(const QString &name)
+{
+    CharacterListBox *list = m_main.ListBox1;
+    const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    list->scrollToItem(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(found.first()).center());
+}
+
+void WindowTest::clickEntry(int row, Qt::MouseButton button)
+{
+    CharacterListBox *list = m_main.ListBox1;
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), button, {}, rect.center());
+}
+
+void WindowTest::fillPlay(const QString &name, const QString &score, const QString &coins,
+                          int level)
+{
+    m_main.Edit1->setText(name);
+    m_main.Edit2->setText(score);
+    m_main.Edit3->setText(coins);
+    m_main.combobox1->setCurrentIndex(level - 1);
+}
+
+void WindowTest::tick(const QList<int> &boxes)
+{
+    for (int n : boxes)
+        m_items.CheckBox[n - 1]->setChecked(true);
+}
+
+std::unique_ptr<ModalDriver> WindowTest::pressRecord(std::function<void(QWidget *)> inside)
+{
+    if (!inside)
+        inside = [this](QWidget *) { QTest::mouseClick(m_items.Button1, Qt::LeftButton); };
+    auto driver = std::make_unique<ModalDriver>(std::move(inside));
+    QTest::mouseClick(m_main.Button1, Qt::LeftButton);
+    return driver;
+}

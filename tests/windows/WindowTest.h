@@ -1,0 +1,113 @@
+#pragma once
+
+#include "CharacterListBox.h"
+#include "SkillChooser.h"
+#include "WindowsFixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class TForm10;
+class TForm17;
+class TForm18;
+
+// The controls of the three windows, found by their object names as a user's tools would see
+// them, so a test never depends on how a window is built.
+struct MainControls
+{
+    QLineEdit *Edit1, *Edit2, *Edit3;
+    SkillChooser *combobox1;
+    CharacterListBox *ListBox1;
+    QPushButton *Button1, *Button3;
+    QLabel *skil01, *skil02, *skil03, *skil04, *skil05, *skil06;
+    QLabel *coin01, *coin02, *coin03, *coin04, *coin05, *coin06;
+};
+
+struct ItemControls
+{
+    std::array<QCheckBox *, 7> CheckBox; // CheckBox1 to CheckBox7
+    QPushButton *Button1;
+};
+
+struct EditorControls
+{
+    QPlainTextEdit *Memo1;
+    QPushButton *Button1, *Button2;
+};
+
+// Finds a window's control by its object name; a missing one ends the test program, naming it.
+template <typename T> T *control(const QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("%s has no control %s of the expected class", window->metaObject()->className(),
+               name);
+    return found;
+}
+
+// What every window test stands on: before each test function a program folder of its own and
+// the program's boxes answered and recorded; start() starts the windows as the program does;
+// after each test function the windows, the boxes and the folder go again.
+class WindowTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    WindowTest();
+    ~WindowTest() override;
+
+private slots:
+    void init();
+    void cleanup();
+
+protected:
+    // Files every test of a class finds in its program folder; runs after the folder is made.
+    virtual void prepare() {}
+    // Puts back what a test changed for the whole process (environment, limits, permissions);
+    // runs first in cleanup, also after a failed test.
+    virtual void restore() {}
+
+    // Creates the three windows as the program does and shows the main window; windows started
+    // earlier in the same test go first.
+    void start();
+    // Destroys the windows, as the end of the program does.
+    void stop();
+    // Lets the program's boxes show for real instead of recording them.
+    void useRealBoxes();
+
+    TForm17 *mainWindow() const;
+    TForm18 *itemForm() const;
+    TForm10 *recordEditor() const;
+    const MainControls &main() const { return m_main; }
+    const ItemControls &items() const { return m_items; }
+    const EditorControls &editor() const { return m_editor; }
+
+    // Clicks the list entry with this text, scrolled into view first.
+    void select(const QString &name);
+    // Clicks the list entry in this row.
+    void clickEntry(int row, Qt::MouseButton button = Qt::LeftButton);
+    // Types a play into the main window's boxes; level 0 leaves no skill level chosen.
+    void fillPlay(const QString &name, const QString &score, const QString &coins, int level);
+    // Ticks these item check boxes (1 to 7) of the item form.
+    void tick(const QList<int> &boxes);
+    // Presses the main window's "記録"; inside the item form runs the action, by default a
+    // press of the item form's own "記録".
+    std::unique_ptr<ModalDriver> pressRecord(std::function<void(QWidget *)> inside = {});
+
+    std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<RecordingDialogs> m_dialogs;
+
+private:
+    std::unique_ptr<ProgramWindows> m_windows;
+    MainControls m_main{};
+    ItemControls m_items{};
+    EditorControls m_editor{};
+};

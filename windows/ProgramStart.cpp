@@ -1,0 +1,59 @@
+#include "ProgramStart.h"
+
+#include "Fonts.h"
+#include "Unit17.h"
+#include "Unit18.h"
+#include "Unit19.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+TForm17 *Form17 = nullptr;
+TForm10 *Form10 = nullptr;
+TForm18 *Form18 = nullptr;
+
+namespace program {
+
+void setUpApplication(QApplication &app)
+{
+    QGuiApplication::setDesktopFileName(QStringLiteral("ZorpZorpCounter"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZZC_FILE_VERSION));
+
+    // Every window shows the program's icon, drawn at each size the desktop asks for.
+    QIcon icon;
+    for (const QFileInfo &file : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
+        icon.addFile(file.filePath());
+    QApplication::setWindowIcon(icon);
+
+    // The standard buttons of the message boxes speak the user's language where Qt has it.
+    auto *qtTranslator = new QTranslator(&app);
+    if (qtTranslator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTranslator);
+
+    platform::useProgramFonts();
+}
+
+void createWindows()
+{
+    Form17 = new TForm17;
+    Form10 = new TForm10(*Form17);
+    Form18 = new TForm18(*Form17);
+    Form17->setRecordEditor(Form10);
+    Form17->setItemForm(Form18);
+}
+
+void destroyWindows()
+{
+    delete Form17;
+    Form17 = nullptr;
+    Form10 = nullptr;
+    Form18 = nullptr;
+}
+
+} // namespace program
