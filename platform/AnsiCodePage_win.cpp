@@ -152,7 +152,14 @@ char16_t *decodeUtf8Piece(QByteArrayView bytes, char16_t *out, int &pending)
                 pending |= int((unsigned char)sequence[k]) << (2 + 8 * k);
             return out;
         }
-        out = decodeUtf8(QByteArrayView(sequence, have), out);
+        // The cut sequence gives one character, or one U+FFFD when it is broken, so a piece
+        // never gives more characters than it has bytes, plus one.
+        char16_t decoded[4];
+        const qsizetype n = decodeUtf8(QByteArrayView(sequence, have), decoded) - decoded;
+        if (have < need || std::find(decoded, decoded + n, kReplacement) != decoded + n)
+            *out++ = kReplacement;
+        else
+            out = std::copy(decoded, decoded + n, out);
         pending = -1;
     }
     // A sequence cut at the end waits for the next piece.
