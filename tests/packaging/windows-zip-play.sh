@@ -158,8 +158,9 @@ check "record file in the unpacked data folder" same_bytes "$folder/data/Alpha.c
     '120000,2200,4\r\n'
 shot summary
 
-# "終了" at its place in the main window (left 496, top 288, 97 x 25), then Yes.
-xdotool mousemove --window "$main" 544 300 click 1
+# Back in the main window the focus is on "記録" again; "終了" comes next, then Yes. (Without a
+# window manager Wine draws the frames itself, so the keyboard is surer than a click here.)
+keys "$main" Tab space
 wait_for_windows 2 "the exit question"
 shot exit-question
 keys "$(newest_window)" Return
