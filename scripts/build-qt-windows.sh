@@ -51,10 +51,11 @@ fetch_source() { # package -> prints the unpacked source folder
     echo "$folder"
 }
 
-# The toolchain file is copied into the cache: the Qt build keeps referring to it, and Qt's own
-# toolchain file chains it for every project built with this Qt.
+# The toolchain file is copied into the cache once: the Qt build keeps referring to it, and Qt's
+# own toolchain file chains it for every project built with this Qt. A copy already there is
+# kept, as changing it would make the finished Qt build configure itself again.
 toolchain=$work/mingw-w64-x86_64.cmake
-cmp -s cmake/mingw-w64-x86_64.cmake "$toolchain" || cp cmake/mingw-w64-x86_64.cmake "$toolchain"
+[ -f "$toolchain" ] || cp cmake/mingw-w64-x86_64.cmake "$toolchain"
 
 jobs=$(nproc)
 if [ ! -f "$prefix/.base-complete" ]; then
