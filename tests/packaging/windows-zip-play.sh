@@ -72,11 +72,12 @@ check "icon group" grep -q -- '--type=14 ' "$work/resources"
 check "icons" grep -q -- '--type=3 ' "$work/resources"
 check "version record" grep -q -- '--type=16 ' "$work/resources"
 check "manifest" grep -q -- '--type=24 --name=1 ' "$work/resources"
-wrestool -x --raw --type=16 "$exe" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -d '\0' \
-    >"$work/version" || true
+# The version strings are UTF-16 with ASCII text: without the zero bytes each key runs into
+# its value.
+wrestool -x --raw --type=16 "$exe" | tr -d '\0' >"$work/version"
 product_version=$(sed -n 's/.*kProductVersion\[\] = "\([0-9.]*\)".*/\1/p' "$version_h")
-check "file version $file_version" grep -q "FileVersion.$file_version" "$work/version"
-check "product version $product_version" grep -q "ProductVersion.$product_version" "$work/version"
+check "file version $file_version" grep -aq "FileVersion$file_version" "$work/version"
+check "product version $product_version" grep -aq "ProductVersion$product_version" "$work/version"
 check "manifest asks for the common controls 6 and per-monitor DPI" bash -c \
     'wrestool -x --raw --type=24 "$1" | grep -q "Common-Controls" &&
      wrestool -x --raw --type=24 "$1" | grep -q PerMonitorV2' _ "$exe"
