@@ -12,8 +12,8 @@ bool FileExists(const QString &path);
 
 // Deletes the file. A missing file, or one that cannot be deleted, is not an error: the caller
 // wants it gone and has nothing to tell the user either way.
-// <windows.h> makes DeleteFile a macro for DeleteFileW, so it is only ever included by the
-// *_win.cpp files, which do not include this header.
+// <windows.h> makes DeleteFile a macro for DeleteFileW: it stays out of headers, and only files
+// that never call this function include it (the *_win.cpp files, a Windows-only test).
 void DeleteFile(const QString &path);
 
 // Opens the file for reading. Throws FileFailure naming the file and the reason.
