@@ -1,6 +1,8 @@
 // The program start: the application, its three windows, each created once, and the event loop.
 
+#include "ProgramPaths.h"
 #include "ProgramStart.h"
+#include "SingleProgram.h"
 #include "Unit17.h"
 
 #include <QApplication>
@@ -9,6 +11,15 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     program::setUpApplication(app);
+
+    // One program per program folder, before the character list is read.
+    platform::ProgramLock lock(platform::ProgramPaths::current().ListDir);
+    if (!startAsOnlyProgram(lock))
+        return 0;
+    // Listening at once: a start made while the windows are still being made is answered as
+    // soon as the event loop runs.
+    lock.listenForRaise([] { bringToFront(Form17); });
+
     program::createWindows();
     Form17->show();
     const int status = QApplication::exec();

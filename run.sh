@@ -9,10 +9,21 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+home=${ZZC_HOME:-$HOME/ZorpZorpCounter}
+# The program's desktop entry names the folder, and that format has no escape for a control
+# character (a line break would start an Exec line of its own): refuse such a folder before
+# anything is built or written. The entry is UTF-8, so the path must be too.
+if (
+    LC_ALL=C
+    [[ $home == *[$'\001'-$'\037\177']* || $home == *$'\302'[$'\200'-$'\237']* ]] ||
+        ! iconv -f UTF-8 -t UTF-8 <<<"$home" >/dev/null 2>&1
+); then
+    printf 'run.sh: the program folder %q (ZZC_HOME) holds a control character or is not UTF-8; choose another folder.\n' "$home" >&2
+    exit 1
+fi
+
 source scripts/ensure-packages.sh
 ensure_packages "${ZZC_BUILD_PACKAGES[@]}"
-
-home=${ZZC_HOME:-$HOME/ZorpZorpCounter}
 
 # An existing build folder keeps the generator it was made with.
 generator=()

@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const platform::TextEncoding loaded = first.encoding();
     const QString saved = scratchFolder() + QStringLiteral("/saved.csv");
     first.saveToFile(saved);
-    // Only a text the ANSI code page cannot hold changes its encoding, and only to UTF-8.
+    // Only a text in the ANSI code page changes its encoding, and only to UTF-8 with its mark:
+    // when the code page cannot hold the text, or its bytes would read back as UTF-8. UTF-8
+    // without a mark was read because it holds a character from U+0800 on, which it keeps.
     if (first.encoding() != loaded && !(loaded == platform::TextEncoding::Ansi &&
                                         first.encoding() == platform::TextEncoding::Utf8))
         std::abort();

@@ -9,13 +9,22 @@ set -euo pipefail
 
 name=ZorpZorpCounter
 folder=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# A desktop entry is UTF-8 text, one key per line, and its format has no escape for a control
+# character: a line break in the folder's path would start a line of its own (a second Exec=,
+# which a launcher runs). Such a path, or one that is not UTF-8, is refused.
+unsafe_path() {
+    local path=$1 LC_ALL=C
+    [[ $path == *[$'\001'-$'\037\177']* || $path == *$'\302'[$'\200'-$'\237']* ]] ||
+        ! iconv -f UTF-8 -t UTF-8 <<<"$path" >/dev/null 2>&1
+}
 data_home=${XDG_DATA_HOME:-$HOME/.local/share}
 applications=$data_home/applications
 icons=$data_home/icons/hicolor
 
-# A desktop entry's Exec line quotes the program as a shell would, escapes the quoting
+# A desktop entry's Exec line quotes an argument as a shell would, escapes the quoting
 # backslashes once more, and doubles a literal percent sign (it would start a field code).
-exec_value() {
+exec_argument() {
     local value=$1 bs='\'
     if [[ ! $value =~ ^[A-Za-z0-9_./+-]+$ ]]; then
         value=${value//"$bs"/"$bs$bs$bs$bs"}
@@ -25,6 +34,16 @@ exec_value() {
         value=\"$value\"
     fi
     printf '%s' "${value//%/%%}"
+}
+
+# GLib's launchers look the program up before they turn %% back into %, so they would not find
+# a program whose path holds a percent sign; such a path is handed to a shell started by name.
+exec_value() {
+    if [[ $1 == *%* ]]; then
+        printf 'sh -c %s %s' "$(exec_argument 'exec "$0"')" "$(exec_argument "$1")"
+    else
+        exec_argument "$1"
+    fi
 }
 
 refresh_caches() {
@@ -49,6 +68,11 @@ install() {
     local template=$folder/$name.desktop
     if [ ! -f "$template" ]; then
         echo "install-desktop-entry.sh: $template is missing; is this the program folder?" >&2
+        exit 1
+    fi
+
+    if unsafe_path "$folder"; then
+        printf 'install-desktop-entry.sh: the folder path %q holds a control character or is not UTF-8; a desktop entry cannot name it. Move the folder and run this again.\n' "$folder" >&2
         exit 1
     fi
 

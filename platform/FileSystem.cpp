@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -86,6 +88,36 @@ QString resolveLinks(const QString &path)
     return info.filePath();
 }
 
+// The name a save gives its temporary file (QSaveFile, and FileSystem_win.cpp on Windows): the
+// target's name and ".XXXXXX".
+constexpr qsizetype kTemporarySuffix = 7;
+
+// The longest file name the folder's file system holds, in the units nameLength counts.
+qsizetype longestFileName(const QString &folder)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder);
+    return 255;
+#else
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 ? qsizetype(limit) : 255;
+#endif
+}
+
+qsizetype nameLength(const QString &fileName)
+{
+#ifdef Q_OS_WIN
+    return fileName.size(); // UTF-16 code units
+#else
+    return QFile::encodeName(fileName).size(); // bytes
+#endif
+}
+
+QString withDigitGroups(qint64 n)
+{
+    return QLocale(QLocale::Japanese, QLocale::Japan).toString(n);
+}
+
 #ifndef Q_OS_WIN
 
 bool syncToDisk(int fd)
@@ -117,31 +149,105 @@ void keepPermissions(QSaveFile &file, const QFileInfo &target)
 
 #endif
 
+// Whether the freedesktop home trash, the one every other trash falls back to, is there or can
+// be made. Where it cannot, Qt 6.4 moves the file into a "files" folder below the working
+// folder instead of failing, where no one would find it.
+bool hasTrash()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (dataHome.isEmpty() || !QFileInfo(dataHome).isDir())
+        return false;
+    const QString trash = dataHome + QStringLiteral("/Trash");
+    if (!QFileInfo::exists(trash) && QDir(dataHome).mkdir(QStringLiteral("Trash")))
+        QFile::setPermissions(trash, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return QFileInfo(trash).isDir();
+#else
+    return true;
+#endif
+}
+
 } // namespace
 
 bool FileExists(const QString &path)
 {
     const QFileInfo info(path);
+    // A link to nothing counts as a file: loading it then names the missing target and saving
+    // refuses it, where taking it for a new file would write through it.
+    if (info.isSymLink() && !info.exists())
+        return true;
     return info.exists() && !info.isDir();
 }
 
-void DeleteFile(const QString &path)
+bool fileNameFits(const QString &folder, const QString &fileName)
 {
-    if (!QFileInfo(path).isDir())
-        QFile::remove(path);
+    return nameLength(fileName) + kTemporarySuffix <= longestFileName(folder);
 }
 
-void openForReading(QFile &file, const QString &path)
+bool TrashFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() || !(info.exists() || info.isSymLink()))
+        return false;
+    if (hasTrash() && QFile::moveToTrash(path))
+        return true;
+    QFile::remove(path);
+    return false;
+}
+
+void refuseTooLarge(const QString &path, qint64 size, qint64 limit, bool grew)
+{
+    failOpen(path, QStringLiteral(
+                       "ファイルが大きすぎます（%1 バイト%2）。読み込めるのは %3 バイトまでです。")
+                       .arg(withDigitGroups(size), grew ? QStringLiteral("以上") : QString(),
+                            withDigitGroups(limit)));
+}
+
+void openForReading(QFile &file, const QString &path, qint64 limit)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        failOpen(path, QStringLiteral("ファイルが存在しません。"));
+        failOpen(path, info.isSymLink() ? QStringLiteral("リンク先のファイルが存在しません。")
+                                        : QStringLiteral("ファイルが存在しません。"));
     if (info.isDir())
         failOpen(path, QStringLiteral("フォルダーです。"));
+    const QString notRegular = QStringLiteral("通常のファイルではありません。");
+#ifdef Q_OS_WIN
+    if (!info.isFile())
+        failOpen(path, notRegular);
+    if (info.size() > limit)
+        refuseTooLarge(path, info.size(), limit, false);
     file.setFileName(path);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
         failOpen(path, reasonForError(errno ? errno : EIO));
+#else
+    // What is checked is what was opened: the type and size come from the open descriptor, so
+    // the file cannot be swapped for a FIFO between a check and the opening.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        failOpen(path, reasonForError(errno));
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        failOpen(path, reasonForError(error));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        failOpen(path, notRegular);
+    }
+    if (st.st_size > limit) {
+        ::close(fd);
+        refuseTooLarge(path, st.st_size, limit, false);
+    }
+    // Reading a regular file never waits anyway; QFile is handed an ordinary descriptor.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        failOpen(path, reasonForError(EIO));
+    }
+#endif
 }
 
 qint64 readFully(QFile &file, const QString &path, char *data, qint64 size)
@@ -162,6 +268,10 @@ qint64 readFully(QFile &file, const QString &path, char *data, qint64 size)
 void writeFileSafely(const QString &path, const QByteArray &bytes)
 {
     const QFileInfo target(resolveLinks(path));
+    // A link to nothing could point anywhere, outside the program folder too: saving through
+    // it would create a file there.
+    if (QFileInfo(path).isSymLink() && !target.exists())
+        failSave(path, QStringLiteral("リンク先のファイルが存在しません。"));
     const QFileInfo folder(target.absolutePath());
     if (!folder.exists())
         failSave(
@@ -171,9 +281,9 @@ void writeFileSafely(const QString &path, const QByteArray &bytes)
         failSave(
             path,
             QStringLiteral("\"%1\" はフォルダーではありません。").arg(shown(folder.filePath())));
-        // Root may write anywhere, but a file or folder the user has made read-only stays so. On
-        // Windows a folder's read-only attribute only marks a customised folder and keeps no one
-        // from writing in it; a file's is what its permissions show there.
+    // Root may write anywhere, but a file or folder the user has made read-only stays so. On
+    // Windows a folder's read-only attribute only marks a customised folder and keeps no one
+    // from writing in it; a file's is what its permissions show there.
 #ifndef Q_OS_WIN
     if (!(folder.permissions() & kAnyWrite))
         failSave(path, QStringLiteral("フォルダーが読み取り専用です。"));
@@ -210,8 +320,14 @@ void writeFileSafely(const QString &path, const QByteArray &bytes)
     errno = 0;
     if (!file.commit())
         failSave(path, reasonForError(errno ? errno : EIO));
-    if (!syncFolder(folder.filePath()))
-        failSave(path, reasonForError(errno ? errno : EIO));
+    // The new file is in place and is what every reader now gets: the save has happened, and
+    // reporting it as failed would have the user save the same play again. A folder that could
+    // not be synced only loses the rename to a power cut, which is worth a note, not an error.
+    if (!syncFolder(folder.filePath())) {
+        const int error = errno ? errno : EIO;
+        qWarning("ZorpZorpCounter: the folder of \"%s\" could not be synced after saving: %s",
+                 qUtf8Printable(shown(path)), std::strerror(error));
+    }
 #endif
 }
 

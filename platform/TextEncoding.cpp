@@ -5,6 +5,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cstdint>
+#include <cstring>
+
 namespace platform {
 
 namespace {
@@ -30,6 +33,62 @@ QString decodeUtf16(QByteArrayView bytes, QStringConverter::Encoding encoding)
 
 } // namespace
 
+void Utf8Check::feed(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (m_valid && i < n) {
+        if (m_pending == 0) {
+            // Record files are ASCII: pass over it eight bytes at a time.
+            std::uint64_t block;
+            if (i + 8 <= n && (std::memcpy(&block, p + i, 8), (block & 0x8080808080808080) == 0)) {
+                i += 8;
+                continue;
+            }
+            const unsigned char b = p[i++];
+            if (b < 0x80)
+                continue;
+            m_nonAscii = true;
+            m_low = 0x80;
+            m_high = 0xBF;
+            if (b >= 0xC2 && b <= 0xDF) {
+                m_pending = 1;
+            } else if (b >= 0xE0 && b <= 0xEF) {
+                m_pending = 2;
+                m_longSequence = true;
+                if (b == 0xE0)
+                    m_low = 0xA0; // shorter forms are overlong
+                if (b == 0xED)
+                    m_high = 0x9F; // beyond are the surrogates
+            } else if (b >= 0xF0 && b <= 0xF4) {
+                m_pending = 3;
+                m_longSequence = true;
+                if (b == 0xF0)
+                    m_low = 0x90;
+                if (b == 0xF4)
+                    m_high = 0x8F; // beyond is past U+10FFFF
+            } else {
+                m_valid = false;
+            }
+        } else {
+            const unsigned char b = p[i++];
+            if (b < m_low || b > m_high)
+                m_valid = false;
+            m_low = 0x80;
+            m_high = 0xBF;
+            --m_pending;
+        }
+    }
+}
+
+bool readsAsUtf8(QByteArrayView bytes)
+{
+    Utf8Check check;
+    check.feed(bytes);
+    return check.readsAsUtf8();
+}
+
 bool hasByteOrderMark(QByteArrayView bytes)
 {
     return bytes.startsWith(QByteArrayView(kUtf8Mark, 3)) ||
@@ -48,6 +107,9 @@ DecodedText decodeText(const QByteArray &bytes)
         return {decodeUtf16(view.sliced(2), QStringConverter::Utf16LE), TextEncoding::Utf16LE};
     if (view.startsWith(QByteArrayView(kUtf16BEMark, 2)))
         return {decodeUtf16(view.sliced(2), QStringConverter::Utf16BE), TextEncoding::Utf16BE};
+    if (readsAsUtf8(view))
+        return {QStringDecoder(QStringConverter::Utf8, kDecodeFlags).decode(view),
+                TextEncoding::Utf8WithoutMark};
     return {decodeAnsi(view), TextEncoding::Ansi};
 }
 
@@ -55,11 +117,19 @@ EncodedText encodeText(const QString &text, TextEncoding encoding)
 {
     switch (encoding) {
     case TextEncoding::Ansi:
-        if (std::optional<QByteArray> bytes = encodeAnsi(text))
+        if (std::optional<QByteArray> bytes = encodeAnsi(text); bytes && !readsAsUtf8(*bytes))
             return {std::move(*bytes), TextEncoding::Ansi};
         return encodeText(text, TextEncoding::Utf8);
     case TextEncoding::Utf8:
         return {QByteArray(kUtf8Mark) + text.toUtf8(), TextEncoding::Utf8};
+    case TextEncoding::Utf8WithoutMark: {
+        QByteArray bytes = text.toUtf8();
+        Utf8Check check;
+        check.feed(bytes);
+        if ((check.sawNonAscii() && !check.readsAsUtf8()) || text.startsWith(QChar(0xFEFF)))
+            return encodeText(text, TextEncoding::Utf8);
+        return {std::move(bytes), TextEncoding::Utf8WithoutMark};
+    }
     case TextEncoding::Utf16LE: {
         QStringEncoder encoder(QStringConverter::Utf16LE);
         return {QByteArray(kUtf16LEMark) + QByteArray(encoder.encode(text)), encoding};

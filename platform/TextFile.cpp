@@ -1,10 +1,15 @@
 #include "TextFile.h"
 
 #include "AnsiCodePage.h"
+#include "Failure.h"
 #include "FileSystem.h"
 #include "LargeBuffer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -14,44 +19,82 @@ constexpr qint64 kChunk = 1 << 20;
 
 } // namespace
 
-DecodedText readTextFile(const QString &path)
+DecodedText readTextFile(const QString &path, qint64 limit)
 {
     QFile file;
-    openForReading(file, path);
+    openForReading(file, path, limit);
+
+    // Never more than limit bytes, whatever the size on disk says: a file may grow while it
+    // is read, and some report no size at all.
+    qint64 total = 0;
+    const auto readPiece = [&](char *data) {
+        const qint64 got = readFully(file, path, data, std::min(kChunk, limit + 1 - total));
+        total += got;
+        if (total > limit)
+            refuseTooLarge(path, total, limit, true);
+        return got;
+    };
 
     QByteArray chunk(kChunk, Qt::Uninitialized);
-    qint64 got = readFully(file, path, chunk.data(), kChunk);
+    qint64 got = readPiece(chunk.data());
     if (hasByteOrderMark(QByteArrayView(chunk.constData(), got))) {
         // Files with a mark are rare and small: read them whole and decode them at once.
         while (got == kChunk) {
             const qsizetype size = chunk.size();
             chunk.resize(size + kChunk);
-            got = readFully(file, path, chunk.data() + size, kChunk);
+            got = readPiece(chunk.data() + size);
         }
         chunk.truncate(chunk.size() - kChunk + got);
         return decodeText(chunk);
     }
 
     // The ANSI code page, decoded as it is read, straight into a text of the file's size: a
-    // large record file is never held as bytes and as text at once.
+    // large record file is never held as bytes and as text at once. Meanwhile the bytes are
+    // checked for UTF-8.
     const qint64 size = file.size();
     QString text(std::max<qint64>(size, got) + 1, Qt::Uninitialized);
     prefaultLargeBuffer(text.data(), text.size() * qsizetype(sizeof(QChar)));
     auto *begin = reinterpret_cast<char16_t *>(text.data());
     qsizetype length = 0;
     AnsiDecoder decoder;
+    Utf8Check utf8;
     while (got > 0) {
         // A file that grew since its size was taken gets room as it comes.
         if (length + got + 1 > text.size()) {
             text.resize(std::max(text.size() * 2, length + got + 1));
             begin = reinterpret_cast<char16_t *>(text.data());
         }
-        length = decoder.decode(QByteArrayView(chunk.constData(), got), begin + length) - begin;
-        got = readFully(file, path, chunk.data(), kChunk);
+        const QByteArrayView piece(chunk.constData(), got);
+        utf8.feed(piece);
+        length = decoder.decode(piece, begin + length) - begin;
+        got = readPiece(chunk.data());
     }
     length = decoder.finish(begin + length) - begin;
-    text.truncate(length);
-    return {std::move(text), TextEncoding::Ansi};
+    if (!utf8.readsAsUtf8()) {
+        text.truncate(length);
+        return {std::move(text), TextEncoding::Ansi};
+    }
+
+    // UTF-8 after all (rare, and such files are lists of names): read the same bytes again
+    // and decode them over the ANSI text. UTF-8 never makes more characters than bytes.
+    const qint64 bytes = total;
+    if (text.size() < bytes + 1)
+        text.resize(bytes + 1);
+    if (!file.seek(0))
+        throw FileFailure(
+            QStringLiteral("ファイル \"%1\" を開けません。入出力エラーが発生しました。")
+                .arg(QDir::toNativeSeparators(path)));
+    QStringDecoder utf8Decoder(QStringConverter::Utf8);
+    QChar *out = text.data();
+    for (qint64 done = 0; done < bytes;) {
+        got = readFully(file, path, chunk.data(), std::min(kChunk, bytes - done));
+        if (got == 0)
+            break; // shrunk meanwhile: what was read is the text
+        out = utf8Decoder.appendToBuffer(out, QByteArrayView(chunk.constData(), got));
+        done += got;
+    }
+    text.truncate(out - text.constData());
+    return {std::move(text), TextEncoding::Utf8WithoutMark};
 }
 
 TextEncoding writeTextFile(const QString &path, const QString &text, TextEncoding encoding)

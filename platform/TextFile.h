@@ -1,15 +1,17 @@
 #pragma once
 
+#include "FileSystem.h"
 #include "TextEncoding.h"
 
 #include <QString>
 
 namespace platform {
 
-// Reads a whole text file: the encoding by its byte-order mark, or the ANSI code page, and
-// the text behind the mark. Line breaks are left as they are. Throws FileFailure naming the
-// file and the reason.
-DecodedText readTextFile(const QString &path);
+// Reads a whole text file: the encoding by its byte-order mark, or without one UTF-8 or the
+// ANSI code page as decodeText chooses, and the text behind the mark. Line breaks are left as
+// they are. Anything but a regular file, and a file of more than limit bytes, is refused.
+// Throws FileFailure naming the file and the reason.
+DecodedText readTextFile(const QString &path, qint64 limit = kLargestReadFile);
 
 // Writes a whole text file safely (see writeFileSafely) in the encoding, falling back to UTF-8
 // where the ANSI code page cannot hold the text. Returns the encoding written. Throws

@@ -1,5 +1,7 @@
 #include "StorageLayout.h"
 
+#include "FileSystem.h"
+
 #include <algorithm>
 #include <string>
 
@@ -7,13 +9,16 @@ namespace records {
 
 namespace {
 
-// Data folders move between Windows and other systems, so a name is refused everywhere when
-// Windows could not hold its record file: a record file made here under such a name could not
-// be copied to Windows, or would there name a device or an alternate data stream (":") instead.
+// Separators, the control characters (C0, DEL and C1, U+0080 to U+009F), and the characters a
+// Windows file name cannot hold. Data folders move between Windows and other systems, so a name
+// is refused everywhere when Windows could not hold its record file: a record file made here
+// under such a name could not be copied to Windows, or would there name an alternate data
+// stream (":") instead.
 bool isForbidden(QChar c)
 {
     static constexpr char16_t kWindowsReserved[] = u"<>:\"|?*";
-    return c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F ||
+    return c == u'/' || c == u'\\' || c.unicode() < 0x20 ||
+           (c.unicode() >= 0x7F && c.unicode() <= 0x9F) ||
            std::char_traits<char16_t>::find(kWindowsReserved, 7, c.unicode());
 }
 
@@ -51,11 +56,16 @@ QString recordFilePath(const platform::ProgramPaths &paths, const QString &name)
     if (name.isEmpty())
         throw CharacterNameRefused(QStringLiteral("キャラクター名が入力されていません"));
     // A final dot or blank is dropped by Windows from many names it is given ("a." and "a"
-    // are one name to it), so such a name is refused with the others.
+    // are one name to it), so such a name is refused with the others; "." and ".." are too.
     if (name.endsWith(u'.') || name.endsWith(u' ') ||
         std::any_of(name.begin(), name.end(), isForbidden) || isWindowsDeviceName(name))
         throw CharacterNameRefused(QStringLiteral("キャラクター名に使えない文字が含まれています"));
-    return paths.Dir + u'/' + name + QStringLiteral(".csv");
+    // Refused before anything is written: the first play would save, but every later save
+    // needs a temporary name beside the file, which is longer still.
+    const QString fileName = name + QStringLiteral(".csv");
+    if (!platform::fileNameFits(paths.Dir, fileName))
+        throw CharacterNameRefused(QStringLiteral("キャラクター名が長すぎます"));
+    return paths.Dir + u'/' + fileName;
 }
 
 } // namespace records

@@ -13,7 +13,7 @@ namespace RuleTables {
 
 inline const QString kEmptyName = QStringLiteral("キャラクター名が入力されていません");
 inline const QString kRefusedName = QStringLiteral("キャラクター名に使えない文字が含まれています");
-inline const QString kNameTooLong = QStringLiteral("ファイル名が長すぎます。");
+inline const QString kNameTooLong = QStringLiteral("キャラクター名が長すぎます");
 
 // The conversion messages for a score and for coins that are refused.
 inline QString notNumber(const QString &text)
@@ -31,7 +31,8 @@ enum class Name
     Empty,    // refused with kEmptyName
     Refused,  // refused with kRefusedName: it would lead outside the data folder, or name a
               // file Windows could not hold (on every system, as data folders move)
-    TooLong,  // a path is made, but the file system refuses the file
+    TooLong,  // refused with kNameTooLong: the file system could not hold the record file
+              // and, beside it, the safe save's temporary "<name>.csv.XXXXXX" (255 bytes)
 };
 
 struct NameRow
@@ -40,6 +41,13 @@ struct NameRow
     QString name;
     Name verdict;
 };
+
+// Windows file systems count a name in UTF-16 code units (255 of them), others in bytes.
+#ifdef Q_OS_WIN
+constexpr Name kBeyond255Bytes = Name::Accepted;
+#else
+constexpr Name kBeyond255Bytes = Name::TooLong;
+#endif
 
 inline const QList<NameRow> &characterNames()
 {
@@ -103,7 +111,17 @@ inline const QList<NameRow> &characterNames()
         {"device before an extension", QStringLiteral("NUL.txt"), Name::Refused},
         {"device before two extensions", QStringLiteral("con.tar.gz"), Name::Refused},
         {"device, blank, extension", QStringLiteral("LPT2 .x"), Name::Refused},
+        {"C1 control, first", QStringLiteral("a\u0080"), Name::Refused},
+        {"C1 control (NEL)", QStringLiteral("a\u0085b"), Name::Refused},
+        {"C1 control, last", QStringLiteral("a\u009F"), Name::Refused},
+        {"no-break space", QStringLiteral("a\u00A0"), Name::Accepted},
+        // 81 kana are 243 bytes in UTF-8.
+        {"81 kana and a letter (244 bytes)", QString(81, QChar(u'あ')) + u'x', Name::Accepted},
+        {"81 kana and two letters (245 bytes)", QString(81, QChar(u'あ')) + QStringLiteral("xy"),
+         kBeyond255Bytes},
+        {"82 kana (246 bytes)", QString(82, QChar(u'あ')), kBeyond255Bytes},
         {"300 characters", QString(300, QChar(u'あ')), Name::TooLong},
+        {"300 characters and a slash", QString(300, QChar(u'あ')) + u'/', Name::Refused},
     };
     return rows;
 }

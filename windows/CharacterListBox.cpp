@@ -1,7 +1,5 @@
 #include "CharacterListBox.h"
 
-#include "LineList.h"
-
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -22,15 +20,19 @@ bool CharacterListBox::lessThan(const QString &a, const QString &b) const
     return m_collator.compare(a, b) < 0;
 }
 
+void CharacterListBox::sortNames(QStringList &names) const
+{
+    std::stable_sort(names.begin(), names.end(),
+                     [this](const QString &a, const QString &b) { return lessThan(a, b); });
+}
+
 void CharacterListBox::turnSortingOn()
 {
     if (m_sorted)
         return;
     m_sorted = true;
     QStringList names = entries();
-    // Stable, so equal names keep the order they had.
-    std::stable_sort(names.begin(), names.end(),
-                     [this](const QString &a, const QString &b) { return lessThan(a, b); });
+    sortNames(names);
     const QListWidgetItem *selected = selectedEntry();
     const int selectedRow = selected ? row(selected) : -1;
     QString selectedName = selected ? selected->text() : QString();
@@ -90,21 +92,37 @@ void CharacterListBox::loadFromFile(const QString &path)
     platform::EntryList list;
     list.loadFromFile(path);
     m_encoding = list.encoding;
-    if (!m_sorted) {
-        replaceEntries(list.entries);
-        return;
-    }
-    std::stable_sort(list.entries.begin(), list.entries.end(),
-                     [this](const QString &a, const QString &b) { return lessThan(a, b); });
+    if (m_sorted)
+        sortNames(list.entries);
     replaceEntries(list.entries);
 }
 
-void CharacterListBox::saveToFile(const QString &path) const
+void CharacterListBox::showList(const platform::EntryList &list)
+{
+    const QListWidgetItem *selected = selectedEntry();
+    const bool hadSelection = selected != nullptr;
+    const QString selectedName = hadSelection ? selected->text() : QString();
+    QStringList names = list.entries;
+    if (m_sorted)
+        sortNames(names);
+    m_encoding = list.encoding;
+    replaceEntries(names);
+    if (!hadSelection)
+        return;
+    const QList<QListWidgetItem *> found = findItems(selectedName, Qt::MatchExactly);
+    if (!found.isEmpty())
+        setCurrentItem(found.first(), QItemSelectionModel::ClearAndSelect);
+}
+
+void CharacterListBox::saveToFile(const QString &path)
 {
     platform::EntryList list;
     list.entries = entries();
     list.encoding = m_encoding;
     list.saveToFile(path);
+    // A list that had to fall back to UTF-8 stays UTF-8, as the record lines do, also once the
+    // name that needed it is gone.
+    m_encoding = list.encoding;
 }
 
 void CharacterListBox::replaceEntries(const QStringList &names)

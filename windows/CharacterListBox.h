@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LineList.h"
 #include "TextEncoding.h"
 
 #include <QCollator>
@@ -36,8 +37,12 @@ public:
     // Replaces the entries by the file's lines. Throws platform::FileFailure and keeps the
     // entries when the file cannot be read.
     void loadFromFile(const QString &path);
-    // Writes every entry followed by CR LF. Throws platform::FileFailure; the old file stays.
-    void saveToFile(const QString &path) const;
+    // Replaces the entries by those of a list read from its file, in sorted order once the
+    // sorted flag is on; a selected name stays selected. Remembers the list's encoding.
+    void showList(const platform::EntryList &list);
+    // Writes every entry followed by CR LF, and remembers the encoding written. Throws
+    // platform::FileFailure; the old file stays.
+    void saveToFile(const QString &path);
 
     void setPopupMenu(QMenu *menu) { m_popupMenu = menu; }
 
@@ -55,6 +60,8 @@ protected:
 
 private:
     bool lessThan(const QString &a, const QString &b) const;
+    // Stable, so equal names keep the order they had.
+    void sortNames(QStringList &names) const;
     void replaceEntries(const QStringList &names);
 
     QCollator m_collator;

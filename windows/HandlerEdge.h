@@ -18,3 +18,14 @@ template <typename Body> void runHandler(Body &&body)
         platform::ShowError(failure.message());
     }
 }
+
+// Runs a step that follows a completed action: a failure is shown in the standard error box and
+// the handler goes on, since the action has happened and must not be repeated.
+template <typename Step> void reportFailure(Step &&step)
+{
+    try {
+        step();
+    } catch (const platform::Failure &failure) {
+        platform::ShowError(failure.message());
+    }
+}

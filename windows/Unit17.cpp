@@ -3,6 +3,7 @@
 
 #include "Dialogs.h"
 #include "FileSystem.h"
+#include "FilesOnDisk.h"
 #include "HandlerEdge.h"
 #include "StorageLayout.h"
 #include "Unit18.h"
@@ -93,9 +94,17 @@ void TForm17::refreshSkillSummary()
 
 void TForm17::playSaved(const platform::ProgramPaths &paths)
 {
-    refreshSkillSummary();
-    m_ui->ListBox1->turnSortingOn();
-    m_ui->ListBox1->loadFromFile(records::characterListPath(paths));
+    reportFailure([this] { refreshSkillSummary(); });
+    reportFailure([this, &paths] {
+        const QString listFile = records::characterListPath(paths);
+        const platform::EntryList list = records::readCharacterList(listFile);
+        m_ui->ListBox1->turnSortingOn();
+        m_ui->ListBox1->showList(list);
+        if (!records::holdsName(list.entries, m_ui->Edit1->text())) {
+            m_ui->ListBox1->addEntry(m_ui->Edit1->text());
+            m_ui->ListBox1->saveToFile(listFile);
+        }
+    });
     m_ui->ListBox1->clearSelection();
     m_ui->Edit2->clear();
     m_ui->Edit3->clear();
@@ -159,10 +168,19 @@ void TForm17::Button1Click()
         }
         const QString recordFile = records::recordFilePath(paths, m_ui->Edit1->text());
         if (!platform::FileExists(recordFile)) {
-            // A new character is listed, and the list written, before the item form opens.
-            m_ui->ListBox1->addEntry(m_ui->Edit1->text());
+            // A new character is listed, and the list written, before the item form opens:
+            // the list as it is on disk now, so that names another program added stay and a
+            // list that failed to load is never written over, with the name added once, since
+            // an unfinished first play leaves it listed already.
+            const QString listFile = records::characterListPath(paths);
+            const platform::EntryList onDisk = records::readCharacterList(listFile);
+            m_ui->ListBox1->showList(onDisk);
+            const bool listed = records::holdsName(onDisk.entries, m_ui->Edit1->text());
+            if (!listed)
+                m_ui->ListBox1->addEntry(m_ui->Edit1->text());
             m_ui->ListBox1->turnSortingOn();
-            m_ui->ListBox1->saveToFile(records::characterListPath(paths));
+            if (!listed)
+                m_ui->ListBox1->saveToFile(listFile);
             Memo1.clear();
             clearSkillBuckets();
             m_itemForm->exec();
@@ -190,10 +208,18 @@ void TForm17::N1Click()
             return;
         }
         const QString recordFile = records::recordFilePath(paths, m_ui->Edit1->text());
+        // The list as it is on disk now, read before anything changes: one that cannot be read
+        // is never written over, and names another program added stay.
+        const QString listFile = records::characterListPath(paths);
+        platform::EntryList onDisk = records::readCharacterList(listFile);
         // The selected entry leaves the list, but the file deleted is the one named in Edit1.
-        m_ui->ListBox1->removeSelectedEntry();
-        platform::DeleteFile(recordFile);
-        m_ui->ListBox1->saveToFile(records::characterListPath(paths));
+        // It goes to the trash, from where the user can restore it.
+        if (const QListWidgetItem *selected = m_ui->ListBox1->selectedEntry())
+            onDisk.entries.removeOne(selected->text());
+        m_ui->ListBox1->showList(onDisk);
+        m_ui->ListBox1->clearSelection();
+        platform::TrashFile(recordFile);
+        m_ui->ListBox1->saveToFile(listFile);
         m_ui->ListBox1->turnSortingOn();
         m_ui->Edit1->clear();
         m_ui->Edit2->clear();

@@ -38,8 +38,10 @@ public:
     QString skillText() const;
 
     // A play was saved to the character's record file from the record lines: the summary and
-    // the list are brought up to date and the score and coin boxes are emptied for the next
-    // play. Throws platform::Failure; what was done before the failure stays done.
+    // the list are brought up to date (a name the list lacks, such as one whose record file was
+    // restored from the trash, is listed again) and the score and coin boxes are emptied for
+    // the next play. The play is recorded whatever fails here, since recording it again would
+    // double it: a failure is shown in the error box, and the rest still runs.
     void playSaved(const platform::ProgramPaths &paths);
     // The character's record file was rewritten from elsewhere: the record lines are read back
     // from it and the summary follows. Throws platform::Failure.

@@ -4,6 +4,7 @@
 #include "Convert.h"
 #include "Dialogs.h"
 #include "FileSystem.h"
+#include "FilesOnDisk.h"
 #include "HandlerEdge.h"
 #include "PlayRecord.h"
 #include "StorageLayout.h"
@@ -54,26 +55,29 @@ void TForm18::Button1Click()
         const QString dfile = records::recordLine(score, coin, m_main.skillText());
         const QString recordFile = records::recordFilePath(paths, m_main.characterName());
 
-        // On a failed save the record lines go back to what they were, so pressing again
-        // records the play once.
+        // The play goes onto the record file as it is on disk now: when another program has
+        // changed it since Memo1 was loaded, Memo1 is loaded again first. On a failed save the
+        // record lines go back to what they were, so pressing again records the play once.
+        const platform::LineList onDisk = records::readRecordLines(recordFile);
+        const bool exists = platform::FileExists(recordFile);
+        // A new character's Memo1 is empty (and keeps the encoding it had, as it always has).
+        if (exists ? !records::sameContent(onDisk, m_main.Memo1) : !m_main.Memo1.text().isEmpty())
+            m_main.Memo1 = onDisk;
         const platform::LineList before = m_main.Memo1;
         m_main.Memo1.append(dfile);
-        QString saved;
         try {
-            if (platform::FileExists(recordFile)) {
-                m_main.Memo1.saveToFile(recordFile);
-                saved = QStringLiteral("上書き保存しました");
-            } else {
-                // Created by the save itself, so that a save that fails leaves no empty file.
-                m_main.Memo1.saveToFile(recordFile);
-                saved = QStringLiteral("新規保存しました");
-            }
+            // A new file is created by the save itself, so that a save that fails leaves no
+            // empty file.
+            m_main.Memo1.saveToFile(recordFile);
         } catch (const platform::Failure &) {
             m_main.Memo1 = before;
             throw;
         }
-        platform::ShowMessage(saved);
+        platform::ShowMessage(exists ? QStringLiteral("上書き保存しました")
+                                     : QStringLiteral("新規保存しました"));
 
+        // The record file holds the play: the recording is done, and ends as a successful one
+        // even when bringing the main window up to date fails.
         m_main.playSaved(paths);
         close();
     });

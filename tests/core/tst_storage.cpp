@@ -49,11 +49,11 @@ void TestStorage::characterNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("refusal"); // empty: a path is made
 
-    // A name too long for the file system still makes a path; the save refuses it.
     using RuleTables::Name;
     for (const RuleTables::NameRow &row : RuleTables::characterNames()) {
         const QString refusal = row.verdict == Name::Empty     ? RuleTables::kEmptyName
                                 : row.verdict == Name::Refused ? RuleTables::kRefusedName
+                                : row.verdict == Name::TooLong ? RuleTables::kNameTooLong
                                                                : QString();
         QTest::newRow(row.row) << row.name << refusal;
     }

@@ -1,8 +1,10 @@
 #include "AnsiCodePage.h"
 #include "Failure.h"
 #include "LineList.h"
+#include "TextEncoding.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +34,10 @@ private slots:
     void characterListReading();
     void rememberedEncodingFollowsLastLoad();
     void unrepresentableTextFallsBackToUtf8();
+    void encodingWithoutMark_data();
+    void encodingWithoutMark();
+    void writtenTextReadsBackAlike_data();
+    void writtenTextReadsBackAlike();
     void undecodableBytesBecomeReplacement_data();
     void undecodableBytesBecomeReplacement();
     void failedLoadKeepsContent();
@@ -302,6 +308,154 @@ void TestTextFiles::unrepresentableTextFallsBackToUtf8()
         back.loadFromFile(path("List.ls"));
         QCOMPARE(back.entries, list.entries);
     }
+}
+
+namespace {
+
+QByteArray cp932(const QString &text)
+{
+    return QStringEncoder("windows-932")(text);
+}
+
+} // namespace
+
+// Files without a byte-order mark are UTF-8 when their bytes are valid UTF-8 holding a
+// character from U+0800 on (three or four bytes), and code page 932 otherwise. The rows are
+// the code page 932 texts that are valid UTF-8 too, and what Linux editors write.
+void TestTextFiles::encodingWithoutMark_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QString>("text");
+
+    const auto ansi = [](const char *row, const QString &text) {
+        QTest::newRow(row) << cp932(text) << TextEncoding::Ansi << text;
+    };
+    const auto utf8 = [](const char *row, const QString &text) {
+        QTest::newRow(row) << text.toUtf8() << TextEncoding::Utf8WithoutMark << text;
+    };
+    // Half-width kana are single bytes A1 to DF: C2 to DF followed by A1 to BF is a two-byte
+    // UTF-8 sequence (ﾃｽ is C3 BD, ý), which alone never makes a file UTF-8.
+    ansi("one half-width kana", QStringLiteral("ｱ\r\n"));
+    ansi("two half-width kana, valid UTF-8", QStringLiteral("ﾃｽ\r\n"));
+    ansi("three half-width kana", QStringLiteral("ﾃｽﾄ\r\n"));
+    ansi("four half-width kana, valid UTF-8", QStringLiteral("ﾃｽﾄｰ\r\n"));
+    ansi("a list of half-width names, valid UTF-8", QStringLiteral("ﾏｷ\r\nﾐｶﾝｺ\r\nﾕｳ\r\nBeta\r\n"));
+    ansi("half-width kana then full-width katakana, valid UTF-8", QStringLiteral("ﾃア\r\n"));
+    // Level-2 kanji lead with E0 to EA, like three-byte UTF-8, but a second byte of 40 to 7E,
+    // or a hiragana or level-1 kanji after them, is never valid UTF-8.
+    ansi("level-2 kanji", QStringLiteral("漾\r\n"));
+    ansi("level-2 kanji, then hiragana", QStringLiteral("燿あ\r\n"));
+    ansi("level-2 kanji among names", QStringLiteral("蛹ゆき\r\nアルファ\r\n"));
+    ansi("mixed with full-width and ASCII",
+         QStringLiteral("1000,500,3\r\nゾープ\r\n騾ﾃｽ\r\nｱﾙﾌｧ123\r\n"));
+    ansi("plain ASCII", QStringLiteral("Alpha\r\nBeta\r\n"));
+    // UTF-8 whose only characters beyond ASCII are two bytes long is what half-width kana
+    // make: it reads as code page 932 (and is written back byte for byte).
+    QTest::newRow("UTF-8 with two-byte characters only")
+        << QByteArray("Caf\xC3\xA9\r\n") << TextEncoding::Ansi << QStringLiteral("Cafﾃｩ\r\n");
+    QTest::newRow("a line of UTF-8 beside a line of code page 932")
+        << QStringLiteral("ゲーム\r\n").toUtf8() + cp932(QStringLiteral("アルファ\r\n"))
+        << TextEncoding::Ansi << QStringLiteral("繧ｲ繝ｼ繝\uFFFD\r\nアルファ\r\n");
+    QTest::newRow("UTF-8 encoded surrogate")
+        << QByteArray("\xED\xA0\x80\xE3\x81\x82") << TextEncoding::Ansi
+        << QStringLiteral("\u605D\uFFFD縺\uFFFD");
+
+    utf8("UTF-8 names", QStringLiteral("ゲーム\r\nアルファ\r\nBeta\r\n"));
+    utf8("UTF-8 emoji", QStringLiteral("キャラ😀\r\n"));
+    utf8("UTF-8 with two-byte characters beside kana", QStringLiteral("Café ゾープ\r\n"));
+    utf8("UTF-8 record lines", QStringLiteral("1000,500,3\r\n2000,-50,1 ★\r\n"));
+    // A character across the place where the loader starts its next piece of a megabyte.
+    const QByteArray across = QByteArray((1 << 20) - 4, '7') + "\r\n";
+    QTest::newRow("UTF-8 across a piece")
+        << across + QStringLiteral("ゲ").toUtf8() << TextEncoding::Utf8WithoutMark
+        << QString::fromLatin1(across) + QStringLiteral("ゲ");
+    // The known limit: a level-2 kanji whose second byte is 80 to BF right before a half-width
+    // kana, or before two kana of the right rows, is valid UTF-8 of a kana or kanji, and both
+    // readings are Japanese. Such rare kanji hardly ever make up a whole file.
+    QTest::newRow("level-2 kanji before a half-width kana, alone in the file")
+        << cp932(QStringLiteral("繧ｲ")) << TextEncoding::Utf8WithoutMark << QStringLiteral("ゲ");
+    QTest::newRow("level-2 kanji before hiragana, alone in the file")
+        << cp932(QStringLiteral("蛹ゆき")) << TextEncoding::Utf8WithoutMark
+        << QString::fromUtf8(cp932(QStringLiteral("蛹ゆき")));
+}
+
+// The loader (which reads in pieces) and the whole-file decoding agree, and a save writes the
+// very bytes back, in the encoding read.
+void TestTextFiles::encodingWithoutMark()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QString, text);
+
+    const platform::DecodedText whole = platform::decodeText(bytes);
+    QCOMPARE(whole.encoding, encoding);
+    QCOMPARE(whole.text, text);
+
+    writeBytes("in.csv", bytes);
+    LineList lines;
+    lines.loadFromFile(path("in.csv"));
+    QCOMPARE(lines.encoding(), encoding);
+    QCOMPARE(lines.text(), text);
+    if (text.contains(QChar::ReplacementCharacter))
+        return; // written as UTF-8 with its mark, as every text code page 932 cannot hold
+    lines.saveToFile(path("out.csv"));
+    QCOMPARE(lines.encoding(), encoding);
+    QCOMPARE(readBytes("out.csv"), bytes);
+}
+
+void TestTextFiles::writtenTextReadsBackAlike_data()
+{
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TextEncoding>("written");
+
+    const QByteArray mark("\xEF\xBB\xBF");
+    QTest::newRow("code page 932") << TextEncoding::Ansi << QStringLiteral("ピカ\r\n")
+                                   << QByteArray("\x83\x73\x83\x4A\r\n") << TextEncoding::Ansi;
+    // Its code page 932 bytes would read as UTF-8 (ゲ), so it is written with the UTF-8 mark.
+    QTest::newRow("code page 932 that would read as UTF-8")
+        << TextEncoding::Ansi << QStringLiteral("繧ｲ\r\n")
+        << mark + QStringLiteral("繧ｲ\r\n").toUtf8() << TextEncoding::Utf8;
+    // Read from E3 A0 87 9A 81 81, but Windows writes ∵ as 81 E6, which makes valid UTF-8.
+    QTest::newRow("code page 932 that would read as UTF-8 once written")
+        << TextEncoding::Ansi << QStringLiteral("罌∵＝") << mark + QStringLiteral("罌∵＝").toUtf8()
+        << TextEncoding::Utf8;
+    QTest::newRow("UTF-8 without mark")
+        << TextEncoding::Utf8WithoutMark << QStringLiteral("ゲーム\r\n")
+        << QStringLiteral("ゲーム\r\n").toUtf8() << TextEncoding::Utf8WithoutMark;
+    // Once the last kana is gone, the bytes would read as code page 932: the mark keeps them
+    // UTF-8. Plain ASCII reads the same either way and stays remembered as UTF-8.
+    QTest::newRow("UTF-8 without mark, two-byte characters only")
+        << TextEncoding::Utf8WithoutMark << QStringLiteral("Café\r\n")
+        << mark + QStringLiteral("Café\r\n").toUtf8() << TextEncoding::Utf8;
+    QTest::newRow("UTF-8 without mark, plain ASCII")
+        << TextEncoding::Utf8WithoutMark << QStringLiteral("Beta\r\n") << QByteArray("Beta\r\n")
+        << TextEncoding::Utf8WithoutMark;
+    QTest::newRow("UTF-8 without mark, beginning with U+FEFF")
+        << TextEncoding::Utf8WithoutMark << QStringLiteral("\uFEFFゲ")
+        << mark + QStringLiteral("\uFEFFゲ").toUtf8() << TextEncoding::Utf8;
+}
+
+// Whatever is written reads back as the same text.
+void TestTextFiles::writtenTextReadsBackAlike()
+{
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QFETCH(TextEncoding, written);
+
+    LineList lines;
+    lines.setText(text);
+    lines.setEncoding(encoding);
+    lines.saveToFile(path("out.csv"));
+    QCOMPARE(readBytes("out.csv"), bytes);
+    QCOMPARE(lines.encoding(), written);
+
+    LineList back;
+    back.loadFromFile(path("out.csv"));
+    QCOMPARE(back.text(), text);
 }
 
 void TestTextFiles::undecodableBytesBecomeReplacement_data()

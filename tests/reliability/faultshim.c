@@ -7,6 +7,8 @@
  * write:  writes half of what is asked, then fails with ENOSPC once less than two bytes are
  *         left, as a disk does that fills up in the middle of a file;
  * fsync, fdatasync: fail with EIO;
+ * dirsync: fsync and fdatasync fail with EIO on a folder only, as on file systems that refuse
+ *         to sync a folder, after a new file has been renamed into it;
  * rename, renameat, renameat2, and linkat (which gives a file written without a name its
  *         name): fail with EIO.
  */
@@ -18,6 +20,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 static int faultEnabled(const char *call)
@@ -80,9 +83,20 @@ ssize_t write(int fd, const void *buffer, size_t count)
     return REAL(write)(fd, buffer, count);
 }
 
+static int isFolder(int fd)
+{
+    struct stat st;
+    return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+static int syncFails(int fd)
+{
+    return (faultEnabled("fsync") || (faultEnabled("dirsync") && isFolder(fd))) && fdAffected(fd);
+}
+
 int fsync(int fd)
 {
-    if (faultEnabled("fsync") && fdAffected(fd)) {
+    if (syncFails(fd)) {
         errno = EIO;
         return -1;
     }
@@ -91,7 +105,7 @@ int fsync(int fd)
 
 int fdatasync(int fd)
 {
-    if (faultEnabled("fsync") && fdAffected(fd)) {
+    if (syncFails(fd)) {
         errno = EIO;
         return -1;
     }

@@ -10,6 +10,7 @@
 #include "RuleTables.h"
 #include "SkillSummary.h"
 #include "StorageLayout.h"
+#include "TextFile.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -20,6 +21,8 @@
 #include <QTest>
 
 #include <optional>
+
+#include <sys/stat.h>
 
 class TestBadInput : public QObject
 {
@@ -40,6 +43,7 @@ private slots:
     void characterLists();
     void unreadableFiles_data();
     void unreadableFiles();
+    void fileLargerThanItsSize();
 };
 
 namespace {
@@ -126,7 +130,7 @@ void TestBadInput::characterNames_data()
             message = RuleTables::kRefusedName;
             break;
         case Name::TooLong:
-            message = QStringLiteral("を保存できません。") + RuleTables::kNameTooLong;
+            message = RuleTables::kNameTooLong;
             break;
         }
         QTest::newRow(row.row) << row.name << message;
@@ -368,13 +372,30 @@ void TestBadInput::unreadableFiles_data()
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("reason"); // empty: loads what the link points to
 
+    const QString notRegular = QStringLiteral("通常のファイルではありません。");
     QTest::newRow("missing file") << "missing" << QStringLiteral("ファイルが存在しません。");
     QTest::newRow("a folder") << "folder" << QStringLiteral("フォルダーです。");
 #ifndef Q_OS_WIN
-    // Links of the file system; QFile::link makes a shell shortcut on Windows.
+    // Links, FIFOs and devices of the file system (QFile::link makes a shell shortcut on
+    // Windows, which has neither FIFOs nor /dev).
     QTest::newRow("link to a file") << "link" << QString();
-    QTest::newRow("link to nothing") << "dangling" << QStringLiteral("ファイルが存在しません。");
+    QTest::newRow("link to nothing")
+        << "dangling" << QStringLiteral("リンク先のファイルが存在しません。");
+    // Opening these would wait for a writer for good, or read until memory runs out.
+    QTest::newRow("a FIFO") << "fifo" << notRegular;
+    QTest::newRow("link to a FIFO") << "link to fifo" << notRegular;
+    QTest::newRow("link to /dev/zero") << "dev zero" << notRegular;
+#else
+    Q_UNUSED(notRegular);
 #endif
+    QTest::newRow("2 GB sparse file")
+        << "sparse"
+        << QStringLiteral("ファイルが大きすぎます（2,147,483,648 バイト）。読み込めるのは "
+                          "268,435,456 バイトまでです。");
+    QTest::newRow("256 MB and one byte")
+        << "just too big"
+        << QStringLiteral("ファイルが大きすぎます（268,435,457 バイト）。読み込めるのは "
+                          "268,435,456 バイトまでです。");
 }
 
 // Loading fails with a message naming the file, and the list keeps what it held.
@@ -388,10 +409,23 @@ void TestBadInput::unreadableFiles()
     const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.csv"));
     if (situation == u"folder")
         QVERIFY(QDir().mkdir(path));
-    if (situation == u"link" || situation == u"dangling")
+    if (situation == u"link" || situation == u"dangling" || situation == u"link to fifo")
         QVERIFY(QFile::link(elsewhere, path));
     if (situation == u"link")
         writeAll(elsewhere, "5,6,2\r\n");
+#ifndef Q_OS_WIN
+    if (situation == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (situation == u"link to fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(elsewhere).constData(), 0600), 0);
+#endif
+    if (situation == u"dev zero")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    if (situation == u"sparse" || situation == u"just too big") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(situation == u"sparse" ? qint64(2) << 30 : (qint64(256) << 20) + 1));
+    }
 
     for (const bool entries : {false, true}) {
         platform::LineList lines;
@@ -412,6 +446,26 @@ void TestBadInput::unreadableFiles()
             QCOMPARE(lines.text(), QStringLiteral("1,2,3\r\n"));
             QCOMPARE(list.entries, QStringList{QStringLiteral("Beta")});
         }
+    }
+}
+
+// A file whose size on disk says less than it holds (it grows while it is read; the system's
+// own files under /proc say 0) is read no further than the limit.
+void TestBadInput::fileLargerThanItsSize()
+{
+    const QString status = QStringLiteral("/proc/self/status");
+    if (QFileInfo(status).size() != 0)
+        QSKIP("no /proc file that says it is empty");
+    QVERIFY(platform::readTextFile(status, 4096).text.startsWith(u"Name:"));
+    try {
+        platform::readTextFile(status, 64);
+        QFAIL("read past the limit");
+    } catch (const platform::FileFailure &failure) {
+        QCOMPARE(
+            failure.message(),
+            QStringLiteral("ファイル \"%1\" を開けません。ファイルが大きすぎます（65 バイト以上）。"
+                           "読み込めるのは 64 バイトまでです。")
+                .arg(status));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Failure.h"
 #include "LineList.h"
 #include "RecordTexts.h"
+#include "TextEncoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,8 @@ private slots:
     void injectedFault_data();
     void injectedFault();
     void fileSizeSignalLeavesOldFile();
+    void folderSyncFailsAfterRename_data();
+    void folderSyncFailsAfterRename();
 
     void refusedTarget_data();
     void refusedTarget();
@@ -189,6 +192,53 @@ void TestFaultInjection::fileSizeSignalLeavesOldFile()
     QCOMPARE(readAll(path), kOldBytes);
 }
 
+void TestFaultInjection::folderSyncFailsAfterRename_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("fileExists");
+    for (const char *kind : {"lines", "entries"}) {
+        QTest::addRow("%s, file exists", kind) << QString::fromLatin1(kind) << true;
+        QTest::addRow("%s, new file", kind) << QString::fromLatin1(kind) << false;
+    }
+}
+
+// Once the new file has been renamed into place the save has happened: a folder that cannot be
+// synced afterwards is noted on standard error, and the save succeeds.
+void TestFaultInjection::folderSyncFailsAfterRename()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, fileExists);
+
+    const QString name = kind == u"lines" ? QStringLiteral("Alpha.csv") : QStringLiteral("List.ls");
+    const QString path = m_dir->filePath(name);
+    if (fileExists)
+        writeAll(path, kOldBytes);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZZC_FAULT_SHIM));
+    environment.insert(QStringLiteral("ZZC_FAULT"), QStringLiteral("dirsync"));
+    // The folder itself, not only what lies in it.
+    environment.insert(QStringLiteral("ZZC_FAULT_DIR"), m_dir->path());
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       asan + (asan.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
+
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral(ZZC_SAVE_HELPER), QStringList{kind, path});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(child.readAllStandardOutput(), QByteArray());
+    const QString warning = QString::fromUtf8(child.readAllStandardError());
+    QVERIFY2(warning.contains(QDir::toNativeSeparators(path)) &&
+                 warning.contains(QStringLiteral("could not be synced")),
+             qPrintable(warning));
+
+    QCOMPARE(readAll(path),
+             platform::encodeText(RecordTexts::replacement(), platform::TextEncoding::Ansi).bytes);
+    QCOMPARE(strayFiles(m_dir->path(), {name}), QStringList());
+}
+
 void TestFaultInjection::refusedTarget_data()
 {
     QTest::addColumn<QString>("kind");
@@ -281,19 +331,25 @@ void TestFaultInjection::refusedTarget()
 void TestFaultInjection::linkIsFollowed_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("targetExists");
+    QTest::addColumn<int>("hops");          // links before the file
+    QTest::addColumn<bool>("targetExists"); // whether the last link points to a file
     for (const char *kind : {"lines", "entries"}) {
-        QTest::addRow("%s, link to a file", kind) << QString::fromLatin1(kind) << true;
-        QTest::addRow("%s, link to a file not there yet", kind)
-            << QString::fromLatin1(kind) << false;
+        QTest::addRow("%s, link to a file", kind) << QString::fromLatin1(kind) << 1 << true;
+        QTest::addRow("%s, link to a link to a file", kind)
+            << QString::fromLatin1(kind) << 2 << true;
+        QTest::addRow("%s, link to nothing", kind) << QString::fromLatin1(kind) << 1 << false;
+        QTest::addRow("%s, link to a link to nothing", kind)
+            << QString::fromLatin1(kind) << 2 << false;
     }
 }
 
 // A link the user made, say to keep a record file in another folder, is written through: the
-// file it points to gets the new content and the link stays a link.
+// file it points to gets the new content and the link stays a link. A link to nothing may
+// point anywhere, outside the program folder too: it is refused and nothing is created.
 void TestFaultInjection::linkIsFollowed()
 {
     QFETCH(QString, kind);
+    QFETCH(int, hops);
     QFETCH(bool, targetExists);
 
     const QString elsewhere = m_dir->filePath(QStringLiteral("elsewhere"));
@@ -302,16 +358,37 @@ void TestFaultInjection::linkIsFollowed()
     const QString link = m_dir->filePath(QStringLiteral("Alpha.csv"));
     if (targetExists)
         writeAll(target, kOldBytes);
-    QVERIFY(QFile::link(target, link));
+    QString pointsTo = target;
+    for (int hop = hops; hop > 1; --hop) {
+        const QString between = elsewhere + QStringLiteral("/link%1").arg(hop);
+        QVERIFY(QFile::link(pointsTo, between));
+        pointsTo = between;
+    }
+    QVERIFY(QFile::link(pointsTo, link));
 
-    save(kind, link);
-
+    if (targetExists) {
+        save(kind, link);
+        platform::LineList reloaded;
+        reloaded.loadFromFile(target);
+        QCOMPARE(reloaded.text(), RecordTexts::replacement());
+    } else {
+        try {
+            save(kind, link);
+            QFAIL("saved through a link to nothing");
+        } catch (const platform::FileFailure &failure) {
+            QCOMPARE(failure.message(),
+                     QStringLiteral(
+                         "ファイル \"%1\" を保存できません。リンク先のファイルが存在しません。")
+                         .arg(QDir::toNativeSeparators(link)));
+        }
+        QVERIFY(!QFileInfo::exists(target));
+    }
     QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
-    platform::LineList reloaded;
-    reloaded.loadFromFile(target);
-    QCOMPARE(reloaded.text(), RecordTexts::replacement());
-    QCOMPARE(strayFiles(elsewhere, {QStringLiteral("Alpha.csv")}), QStringList());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), pointsTo);
+    QStringList expected{QStringLiteral("Alpha.csv")};
+    for (int hop = hops; hop > 1; --hop)
+        expected << QStringLiteral("link%1").arg(hop);
+    QCOMPARE(strayFiles(elsewhere, expected), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestFaultInjection)

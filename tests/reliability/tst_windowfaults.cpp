@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <csignal>
@@ -50,6 +51,8 @@ class TestWindowFaults : public WindowTest
 private slots:
     void faultyFlow_data();
     void faultyFlow();
+    void folderSyncFails_data();
+    void folderSyncFails();
 
 private:
     void prepare() override;
@@ -231,12 +234,13 @@ void TestWindowFaults::faultyFlow_data()
         << Flow::RecordNew << Fault::ReadOnlyList << list << readOnlyFile;
     QTest::newRow("delete, List.ls 0444")
         << Flow::Delete << Fault::ReadOnlyList << list << readOnlyFile;
+    // Read before it is written, it fails to read.
     QTest::newRow("first play, List.ls is a folder")
         << Flow::RecordNew << Fault::ListIsAFolder << list
-        << QStringLiteral("通常のファイルではありません。");
+        << QStringLiteral("を開けません。フォルダーです。");
     QTest::newRow("delete, List.ls is a folder")
         << Flow::Delete << Fault::ListIsAFolder << list
-        << QStringLiteral("通常のファイルではありません。");
+        << QStringLiteral("を開けません。フォルダーです。");
 }
 
 void TestWindowFaults::faultyFlow()
@@ -290,7 +294,7 @@ void TestWindowFaults::faultyFlow()
         QVERIFY(!stillShown);
         QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("上書き保存しました")});
         const QByteArray now = m_folder->read(QStringLiteral("data/a.csv"));
-        QVERIFY2(now.startsWith(kRecordsA) && now.endsWith("3000,700,1\r\n"), now.constData());
+        QCOMPARE(now, kRecordsA + "3000,700,1\r\n");
         QCOMPARE(after, before);
         break;
     }
@@ -309,7 +313,9 @@ void TestWindowFaults::faultyFlow()
         QVERIFY(!stillShownAgain);
         QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("新規保存しました")});
         QCOMPARE(m_folder->read(QStringLiteral("data/c.csv")), QByteArray("3000,700,1\r\n"));
-        QVERIFY(m_folder->read(QStringLiteral("List.ls")).contains("c\r\n"));
+        // Listed once, however many times the first play was tried.
+        QCOMPARE(m_folder->read(QStringLiteral("List.ls")), kList + "c\r\n");
+        QCOMPARE(main().ListBox1->entries(), (QStringList{"a", "b", "c"}));
         break;
     }
     case Flow::Delete:
@@ -317,12 +323,24 @@ void TestWindowFaults::faultyFlow()
         faultOn();
         mainWindow()->N1Click();
         faultOff(nullptr);
-        // The record file goes first and stays gone; the list on screen has lost the entry.
+        if (fault == Fault::ListIsAFolder) {
+            // A list that cannot be read is never written over, and nothing else changes.
+            QVERIFY(m_folder->exists(QStringLiteral("data/a.csv")));
+            QCOMPARE(main().ListBox1->entries(), (QStringList{"a", "b"}));
+            select(QStringLiteral("a"));
+            mainWindow()->N1Click();
+            QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("b\r\n"));
+            QVERIFY(!m_folder->exists(QStringLiteral("data/a.csv")));
+            break;
+        }
+        // The record file went to the trash first; the list on screen has lost the entry, the
+        // list on disk has not, and the next delete writes it with that one change.
         QVERIFY(!m_folder->exists(QStringLiteral("data/a.csv")));
         QCOMPARE(main().ListBox1->entries(), QStringList{QStringLiteral("b")});
         select(QStringLiteral("b"));
         mainWindow()->N1Click();
-        QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray());
+        QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("a\r\n"));
+        QCOMPARE(main().ListBox1->entries(), QStringList{QStringLiteral("a")});
         QVERIFY(!m_folder->exists(QStringLiteral("data/b.csv")));
         break;
     case Flow::EditorSave: {
@@ -353,6 +371,84 @@ void TestWindowFaults::faultyFlow()
              qPrintable(errors.first()));
     QVERIFY2(errors.first().contains(reason), qPrintable(errors.first()));
     QCOMPARE(after.value(failedFile, "<none>"), before.value(failedFile, "<none>"));
+}
+
+void TestWindowFaults::folderSyncFails_data()
+{
+    QTest::addColumn<Flow>("flow");
+    QTest::addColumn<int>("saves");
+    QTest::newRow("record a play") << Flow::RecordKnown << 1;
+    QTest::newRow("first play") << Flow::RecordNew << 2; // List.ls, then the record file
+    QTest::newRow("delete") << Flow::Delete << 1;
+    QTest::newRow("editor") << Flow::EditorSave << 1;
+}
+
+// The folder cannot be synced once the new file is in place: the save has happened, so the
+// flow ends as a successful one, with a note on standard error only; a second press would
+// record the play twice.
+void TestWindowFaults::folderSyncFails()
+{
+    QFETCH(Flow, flow);
+    QFETCH(int, saves);
+
+    start();
+    qputenv("ZZC_FAULT", "dirsync");
+    qputenv("ZZC_FAULT_DIR", QFile::encodeName(m_folder->path(QString()).chopped(1)));
+    for (int i = 0; i < saves; ++i)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be synced after saving"));
+
+    main().Edit2->setText(QStringLiteral("3000"));
+    main().Edit3->setText(QStringLiteral("700"));
+    main().combobox1->setCurrentIndex(0);
+    bool itemFormStillShown = true;
+    const auto record = [&] {
+        ModalDriver driver([&](QWidget *) { QTest::mouseClick(items().Button1, Qt::LeftButton); });
+        QTest::mouseClick(main().Button1, Qt::LeftButton);
+        QVERIFY(driver.ran());
+        itemFormStillShown = driver.stillShown();
+    };
+    switch (flow) {
+    case Flow::RecordKnown:
+        select(QStringLiteral("a"));
+        main().Edit2->setText(QStringLiteral("3000"));
+        main().Edit3->setText(QStringLiteral("700"));
+        record();
+        QVERIFY(!itemFormStillShown);
+        QCOMPARE(m_dialogs->texts(), (QStringList{QStringLiteral("上書きしますか？"),
+                                                  QStringLiteral("上書き保存しました")}));
+        QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), kRecordsA + "3000,700,1\r\n");
+        QCOMPARE(main().skil01->text(), QStringLiteral("1733点 / 3回"));
+        break;
+    case Flow::RecordNew:
+        main().Edit1->setText(QStringLiteral("c"));
+        record();
+        QVERIFY(!itemFormStillShown);
+        QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("新規保存しました")});
+        QCOMPARE(m_folder->read(QStringLiteral("List.ls")), kList + "c\r\n");
+        QCOMPARE(m_folder->read(QStringLiteral("data/c.csv")), QByteArray("3000,700,1\r\n"));
+        break;
+    case Flow::Delete:
+        select(QStringLiteral("a"));
+        mainWindow()->N1Click();
+        QCOMPARE(m_dialogs->texts(), QStringList());
+        QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("b\r\n"));
+        QCOMPARE(main().Edit1->text(), QString());
+        break;
+    case Flow::EditorSave: {
+        main().Edit1->setText(QStringLiteral("a"));
+        ModalDriver driver([&](QWidget *) {
+            editor().Memo1->setPlainText(QStringLiteral("5000,900,3\n"));
+            QTest::mouseClick(editor().Button1, Qt::LeftButton);
+        });
+        mainWindow()->N2Click();
+        QVERIFY(driver.ran());
+        QVERIFY(!driver.stillShown());
+        QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("保存しました")});
+        QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), QByteArray("5000,900,3\r\n"));
+        break;
+    }
+    }
+    QCOMPARE(m_folder->read(QStringLiteral("data/b.csv")), kRecordsB);
 }
 
 // The fault shim has to be in the process from its start: the test starts itself once more

@@ -12,7 +12,10 @@
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -32,6 +35,13 @@ private slots:
     void characterListAtStart_data();
     void characterListAtStart();
     void leftoverTemporaryFilesAreNotData();
+    void unreadableFiles_data();
+    void unreadableFiles();
+    void listWithoutMark();
+    void listKeepsUtf8();
+    void linkToNothing();
+    void longLineInEditor_data();
+    void longLineInEditor();
 
 private:
     // Presses the main window's "記録" and, in the item form, its own "記録"; the item form
@@ -85,7 +95,7 @@ void TestWindowInput::characterName_data()
             QTest::newRow(row.row) << row.name << RuleTables::kRefusedName << false;
             break;
         case Name::TooLong:
-            QTest::newRow(row.row) << row.name << RuleTables::kNameTooLong << true;
+            QTest::newRow(row.row) << row.name << RuleTables::kNameTooLong << false;
             break;
         }
     }
@@ -110,14 +120,16 @@ void TestWindowInput::characterName()
         QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("新規保存しました")});
         QCOMPARE(m_folder->read(recordFile), QByteArray("100,10,1\r\n"));
         QVERIFY(!driver->stillShown());
+        // The next play replaces the file through a temporary name beside it, which must fit
+        // too.
+        const auto next = recordPlay(name, QStringLiteral("200"), QStringLiteral("20"));
+        QCOMPARE(m_dialogs->errors(), QStringList());
+        QCOMPARE(m_folder->read(recordFile), QByteArray("100,10,1\r\n200,20,1\r\n"));
     } else {
-        QCOMPARE(m_dialogs->texts().size(), 1);
-        QVERIFY2(m_dialogs->texts().first().contains(message),
-                 qPrintable(m_dialogs->texts().first()));
-        // Refused in the main window: no item form. Refused by the file system: the error box,
-        // and the item form stays for the user to close.
-        QCOMPARE(driver->ran(), listed);
-        QCOMPARE(driver->stillShown(), listed);
+        // Refused in the main window, in the plain message box: no item form, nothing written.
+        QCOMPARE(m_dialogs->messages(), QStringList{message});
+        QCOMPARE(m_dialogs->errors(), QStringList());
+        QVERIFY(!driver->ran());
     }
     expected.sort();
     QCOMPARE(everything(), expected);
@@ -300,6 +312,174 @@ void TestWindowInput::leftoverTemporaryFilesAreNotData()
     QCOMPARE(m_folder->read(QStringLiteral("List.ls.Ab12Cd")), garbage);
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv.Xy34Zw")), garbage);
     QCOMPARE(everything(), (QStringList{"List.ls", "List.ls.Ab12Cd", "data", "data/a.csv.Xy34Zw"}));
+}
+
+void TestWindowInput::unreadableFiles_data()
+{
+    QTest::addColumn<QString>("file"); // the record file of a, or the list
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("reason");
+
+    const QString notRegular = QStringLiteral("通常のファイルではありません。");
+    const QString tooBig = QStringLiteral("ファイルが大きすぎます（2,147,483,648 "
+                                          "バイト）。読み込めるのは 268,435,456 バイトまでです。");
+    for (const char *file : {"data/a.csv", "List.ls"}) {
+#ifndef Q_OS_WIN
+        // Windows has neither FIFOs nor /dev.
+        QTest::addRow("%s a FIFO", file) << file << "fifo" << notRegular;
+        QTest::addRow("%s a link to /dev/zero", file) << file << "dev zero" << notRegular;
+#endif
+        QTest::addRow("%s 2 GB sparse", file) << file << "sparse" << tooBig;
+    }
+    Q_UNUSED(notRegular);
+}
+
+// Never a hang or a crash: the error box names the file and the reason, and the main window is
+// there and goes on working.
+void TestWindowInput::unreadableFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, situation);
+    QFETCH(QString, reason);
+
+    m_folder->write(QStringLiteral("List.ls"), "a\r\n");
+    m_folder->write(QStringLiteral("data/a.csv"), "1000,500,1\r\n");
+    const QString path = m_folder->path(file);
+    QVERIFY(QFile::remove(path));
+#ifndef Q_OS_WIN
+    if (situation == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
+    if (situation == u"dev zero")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    if (situation == u"sparse") {
+        QFile sparse(path);
+        QVERIFY(sparse.open(QIODevice::WriteOnly));
+        QVERIFY(sparse.resize(qint64(2) << 30));
+    }
+    const QString error = QStringLiteral("ファイル \"%1\" を開けません。%2")
+                              .arg(QDir::toNativeSeparators(path), reason);
+
+    start();
+    if (file == u"List.ls") {
+        QCOMPARE(m_dialogs->errors(), QStringList{error});
+        QVERIFY(mainWindow()->isVisible());
+        QCOMPARE(main().ListBox1->count(), 0);
+        return;
+    }
+    select(QStringLiteral("a"));
+    QCOMPARE(m_dialogs->errors(), QStringList{error});
+    QCOMPARE(main().skil01->text(), QString());
+    // Recording a play for a loads the file first: the same box, and no item form.
+    const auto driver = recordPlay(QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("1"));
+    QVERIFY(!driver->ran());
+    QCOMPARE(m_dialogs->errors(), (QStringList{error, error}));
+    QVERIFY(main().Button1->isEnabled() && mainWindow()->isVisible());
+}
+
+// A list a Linux editor wrote, UTF-8 without a mark, shows its names, and the first play of a
+// new character writes it back so.
+void TestWindowInput::listWithoutMark()
+{
+    m_folder->write(QStringLiteral("List.ls"),
+                    QStringLiteral("ゲーム\r\nアルファ\r\nBeta\r\n").toUtf8());
+    start();
+    QStringList shown = main().ListBox1->entries();
+    shown.sort();
+    QCOMPARE(shown, (QStringList{"Beta", "アルファ", "ゲーム"}));
+
+    const auto driver =
+        recordPlay(QStringLiteral("ゾープ"), QStringLiteral("1"), QStringLiteral("1"));
+    QCOMPARE(m_dialogs->errors(), QStringList());
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")),
+             (main().ListBox1->entries().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
+                 .toUtf8());
+    QVERIFY(main().ListBox1->entries().contains(QStringLiteral("ゾープ")));
+}
+
+// After a save fell back to UTF-8 (a name code page 932 cannot hold), the list stays UTF-8, as
+// the record lines do, also once that name is deleted.
+void TestWindowInput::listKeepsUtf8()
+{
+    m_folder->write(QStringLiteral("List.ls"), cp932(QStringLiteral("アルファ\r\n")));
+    m_folder->write(QStringLiteral("data/アルファ.csv"), "1000,500,1\r\n");
+    start();
+    recordPlay(QStringLiteral("キャラ😀"), QStringLiteral("1"), QStringLiteral("1"));
+    const QByteArray mark("\xEF\xBB\xBF");
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")).left(3), mark);
+
+    select(QStringLiteral("キャラ😀"));
+    mainWindow()->N1Click(); // deletes the character named in the name box
+    recordPlay(QStringLiteral("ベータ"), QStringLiteral("1"), QStringLiteral("1"));
+
+    QCOMPARE(m_dialogs->errors(), QStringList());
+    QCOMPARE(main().ListBox1->entries(), (QStringList{"アルファ", "ベータ"}));
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")),
+             mark + QStringLiteral("アルファ\r\nベータ\r\n").toUtf8());
+}
+
+// data/Ghost.csv links to a file that does not exist, outside the program folder. Ghost is
+// not taken for a new character: its record file fails to load, naming the missing target,
+// before anything is written, and nothing is created where the link points.
+void TestWindowInput::linkToNothing()
+{
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("Ghost.csv"));
+    const QString link = m_folder->path(QStringLiteral("data/Ghost.csv"));
+    m_folder->write(QStringLiteral("List.ls"), "Ghost\r\n");
+    QVERIFY(QFile::link(target, link));
+    start();
+    const QString error =
+        QStringLiteral("ファイル \"%1\" を開けません。リンク先のファイルが存在しません。")
+            .arg(link);
+
+    select(QStringLiteral("Ghost"));
+    QCOMPARE(m_dialogs->errors(), QStringList{error});
+    const auto driver =
+        recordPlay(QStringLiteral("Ghost"), QStringLiteral("100"), QStringLiteral("10"));
+    QVERIFY(!driver->ran());
+    QCOMPARE(m_dialogs->errors(), (QStringList{error, error}));
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("Ghost\r\n"));
+    QVERIFY(!QFileInfo::exists(target));
+    QVERIFY(QFileInfo(link).isSymLink());
+
+    // A new character whose record file is such a link fares the same: nothing is listed.
+    QVERIFY(QFile::link(target, m_folder->path(QStringLiteral("data/Phantom.csv"))));
+    recordPlay(QStringLiteral("Phantom"), QStringLiteral("100"), QStringLiteral("10"));
+    QCOMPARE(m_dialogs->errors().size(), 3);
+    QCOMPARE(main().ListBox1->entries(), QStringList{QStringLiteral("Ghost")});
+    QVERIFY(!QFileInfo::exists(target));
+}
+
+void TestWindowInput::longLineInEditor_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("one 10 MB line") << QByteArray("1000,500,") + QByteArray(10 << 20, ' ') + "1";
+    // A character outside the BMP where the first piece would end, and a zero width space the
+    // text holds itself in a short line.
+    const QByteArray emoji = QStringLiteral("😀").toUtf8();
+    QTest::newRow("long line among short ones")
+        << QByteArray("1000,500,1\r\n") + QByteArray(4095, '7') + emoji + QByteArray(20000, '8') +
+               "\r\n2000,-50,2\r\n";
+    QTest::newRow("long line and a zero width space")
+        << QByteArray(20000, '7') + "\r\n" + QStringLiteral("a\u200Bb\r\n").toUtf8();
+}
+
+// The editor shows a record file with a very long line and saves it back byte for byte.
+void TestWindowInput::longLineInEditor()
+{
+    QFETCH(QByteArray, bytes);
+
+    m_folder->write(QStringLiteral("List.ls"), "a\r\n");
+    m_folder->write(QStringLiteral("data/a.csv"), bytes);
+    start();
+    main().Edit1->setText(QStringLiteral("a"));
+    ModalDriver driver([this](QWidget *) { QTest::mouseClick(editor().Button1, Qt::LeftButton); });
+    mainWindow()->N2Click();
+
+    QVERIFY(driver.ran());
+    QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), bytes);
 }
 
 QTEST_MAIN(TestWindowInput)

@@ -59,15 +59,32 @@ QStringList RecordingDialogs::errors() const
     return out;
 }
 
-ProgramFolder::ProgramFolder()
+ProgramFolder::ProgramFolder() : m_home(qgetenv("HOME")), m_dataHome(qgetenv("XDG_DATA_HOME"))
 {
     QDir(m_dir.path()).mkdir(QStringLiteral("data"));
     platform::setProgramFileForTesting(path(QStringLiteral("ZorpZorpCounter")));
+    QDir(m_homeDir.path()).mkpath(QStringLiteral(".local/share"));
+    qputenv("HOME", QFile::encodeName(m_homeDir.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home(QStringLiteral(".local/share"))));
+}
+
+ProgramFolder::~ProgramFolder()
+{
+    qputenv("HOME", m_home);
+    if (m_dataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", m_dataHome);
 }
 
 QString ProgramFolder::path(const QString &relative) const
 {
     return m_dir.filePath(relative);
+}
+
+QString ProgramFolder::home(const QString &relative) const
+{
+    return m_homeDir.filePath(relative);
 }
 
 void ProgramFolder::write(const QString &relative, const QByteArray &bytes) const

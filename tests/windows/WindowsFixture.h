@@ -39,13 +39,18 @@ public:
     QStringList errors() const;   // error boxes only
 };
 
-// A program folder of its own, with data/, in which the windows run.
+// A program folder of its own, with data/, in which the windows run. The user's home is a
+// folder of its own too (with .local/share), so that a deleted record file goes to a trash of
+// the test's and never to the real user's.
 class ProgramFolder
 {
 public:
     ProgramFolder();
+    ~ProgramFolder();
 
     QString path(const QString &relative) const;
+    // A path in the user's home of the test.
+    QString home(const QString &relative) const;
     void write(const QString &relative, const QByteArray &bytes) const;
     QByteArray read(const QString &relative) const;
     bool exists(const QString &relative) const;
@@ -56,6 +61,9 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_homeDir;
+    QByteArray m_home;
+    QByteArray m_dataHome;
 };
 
 // Creates the three windows as the program does (the main window, whose creation loads the

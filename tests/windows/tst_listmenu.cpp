@@ -156,13 +156,16 @@ void TestListMenu::deleteCharacter()
 
 void TestListMenu::deleteWritesListBeforeSorting()
 {
-    QFile::remove(m_folder->path(QStringLiteral("List.ls")));
+    // A list that failed to load at start stays unsorted; by the time of the delete it reads.
+    m_folder->makeUnreadable(QStringLiteral("List.ls"));
     start();
-    main().ListBox1->addEntry(QStringLiteral("b"));
-    main().ListBox1->addEntry(QStringLiteral("a"));
+    QCOMPARE(m_dialogs->errors().size(), 1);
+    QFile::remove(m_folder->path(QStringLiteral("List.ls")));
+    m_folder->write(QStringLiteral("List.ls"), "b\r\na\r\n");
     main().Edit1->setText(QStringLiteral("zz"));
     mainWindow()->N1Click();
 
+    QCOMPARE(m_dialogs->errors().size(), 1);
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("b\r\na\r\n"));
     QVERIFY(main().ListBox1->isSorted());
     QCOMPARE(main().ListBox1->entries(), (QStringList{"a", "b"}));

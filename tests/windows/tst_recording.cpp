@@ -195,11 +195,11 @@ void TestRecording::closedItemFormKeepsListedName()
     QVERIFY(!m_folder->exists(QStringLiteral("data/a.csv")));
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("a\r\n"));
 
-    // Esc closes nothing; the title-bar close did, and pressing again lists the name twice.
+    // Esc closes nothing; the title-bar close did, and pressing again lists the name once.
     const auto second = pressRecord([](QWidget *form) { QTest::keyClick(form, Qt::Key_Escape); });
     QVERIFY(second->stillShown());
-    QCOMPARE(main().ListBox1->entries(), (QStringList{QStringLiteral("a"), QStringLiteral("a")}));
-    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("a\r\na\r\n"));
+    QCOMPARE(main().ListBox1->entries(), QStringList{QStringLiteral("a")});
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("a\r\n"));
     QCOMPARE(m_dialogs->boxes.size(), 0);
 }
 
@@ -359,7 +359,9 @@ void TestRecording::failedSummaryKeepsWrittenFile()
 
     const auto driver = pressRecord();
 
-    QVERIFY(driver->stillShown());
+    // The play is saved, so the recording ends as a successful one: no second press can
+    // record it again.
+    QVERIFY(!driver->stillShown());
     QCOMPARE(m_dialogs->messages().last(), QStringLiteral("上書き保存しました"));
     QCOMPARE(m_dialogs->boxes.last().kind, DialogKind::Error);
     QVERIFY(m_dialogs->boxes.last().text.contains(QStringLiteral("\"x\"")));
@@ -367,8 +369,9 @@ void TestRecording::failedSummaryKeepsWrittenFile()
              QByteArray("100,1,1\r\nx,1,2\r\n300,3,1\r\n"));
     QCOMPARE(main().skil01->text(), QStringLiteral("200点 / 2回"));
     QCOMPARE(main().skil02->text(), QStringLiteral("before"));
-    QCOMPARE(main().ListBox1->entries(), QStringList{QStringLiteral("b")});
-    QCOMPARE(main().Edit2->text(), QStringLiteral("300"));
+    QCOMPARE(main().ListBox1->entries(), (QStringList{"b", "c"}));
+    QCOMPARE(main().Edit2->text(), QString());
+    QCOMPARE(main().Edit3->text(), QString());
 }
 
 void TestRecording::unreadableListAtEnd()
@@ -381,13 +384,14 @@ void TestRecording::unreadableListAtEnd()
 
     const auto driver = pressRecord();
 
-    QVERIFY(driver->stillShown());
+    QVERIFY(!driver->stillShown());
+    QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("上書き保存しました")});
     QCOMPARE(m_dialogs->errors().size(), 1);
     QVERIFY(m_dialogs->errors().first().contains(QStringLiteral("List.ls")));
     QCOMPARE(m_folder->read(QStringLiteral("data/b.csv")), QByteArray("300,3,6\r\n"));
     QCOMPARE(main().skil06->text(), QStringLiteral("300点 / 1回"));
-    QCOMPARE(main().Edit2->text(), QStringLiteral("300"));
-    QCOMPARE(main().Edit3->text(), QStringLiteral("3"));
+    QCOMPARE(main().Edit2->text(), QString());
+    QCOMPARE(main().Edit3->text(), QString());
 }
 
 QTEST_MAIN(TestRecording)

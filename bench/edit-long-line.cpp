@@ -1,0 +1,88 @@
+// edit-long-line FILE: opens a copy of the record file FILE in the real record editor
+// (offscreen, in a scratch program folder) as 選択したファイルを開く does, and prints the
+// milliseconds from the menu command until the editor has laid out and painted the text, then
+// the milliseconds 保存 takes to write it back and update the summary, then "same" or "DIFFERENT"
+// for the saved bytes against FILE.
+
+#include "Dialogs.h"
+#include "ProgramPaths.h"
+#include "ProgramStart.h"
+#include "Unit17.h"
+#include "Unit19.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// The boxes the editor shows (保存しました, or the summary's complaint about a garbage line)
+// are answered at once: they are not what is measured.
+class SilentDialogs : public platform::DialogHandler
+{
+public:
+    bool show(platform::DialogKind, const QString &) override { return true; }
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    program::setUpApplication(app);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: edit-long-line FILE\n");
+        return 2;
+    }
+    const QString original = QString::fromLocal8Bit(argv[1]);
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("data"));
+    const QString recordFile = folder.filePath(QStringLiteral("data/bench.csv"));
+    if (!QFile::copy(original, recordFile))
+        return 2;
+    platform::setProgramFileForTesting(folder.filePath(QStringLiteral("ZorpZorpCounter")));
+    SilentDialogs dialogs;
+    platform::setDialogHandler(&dialogs);
+
+    program::createWindows();
+    Form17->show();
+    Form17->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("bench"));
+    auto *memo = Form10->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    auto *save = Form10->findChild<QPushButton *>(QStringLiteral("Button1"));
+
+    QElapsedTimer timer;
+    double shownMs = -1;
+    double savedMs = -1;
+    // Runs inside the editor's own modal loop, once it is up.
+    QTimer::singleShot(0, [&] {
+        memo->viewport()->repaint();
+        shownMs = timer.nsecsElapsed() / 1e6;
+        timer.restart();
+        QTest::mouseClick(save, Qt::LeftButton);
+        savedMs = timer.nsecsElapsed() / 1e6;
+        Form10->close();
+    });
+    timer.start();
+    Form17->N2Click();
+
+    const bool same = readAll(recordFile) == readAll(original);
+    std::printf("%.1f\n%.1f\n%s\n", shownMs, savedMs, same ? "same" : "DIFFERENT");
+    program::destroyWindows();
+    return same ? 0 : 1;
+}
