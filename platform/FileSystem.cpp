@@ -281,9 +281,9 @@ void writeFileSafely(const QString &path, const QByteArray &bytes)
         failSave(
             path,
             QStringLiteral("\"%1\" はフォルダーではありません。").arg(shown(folder.filePath())));
-    // Root may write anywhere, but a file or folder the user has made read-only stays so. On
-    // Windows a folder's read-only attribute only marks a customised folder and keeps no one
-    // from writing in it; a file's is what its permissions show there.
+        // Root may write anywhere, but a file or folder the user has made read-only stays so. On
+        // Windows a folder's read-only attribute only marks a customised folder and keeps no one
+        // from writing in it; a file's is what its permissions show there.
 #ifndef Q_OS_WIN
     if (!(folder.permissions() & kAnyWrite))
         failSave(path, QStringLiteral("フォルダーが読み取り専用です。"));

@@ -314,7 +314,13 @@ namespace {
 
 QByteArray cp932(const QString &text)
 {
+#ifdef Q_OS_WIN
+    // Qt for Windows is built without ICU; these rows only run where the system's code page is
+    // 932, which then converts.
+    return platform::encodeAnsi(text).value_or(QByteArray());
+#else
     return QStringEncoder("windows-932")(text);
+#endif
 }
 
 } // namespace
@@ -328,8 +334,11 @@ void TestTextFiles::encodingWithoutMark_data()
     QTest::addColumn<TextEncoding>("encoding");
     QTest::addColumn<QString>("text");
 
-    const auto ansi = [](const char *row, const QString &text) {
-        QTest::newRow(row) << cp932(text) << TextEncoding::Ansi << text;
+    // The rows of code page 932 texts hold only where that is the ANSI code page.
+    const bool cp932System = platform::ansiCodePage() == 932;
+    const auto ansi = [&](const char *row, const QString &text) {
+        if (cp932System)
+            QTest::newRow(row) << cp932(text) << TextEncoding::Ansi << text;
     };
     const auto utf8 = [](const char *row, const QString &text) {
         QTest::newRow(row) << text.toUtf8() << TextEncoding::Utf8WithoutMark << text;
@@ -352,14 +361,16 @@ void TestTextFiles::encodingWithoutMark_data()
     ansi("plain ASCII", QStringLiteral("Alpha\r\nBeta\r\n"));
     // UTF-8 whose only characters beyond ASCII are two bytes long is what half-width kana
     // make: it reads as code page 932 (and is written back byte for byte).
-    QTest::newRow("UTF-8 with two-byte characters only")
-        << QByteArray("Caf\xC3\xA9\r\n") << TextEncoding::Ansi << QStringLiteral("Cafﾃｩ\r\n");
-    QTest::newRow("a line of UTF-8 beside a line of code page 932")
-        << QStringLiteral("ゲーム\r\n").toUtf8() + cp932(QStringLiteral("アルファ\r\n"))
-        << TextEncoding::Ansi << QStringLiteral("繧ｲ繝ｼ繝\uFFFD\r\nアルファ\r\n");
-    QTest::newRow("UTF-8 encoded surrogate")
-        << QByteArray("\xED\xA0\x80\xE3\x81\x82") << TextEncoding::Ansi
-        << QStringLiteral("\u605D\uFFFD縺\uFFFD");
+    if (cp932System) {
+        QTest::newRow("UTF-8 with two-byte characters only")
+            << QByteArray("Caf\xC3\xA9\r\n") << TextEncoding::Ansi << QStringLiteral("Cafﾃｩ\r\n");
+        QTest::newRow("a line of UTF-8 beside a line of code page 932")
+            << QStringLiteral("ゲーム\r\n").toUtf8() + cp932(QStringLiteral("アルファ\r\n"))
+            << TextEncoding::Ansi << QStringLiteral("繧ｲ繝ｼ繝\uFFFD\r\nアルファ\r\n");
+        QTest::newRow("UTF-8 encoded surrogate")
+            << QByteArray("\xED\xA0\x80\xE3\x81\x82") << TextEncoding::Ansi
+            << QStringLiteral("\u605D\uFFFD縺\uFFFD");
+    }
 
     utf8("UTF-8 names", QStringLiteral("ゲーム\r\nアルファ\r\nBeta\r\n"));
     utf8("UTF-8 emoji", QStringLiteral("キャラ😀\r\n"));
@@ -373,6 +384,8 @@ void TestTextFiles::encodingWithoutMark_data()
     // The known limit: a level-2 kanji whose second byte is 80 to BF right before a half-width
     // kana, or before two kana of the right rows, is valid UTF-8 of a kana or kanji, and both
     // readings are Japanese. Such rare kanji hardly ever make up a whole file.
+    if (!cp932System)
+        return;
     QTest::newRow("level-2 kanji before a half-width kana, alone in the file")
         << cp932(QStringLiteral("繧ｲ")) << TextEncoding::Utf8WithoutMark << QStringLiteral("ゲ");
     QTest::newRow("level-2 kanji before hiragana, alone in the file")

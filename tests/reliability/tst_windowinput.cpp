@@ -401,7 +401,7 @@ void TestWindowInput::listWithoutMark()
 // the record lines do, also once that name is deleted.
 void TestWindowInput::listKeepsUtf8()
 {
-    m_folder->write(QStringLiteral("List.ls"), cp932(QStringLiteral("アルファ\r\n")));
+    m_folder->write(QStringLiteral("List.ls"), ansiFile(QStringLiteral("アルファ\r\n")));
     m_folder->write(QStringLiteral("data/アルファ.csv"), "1000,500,1\r\n");
     start();
     recordPlay(QStringLiteral("キャラ😀"), QStringLiteral("1"), QStringLiteral("1"));
