@@ -9,11 +9,17 @@
 
 namespace platform {
 
+#ifdef Q_OS_WIN
+// AnsiCodePage_win.cpp: the text in the system's code page through the Windows API, or nothing
+// when the system reports a character it has no place for.
+std::optional<QByteArray> encodeInSystemCodePage(QStringView text);
+#endif
+
 namespace {
 
-constexpr char16_t kReplacement = 0xFFFD;
-
 #ifndef Q_OS_WIN
+
+constexpr char16_t kReplacement = 0xFFFD;
 
 // Code page 932 as Windows maps it. The double-byte table comes from the toolkit's converter,
 // asked once for every lead and trail byte pair. It is not used byte by byte because that
@@ -133,6 +139,11 @@ QString decodeAnsi(QByteArrayView bytes)
 
 #ifndef Q_OS_WIN
 
+unsigned ansiCodePage()
+{
+    return 932;
+}
+
 char16_t *AnsiDecoder::decode(QByteArrayView bytes, char16_t *out)
 {
     // Record files are almost always plain ASCII digits and commas, which mean the same in
@@ -165,19 +176,6 @@ char16_t *AnsiDecoder::finish(char16_t *out)
     return out;
 }
 
-#else
-
-char16_t *AnsiDecoder::decode(QByteArrayView bytes, char16_t *out)
-{
-    return reinterpret_cast<char16_t *>(
-        m_decoder.appendToBuffer(reinterpret_cast<QChar *>(out), bytes));
-}
-
-char16_t *AnsiDecoder::finish(char16_t *out)
-{
-    return out;
-}
-
 #endif
 
 std::optional<QByteArray> encodeAnsi(QStringView text)
@@ -186,13 +184,15 @@ std::optional<QByteArray> encodeAnsi(QStringView text)
         return text.toLatin1();
 #ifndef Q_OS_WIN
     QStringEncoder encoder("windows-932", QStringConverter::Flag::Stateless);
+    std::optional<QByteArray> bytes = encoder.encode(text);
+    if (encoder.hasError())
+        return std::nullopt;
 #else
-    QStringEncoder encoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+    std::optional<QByteArray> bytes = encodeInSystemCodePage(text);
 #endif
-    QByteArray bytes = encoder.encode(text);
     // The converter may also fall back to a look-alike without reporting it; reading the
     // bytes back shows whether every character kept its place.
-    if (encoder.hasError() || decodeAnsi(bytes) != text)
+    if (!bytes || decodeAnsi(*bytes) != text)
         return std::nullopt;
     return bytes;
 }

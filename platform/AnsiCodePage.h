@@ -4,9 +4,6 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
-#ifdef Q_OS_WIN
-#include <QStringDecoder>
-#endif
 
 #include <optional>
 
@@ -14,7 +11,12 @@ namespace platform {
 
 // The system's legacy ANSI code page. Files written by the program on a Japanese Windows
 // system are in code page 932, so outside Windows that is the code page used for files without
-// a byte-order mark.
+// a byte-order mark. On Windows it is the system's own (GetACP()), converted by the system with
+// the same rules: a byte or pair that stands for no character becomes U+FFFD, and a text is
+// only encoded when every character has an exact place.
+
+// The number of that code page: 932 outside Windows.
+unsigned ansiCodePage();
 
 // Decodes bytes in the ANSI code page; bytes that do not form a character become U+FFFD.
 QString decodeAnsi(QByteArrayView bytes);
@@ -32,10 +34,9 @@ public:
     char16_t *finish(char16_t *out);
 
 private:
+    // A lead byte cut off at the end of the last piece; on Windows with UTF-8 as the ANSI code
+    // page, the up to three bytes of a cut sequence, packed with their count.
     int m_pendingLead = -1;
-#ifdef Q_OS_WIN
-    QStringDecoder m_decoder{QStringConverter::System};
-#endif
 };
 
 // Encodes the text in the ANSI code page, or returns nothing when some character has no exact

@@ -12,15 +12,19 @@
 #include <cerrno>
 #include <cstring>
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace platform {
+
+#ifdef Q_OS_WIN
+// FileSystem_win.cpp: puts the bytes in the target's place the Windows way. Returns the reason
+// for the user when a step fails; the target then stays as it was.
+QString replaceFileContents(const QString &target, const QByteArray &bytes);
+#endif
 
 namespace {
 
@@ -84,7 +88,8 @@ QString resolveLinks(const QString &path)
     return info.filePath();
 }
 
-// The name QSaveFile gives its temporary file: the target's name and ".XXXXXX".
+// The name a save gives its temporary file (QSaveFile, and FileSystem_win.cpp on Windows): the
+// target's name and ".XXXXXX".
 constexpr qsizetype kTemporarySuffix = 7;
 
 // The longest file name the folder's file system holds, in the units nameLength counts.
@@ -113,23 +118,17 @@ QString withDigitGroups(qint64 n)
     return QLocale(QLocale::Japanese, QLocale::Japan).toString(n);
 }
 
+#ifndef Q_OS_WIN
+
 bool syncToDisk(int fd)
 {
-#ifdef Q_OS_WIN
-    return _commit(fd) == 0;
-#else
     return ::fsync(fd) == 0;
-#endif
 }
 
 // After the rename the folder entry itself has to reach the disk, or a power cut could bring
 // back the old file.
 bool syncFolder(const QString &folder)
 {
-#ifdef Q_OS_WIN
-    Q_UNUSED(folder);
-    return true;
-#else
     const int fd =
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -139,19 +138,16 @@ bool syncFolder(const QString &folder)
     ::close(fd);
     errno = error;
     return ok;
-#endif
 }
 
 void keepPermissions(QSaveFile &file, const QFileInfo &target)
 {
-#ifndef Q_OS_WIN
     struct stat st;
     if (::stat(QFile::encodeName(target.filePath()).constData(), &st) == 0)
         ::fchmod(file.handle(), st.st_mode & 07777);
-#else
-    file.setPermissions(target.permissions());
-#endif
 }
+
+#endif
 
 // Whether the freedesktop home trash, the one every other trash falls back to, is there or can
 // be made. Where it cannot, Qt 6.4 moves the file into a "files" folder below the working
@@ -285,9 +281,13 @@ void writeFileSafely(const QString &path, const QByteArray &bytes)
         failSave(
             path,
             QStringLiteral("\"%1\" はフォルダーではありません。").arg(shown(folder.filePath())));
-    // Root may write anywhere, but a file or folder the user has made read-only stays so.
+        // Root may write anywhere, but a file or folder the user has made read-only stays so. On
+        // Windows a folder's read-only attribute only marks a customised folder and keeps no one
+        // from writing in it; a file's is what its permissions show there.
+#ifndef Q_OS_WIN
     if (!(folder.permissions() & kAnyWrite))
         failSave(path, QStringLiteral("フォルダーが読み取り専用です。"));
+#endif
     if (target.exists()) {
         if (!target.isFile())
             failSave(path, QStringLiteral("通常のファイルではありません。"));
@@ -295,6 +295,10 @@ void writeFileSafely(const QString &path, const QByteArray &bytes)
             failSave(path, QStringLiteral("ファイルが読み取り専用です。"));
     }
 
+#ifdef Q_OS_WIN
+    if (const QString reason = replaceFileContents(target.filePath(), bytes); !reason.isEmpty())
+        failSave(path, reason);
+#else
     QSaveFile file(target.filePath());
     file.setDirectWriteFallback(false);
     errno = 0;
@@ -324,6 +328,7 @@ void writeFileSafely(const QString &path, const QByteArray &bytes)
         qWarning("ZorpZorpCounter: the folder of \"%s\" could not be synced after saving: %s",
                  qUtf8Printable(shown(path)), std::strerror(error));
     }
+#endif
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QObject>
 
 #include <cstdlib>
 
@@ -93,18 +94,19 @@ bool ProgramLock::listenForRaise(std::function<void()> raise)
         return false;
     m_raise = std::move(raise);
     const QString name = serverName(m_folder);
-    m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(serverOptions());
+    auto *server = new QLocalServer;
+    m_server.reset(server);
+    server->setSocketOptions(serverOptions());
     // Holding the lock, this is the only program on the folder: a name left by a killed one
     // (a socket file where the name is a path) is ours to take.
     if (!(serverOptions() & QLocalServer::AbstractNamespaceOption))
         QLocalServer::removeServer(name);
-    if (!m_server->listen(name)) {
+    if (!server->listen(name)) {
         m_server.reset();
         return false;
     }
-    QObject::connect(m_server.get(), &QLocalServer::newConnection, m_server.get(), [this] {
-        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+    QObject::connect(server, &QLocalServer::newConnection, server, [this, server] {
+        while (QLocalSocket *socket = server->nextPendingConnection()) {
             QObject::connect(socket, &QLocalSocket::disconnected, socket,
                              &QLocalSocket::deleteLater);
             QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {

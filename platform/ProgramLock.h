@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-class QLocalServer;
+class QObject;
 
 namespace platform {
 
@@ -49,7 +49,9 @@ private:
     QString m_folder;
     QLockFile m_lock;
     State m_state = State::Unavailable;
-    std::unique_ptr<QLocalServer> m_server;
+    // The local server, where the build has one; held as its base so that this header, and a
+    // build without Qt Network, need not know the type.
+    std::unique_ptr<QObject> m_server;
     std::function<void()> m_raise;
 };
 

@@ -3,16 +3,45 @@
 #include "FileSystem.h"
 
 #include <algorithm>
+#include <string>
 
 namespace records {
 
 namespace {
 
-// Separators, and the control characters: C0, DEL and C1 (U+0080 to U+009F).
+// Separators, the control characters (C0, DEL and C1, U+0080 to U+009F), and the characters a
+// Windows file name cannot hold. Data folders move between Windows and other systems, so a name
+// is refused everywhere when Windows could not hold its record file: a record file made here
+// under such a name could not be copied to Windows, or would there name an alternate data
+// stream (":") instead.
 bool isForbidden(QChar c)
 {
+    static constexpr char16_t kWindowsReserved[] = u"<>:\"|?*";
     return c == u'/' || c == u'\\' || c.unicode() < 0x20 ||
-           (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+           (c.unicode() >= 0x7F && c.unicode() <= 0x9F) ||
+           std::char_traits<char16_t>::find(kWindowsReserved, 7, c.unicode());
+}
+
+// CON, PRN, AUX, NUL, COM0 to COM9 and LPT0 to LPT9 (also with the superscript digits ¹ ² ³)
+// name devices on Windows, alone or before any extension, in any case and with blanks after.
+bool isWindowsDeviceName(const QString &name)
+{
+    const QString base = name.left(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
+    QStringView stem = QStringView(base);
+    while (stem.endsWith(u' '))
+        stem.chop(1);
+    for (const char16_t *device : {u"CON", u"PRN", u"AUX", u"NUL"}) {
+        if (stem.compare(device, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    if (stem.size() != 4)
+        return false;
+    const QStringView prefix = stem.first(3);
+    if (prefix.compare(u"COM", Qt::CaseInsensitive) != 0 &&
+        prefix.compare(u"LPT", Qt::CaseInsensitive) != 0)
+        return false;
+    const char16_t digit = stem.at(3).unicode();
+    return (digit >= u'0' && digit <= u'9') || digit == u'¹' || digit == u'²' || digit == u'³';
 }
 
 } // namespace
@@ -26,7 +55,10 @@ QString recordFilePath(const platform::ProgramPaths &paths, const QString &name)
 {
     if (name.isEmpty())
         throw CharacterNameRefused(QStringLiteral("キャラクター名が入力されていません"));
-    if (name == u"." || name == u".." || std::any_of(name.begin(), name.end(), isForbidden))
+    // A final dot or blank is dropped by Windows from many names it is given ("a." and "a"
+    // are one name to it), so such a name is refused with the others; "." and ".." are too.
+    if (name.endsWith(u'.') || name.endsWith(u' ') ||
+        std::any_of(name.begin(), name.end(), isForbidden) || isWindowsDeviceName(name))
         throw CharacterNameRefused(QStringLiteral("キャラクター名に使えない文字が含まれています"));
     // Refused before anything is written: the first play would save, but every later save
     // needs a temporary name beside the file, which is longer still.

@@ -19,9 +19,11 @@ public:
 
 // The record file of a character: data/<name>.csv. This is the one place a name becomes a
 // path, so it refuses, by throwing CharacterNameRefused, every name that would lead outside the
-// data folder or name no ordinary file: the empty name, "." and "..", names holding "/", "\"
-// or a control character (C0, DEL or C1), and names too long for the data folder's file
-// system to hold as a record file and as the temporary file of its safe save.
+// data folder or name no ordinary file, here or on Windows: the empty name, names holding "/",
+// "\", a control character (C0, DEL or C1) or one of < > : " | ? *, names ending in a dot or a
+// blank (so "." and ".." too), the Windows device names (CON, NUL, COM1, LPT1...) alone or
+// before an extension, and names too long for the data folder's file system to hold as a
+// record file and as the temporary file of its safe save.
 QString recordFilePath(const platform::ProgramPaths &paths, const QString &name);
 
 } // namespace records

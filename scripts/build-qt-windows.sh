@@ -4,7 +4,8 @@
 # is packaged, and a cross build needs host tools of the same version as the target's Qt, which
 # Debian's qt6-base-dev-tools are.
 # Usage: scripts/build-qt-windows.sh          (prefix: $ZZC_QT_WINDOWS, default below)
-# Prints the prefix on its last line. Does nothing when the prefix is already complete.
+# Prints the prefix on its last line. Does nothing when the prefix is already complete; the
+# base (.base-complete) and Qt Charts (.complete: everything) are finished separately.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
@@ -50,45 +51,51 @@ fetch_source() { # package -> prints the unpacked source folder
     echo "$folder"
 }
 
+# The toolchain file is copied into the cache once: the Qt build keeps referring to it, and Qt's
+# own toolchain file chains it for every project built with this Qt. A copy already there is
+# kept, as changing it would make the finished Qt build configure itself again.
 toolchain=$work/mingw-w64-x86_64.cmake
-cat >"$toolchain" <<'EOF'
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-EOF
+[ -f "$toolchain" ] || cp cmake/mingw-w64-x86_64.cmake "$toolchain"
 
 jobs=$(nproc)
-base_src=$(fetch_source qt6-base)
-echo "Building Qt for Windows from $base_src into $prefix"
-# tabletevent: Debian's source leaves out the tablet header the Windows platform plugin includes.
-# dynamicgl: Qt 6.4.2's Windows window code does not compile with it when OpenGL is off.
-cmake -S "$base_src" -B "$work/build-base" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_opengl=OFF -DFEATURE_dbus=OFF \
-    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_icu=OFF \
-    -DFEATURE_tabletevent=OFF -DFEATURE_dynamicgl=OFF >"$work/configure-base.log"
-cmake --build "$work/build-base" -j"$jobs"
-cmake --install "$work/build-base" >/dev/null
+if [ ! -f "$prefix/.base-complete" ]; then
+    base_src=$(fetch_source qt6-base)
+    echo "Building Qt for Windows from $base_src into $prefix"
+    # Qt Network stays on: the program's single-instance lock is a QLocalServer.
+    # tabletevent: Debian's source leaves out the tablet header the Windows platform plugin
+    # includes. dynamicgl: Qt 6.4.2's Windows window code does not compile with it when OpenGL
+    # is off.
+    cmake -S "$base_src" -B "$work/build-base" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+        -DFEATURE_sql=OFF -DFEATURE_opengl=OFF -DFEATURE_dbus=OFF \
+        -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_icu=OFF \
+        -DFEATURE_tabletevent=OFF -DFEATURE_dynamicgl=OFF >"$work/configure-base.log"
+    cmake --build "$work/build-base" -j"$jobs"
+    cmake --install "$work/build-base" >/dev/null
+    touch "$prefix/.base-complete"
+fi
 
-if [ "${ZZC_QT_WINDOWS_CHARTS:-1}" = 1 ]; then
+# Qt Charts draws the trends; the program also builds without it, so a failure here leaves the
+# base usable and is tried again on the next run.
+build_charts() {
+    local charts_src
     charts_src=$(fetch_source qt6-charts)
     echo "Building Qt Charts for Windows from $charts_src"
     "$prefix/bin/qt-cmake" -S "$charts_src" -B "$work/build-charts" -G Ninja \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DCMAKE_BUILD_TYPE=Release -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
-        >"$work/configure-charts.log"
-    cmake --build "$work/build-charts" -j"$jobs"
-    cmake --install "$work/build-charts" >/dev/null
+        >"$work/configure-charts.log" &&
+        cmake --build "$work/build-charts" -j"$jobs" &&
+        cmake --install "$work/build-charts" >/dev/null
+}
+if [ "${ZZC_QT_WINDOWS_CHARTS:-1}" = 1 ] && ! build_charts; then
+    echo "Qt Charts for Windows did not build (see $work/configure-charts.log and the output" \
+        "above); Qt for Windows is usable without it." >&2
+    echo "$prefix"
+    exit 0
 fi
 
 touch "$stamp"

@@ -29,7 +29,8 @@ enum class Name
 {
     Accepted, // becomes data/<name>.csv
     Empty,    // refused with kEmptyName
-    Refused,  // refused with kRefusedName: it would lead outside the data folder
+    Refused,  // refused with kRefusedName: it would lead outside the data folder, or name a
+              // file Windows could not hold (on every system, as data folders move)
     TooLong,  // refused with kNameTooLong: the file system could not hold the record file
               // and, beside it, the safe save's temporary "<name>.csv.XXXXXX" (255 bytes)
 };
@@ -41,21 +42,32 @@ struct NameRow
     Name verdict;
 };
 
+// Windows file systems count a name in UTF-16 code units (255 of them), others in bytes.
+#ifdef Q_OS_WIN
+constexpr Name kBeyond255Bytes = Name::Accepted;
+#else
+constexpr Name kBeyond255Bytes = Name::TooLong;
+#endif
+
 inline const QList<NameRow> &characterNames()
 {
     static const QList<NameRow> rows{
         {"plain", QStringLiteral("Alpha"), Name::Accepted},
         {"japanese", QStringLiteral("ピカチュウ"), Name::Accepted},
-        {"blanks around", QStringLiteral(" Alpha "), Name::Accepted},
+        {"blank before", QStringLiteral(" Alpha"), Name::Accepted},
         {"ideographic blank behind", QStringLiteral(" アルファ　"), Name::Accepted},
         {"short with blanks around", QStringLiteral(" a　"), Name::Accepted},
         {"dots inside", QStringLiteral("a..b"), Name::Accepted},
-        {"three dots", QStringLiteral("..."), Name::Accepted},
+        {"dot first", QStringLiteral(".Alpha"), Name::Accepted},
         {"emoji alone", QStringLiteral("😀"), Name::Accepted},
         {"emoji", QStringLiteral("キャラ😀"), Name::Accepted},
         {"rare CJK", QStringLiteral("𠮷"), Name::Accepted},
         {"rare CJK inside", QStringLiteral("𠮷野家"), Name::Accepted},
-        {"Windows device name", QStringLiteral("CON"), Name::Accepted},
+        {"device after a dot", QStringLiteral("a.CON"), Name::Accepted},
+        {"device inside", QStringLiteral("CONSOLE"), Name::Accepted},
+        {"port ten", QStringLiteral("COM10"), Name::Accepted},
+        {"port without number", QStringLiteral("LPT"), Name::Accepted},
+        {"full-width device", QStringLiteral("ＣＯＮ"), Name::Accepted},
         {"hidden-file name", QStringLiteral(".profile"), Name::Accepted},
         {"empty", QString(), Name::Empty},
         {"dot", QStringLiteral("."), Name::Refused},
@@ -74,6 +86,31 @@ inline const QList<NameRow> &characterNames()
         {"control character", QStringLiteral("a\x01"), Name::Refused},
         {"unit separator", QStringLiteral("a\x1F"), Name::Refused},
         {"delete character", QStringLiteral("a\x7F"), Name::Refused},
+        {"less than", QStringLiteral("a<b"), Name::Refused},
+        {"greater than", QStringLiteral("a>b"), Name::Refused},
+        {"colon, a stream on Windows", QStringLiteral("a:b"), Name::Refused},
+        {"stream", QStringLiteral("Alpha:Zone.Identifier"), Name::Refused},
+        {"double quote", QStringLiteral("a\"b"), Name::Refused},
+        {"bar", QStringLiteral("a|b"), Name::Refused},
+        {"question mark", QStringLiteral("a?"), Name::Refused},
+        {"asterisk", QStringLiteral("*"), Name::Refused},
+        {"final dot", QStringLiteral("Alpha."), Name::Refused},
+        {"three dots", QStringLiteral("..."), Name::Refused},
+        {"final blank", QStringLiteral("Alpha "), Name::Refused},
+        {"blanks around", QStringLiteral(" Alpha "), Name::Refused},
+        {"Windows device name", QStringLiteral("CON"), Name::Refused},
+        {"device in lower case", QStringLiteral("nul"), Name::Refused},
+        {"printer", QStringLiteral("Prn"), Name::Refused},
+        {"aux", QStringLiteral("AUX"), Name::Refused},
+        {"first port", QStringLiteral("COM1"), Name::Refused},
+        {"last port", QStringLiteral("com9"), Name::Refused},
+        {"port zero", QStringLiteral("COM0"), Name::Refused},
+        {"first printer port", QStringLiteral("LPT1"), Name::Refused},
+        {"last printer port", QStringLiteral("lpt9"), Name::Refused},
+        {"port with superscript", QStringLiteral("COM¹"), Name::Refused},
+        {"device before an extension", QStringLiteral("NUL.txt"), Name::Refused},
+        {"device before two extensions", QStringLiteral("con.tar.gz"), Name::Refused},
+        {"device, blank, extension", QStringLiteral("LPT2 .x"), Name::Refused},
         {"C1 control, first", QStringLiteral("a\u0080"), Name::Refused},
         {"C1 control (NEL)", QStringLiteral("a\u0085b"), Name::Refused},
         {"C1 control, last", QStringLiteral("a\u009F"), Name::Refused},
@@ -81,8 +118,8 @@ inline const QList<NameRow> &characterNames()
         // 81 kana are 243 bytes in UTF-8.
         {"81 kana and a letter (244 bytes)", QString(81, QChar(u'あ')) + u'x', Name::Accepted},
         {"81 kana and two letters (245 bytes)", QString(81, QChar(u'あ')) + QStringLiteral("xy"),
-         Name::TooLong},
-        {"82 kana (246 bytes)", QString(82, QChar(u'あ')), Name::TooLong},
+         kBeyond255Bytes},
+        {"82 kana (246 bytes)", QString(82, QChar(u'あ')), kBeyond255Bytes},
         {"300 characters", QString(300, QChar(u'あ')), Name::TooLong},
         {"300 characters and a slash", QString(300, QChar(u'あ')) + u'/', Name::Refused},
     };

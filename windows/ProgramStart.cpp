@@ -1,5 +1,6 @@
 #include "ProgramStart.h"
 
+#include "Fonts.h"
 #include "Unit17.h"
 #include "Unit18.h"
 #include "Unit19.h"
@@ -7,7 +8,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -37,12 +37,8 @@ void setUpApplication(QApplication &app)
         QCoreApplication::installTranslator(qtTranslator);
 
     // The windows ask for Tahoma at 8 points, and their places were laid out for it and for
-    // the narrow, proportional Japanese font Windows draws with it. Where Tahoma is missing, IPA
-    // P Gothic has such kana and keeps every caption clear of its neighbours; the Noto fonts,
-    // whose kana are a full square wide, are the last resort.
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                               {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
-                                QStringLiteral("Noto Sans")});
+    // the narrow, proportional Japanese font Windows draws with it.
+    platform::useProgramFonts();
 }
 
 void createWindows()

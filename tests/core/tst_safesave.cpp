@@ -1,3 +1,4 @@
+#include "Failure.h"
 #include "FileSystem.h"
 
 #include <QDir>
@@ -5,29 +6,66 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
-// What a save keeps of the file it replaces, and what a new file gets.
+// What a save keeps of the file it replaces, what a new file gets, and which files it leaves
+// as they were.
 class TestSafeSave : public QObject
 {
     Q_OBJECT
 
 private slots:
+#ifndef Q_OS_WIN
     void keepsPermissionBits_data();
     void keepsPermissionBits();
     void newFileGetsUsualPermissions();
+#else
+    void keepsHiddenAttribute();
+#endif
+    void readOnlyFileIsLeftAsItWas();
+    void fileHeldOpenElsewhere();
     void leavesNoTemporaryFile();
 };
 
 namespace {
 
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QString failureOf(const QString &path, const QByteArray &bytes)
+{
+    try {
+        platform::writeFileSafely(path, bytes);
+    } catch (const platform::FileFailure &failure) {
+        return failure.message();
+    }
+    return {};
+}
+
+#ifndef Q_OS_WIN
 mode_t modeOf(const QString &path)
 {
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
+#endif
 
 } // namespace
+
+#ifndef Q_OS_WIN
 
 void TestSafeSave::keepsPermissionBits_data()
 {
@@ -58,6 +96,66 @@ void TestSafeSave::newFileGetsUsualPermissions()
     platform::writeFileSafely(path, "A\r\n");
     ::umask(mask);
     QCOMPARE(int(modeOf(path)), 0644);
+}
+
+#else
+
+void TestSafeSave::keepsHiddenAttribute()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("List.ls");
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    platform::writeFileSafely(path, "A\r\n");
+    QVERIFY(SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    platform::writeFileSafely(path, "B\r\n");
+    QCOMPARE(readAll(path), QByteArray("B\r\n"));
+    QVERIFY(GetFileAttributesW(name.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+}
+
+#endif
+
+// Made read-only by the user (on Windows: the read-only attribute): refused, and kept.
+void TestSafeSave::readOnlyFileIsLeftAsItWas()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Alpha.csv");
+    platform::writeFileSafely(path, "old\r\n");
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    QCOMPARE(failureOf(path, "new\r\n"),
+             QStringLiteral("ファイル \"%1\" を保存できません。ファイルが読み取り専用です。")
+                 .arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(readAll(path), QByteArray("old\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Alpha.csv"});
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+}
+
+// Another program has the file open, as a spreadsheet keeps a file it shows. On Windows that
+// keeps the file from being replaced: the save fails and the file stays. Elsewhere the save
+// replaces it, and the other program keeps reading the old content.
+void TestSafeSave::fileHeldOpenElsewhere()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Alpha.csv");
+    platform::writeFileSafely(path, "old\r\n");
+    QFile other(path);
+    QVERIFY(other.open(QIODevice::ReadOnly));
+
+    const QString failure = failureOf(path, "new\r\n");
+#ifdef Q_OS_WIN
+    QCOMPARE(failure,
+             QStringLiteral(
+                 "ファイル \"%1\" を保存できません。ファイルが他のプログラムで使用されています。")
+                 .arg(QDir::toNativeSeparators(path)));
+    other.close();
+    QCOMPARE(readAll(path), QByteArray("old\r\n"));
+#else
+    QCOMPARE(failure, QString());
+    QCOMPARE(other.readAll(), QByteArray("old\r\n"));
+    other.close();
+    QCOMPARE(readAll(path), QByteArray("new\r\n"));
+#endif
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Alpha.csv"});
 }
 
 void TestSafeSave::leavesNoTemporaryFile()

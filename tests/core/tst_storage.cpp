@@ -32,14 +32,27 @@ void TestStorage::cleanup()
     QLocale::setDefault(m_defaultLocale);
 }
 
+namespace {
+
+// A program file where the system would put one, and its folder.
+#ifdef Q_OS_WIN
+const QString kProgramFile = QStringLiteral("C:/Zzc/ZorpZorpCounter.exe");
+const QString kProgramFolder = QStringLiteral("C:/Zzc");
+#else
+const QString kProgramFile = QStringLiteral("/opt/zzc/ZorpZorpCounter");
+const QString kProgramFolder = QStringLiteral("/opt/zzc");
+#endif
+
+} // namespace
+
 void TestStorage::paths()
 {
-    const auto paths = platform::ProgramPaths::forProgramFile("/opt/zzc/ZorpZorpCounter");
-    QCOMPARE(paths.ListDir, QStringLiteral("/opt/zzc"));
-    QCOMPARE(paths.Dir, QStringLiteral("/opt/zzc/data"));
-    QCOMPARE(records::characterListPath(paths), QStringLiteral("/opt/zzc/List.ls"));
+    const auto paths = platform::ProgramPaths::forProgramFile(kProgramFile);
+    QCOMPARE(paths.ListDir, kProgramFolder);
+    QCOMPARE(paths.Dir, kProgramFolder + "/data");
+    QCOMPARE(records::characterListPath(paths), kProgramFolder + "/List.ls");
     QCOMPARE(records::recordFilePath(paths, QStringLiteral("ピカ")),
-             QStringLiteral("/opt/zzc/data/ピカ.csv"));
+             kProgramFolder + QStringLiteral("/data/ピカ.csv"));
 }
 
 void TestStorage::characterNames_data()
@@ -62,11 +75,11 @@ void TestStorage::characterNames()
     QFETCH(QString, name);
     QFETCH(QString, refusal);
 
-    const auto paths = platform::ProgramPaths::forProgramFile("/opt/zzc/ZorpZorpCounter");
+    const auto paths = platform::ProgramPaths::forProgramFile(kProgramFile);
     try {
         const QString path = records::recordFilePath(paths, name);
         QVERIFY2(refusal.isEmpty(), qPrintable(path));
-        QCOMPARE(path, "/opt/zzc/data/" + name + ".csv");
+        QCOMPARE(path, kProgramFolder + "/data/" + name + ".csv");
     } catch (const records::CharacterNameRefused &refused) {
         QCOMPARE(refused.message(), refusal);
         return;

@@ -48,6 +48,9 @@ void TestSummaryTool::runs()
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(file);
     }
+#ifdef Q_OS_WIN
+    output.replace("\n", "\r\n"); // standard output is a text stream there
+#endif
     QProcess tool;
     tool.start(QStringLiteral(ZZC_SUMMARY_TOOL), {path});
     QVERIFY(tool.waitForFinished());

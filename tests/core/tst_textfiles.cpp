@@ -1,3 +1,4 @@
+#include "AnsiCodePage.h"
 #include "Failure.h"
 #include "LineList.h"
 #include "TextEncoding.h"
@@ -76,15 +77,26 @@ void TestTextFiles::recordFileRoundTrip_data()
     QTest::addColumn<TextEncoding>("encoding");
 
     // Code page 932 characters that differ between Shift JIS variants must come back as the
-    // very bytes a Japanese Windows system wrote.
-    QTest::newRow("cp932 wave dash")
-        << QByteArray("\x81\x60,1,2\r\n") << QStringLiteral("～,1,2") << TextEncoding::Ansi;
-    QTest::newRow("cp932 circled one")
-        << QByteArray("\x87\x40,1,2\r\n") << QStringLiteral("①,1,2") << TextEncoding::Ansi;
-    QTest::newRow("cp932 IBM extension")
-        << QByteArray("\xFB\xFC,1,2\r\n") << QStringLiteral("髙,1,2") << TextEncoding::Ansi;
-    QTest::newRow("cp932 half-width kana")
-        << QByteArray("\xB1,1,2\r\n") << QStringLiteral("ｱ,1,2") << TextEncoding::Ansi;
+    // very bytes a Japanese Windows system wrote. A Windows system with another ANSI code page
+    // reads its own.
+    if (platform::ansiCodePage() == 932) {
+        QTest::newRow("cp932 wave dash")
+            << QByteArray("\x81\x60,1,2\r\n") << QStringLiteral("～,1,2") << TextEncoding::Ansi;
+        QTest::newRow("cp932 circled one")
+            << QByteArray("\x87\x40,1,2\r\n") << QStringLiteral("①,1,2") << TextEncoding::Ansi;
+        QTest::newRow("cp932 IBM extension")
+            << QByteArray("\xFB\xFC,1,2\r\n") << QStringLiteral("髙,1,2") << TextEncoding::Ansi;
+        QTest::newRow("cp932 half-width kana")
+            << QByteArray("\xB1,1,2\r\n") << QStringLiteral("ｱ,1,2") << TextEncoding::Ansi;
+        QTest::newRow("cp932 middle dot, the default character")
+            << QByteArray("\x81\x45,1,2\r\n") << QStringLiteral("・,1,2") << TextEncoding::Ansi;
+    }
+    if (platform::ansiCodePage() == 1252) {
+        QTest::newRow("cp1252 euro sign")
+            << QByteArray("\x80,1,2\r\n") << QStringLiteral("€,1,2") << TextEncoding::Ansi;
+        QTest::newRow("cp1252 accents")
+            << QByteArray("\xC9t\xE9,1,2\r\n") << QStringLiteral("Été,1,2") << TextEncoding::Ansi;
+    }
     QTest::newRow("cp932 backslash and tilde")
         << QByteArray("\\~,1,2") << QStringLiteral("\\~,1,2") << TextEncoding::Ansi;
     QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF\xE3\x81\x82,1,2\r\n")
@@ -220,8 +232,18 @@ void TestTextFiles::characterListWriting_data()
     QTest::newRow("two entries") << QStringList{"Alpha", "Beta"} << QByteArray("Alpha\r\nBeta\r\n");
     QTest::newRow("no entries") << QStringList{} << QByteArray();
     QTest::newRow("empty entry") << QStringList{"", "A"} << QByteArray("\r\nA\r\n");
-    QTest::newRow("japanese in cp932")
-        << QStringList{QStringLiteral("ピカ")} << QByteArray("\x83\x73\x83\x4A\r\n");
+    if (platform::ansiCodePage() == 932) {
+        QTest::newRow("japanese in cp932")
+            << QStringList{QStringLiteral("ピカ")} << QByteArray("\x83\x73\x83\x4A\r\n");
+    } else {
+        QTest::newRow("japanese outside cp932")
+            << QStringList{QStringLiteral("ピカ")}
+            << QByteArray("\xEF\xBB\xBF\xE3\x83\x94\xE3\x82\xAB\r\n");
+    }
+    if (platform::ansiCodePage() == 1252) {
+        QTest::newRow("accent in cp1252")
+            << QStringList{QStringLiteral("Chloé")} << QByteArray("Chlo\xE9\r\n");
+    }
     QTest::newRow("duplicates stay") << QStringList{"A", "A"} << QByteArray("A\r\nA\r\n");
 }
 
@@ -292,7 +314,13 @@ namespace {
 
 QByteArray cp932(const QString &text)
 {
+#ifdef Q_OS_WIN
+    // Qt for Windows is built without ICU; these rows only run where the system's code page is
+    // 932, which then converts.
+    return platform::encodeAnsi(text).value_or(QByteArray());
+#else
     return QStringEncoder("windows-932")(text);
+#endif
 }
 
 } // namespace
@@ -306,8 +334,11 @@ void TestTextFiles::encodingWithoutMark_data()
     QTest::addColumn<TextEncoding>("encoding");
     QTest::addColumn<QString>("text");
 
-    const auto ansi = [](const char *row, const QString &text) {
-        QTest::newRow(row) << cp932(text) << TextEncoding::Ansi << text;
+    // The rows of code page 932 texts hold only where that is the ANSI code page.
+    const bool cp932System = platform::ansiCodePage() == 932;
+    const auto ansi = [&](const char *row, const QString &text) {
+        if (cp932System)
+            QTest::newRow(row) << cp932(text) << TextEncoding::Ansi << text;
     };
     const auto utf8 = [](const char *row, const QString &text) {
         QTest::newRow(row) << text.toUtf8() << TextEncoding::Utf8WithoutMark << text;
@@ -330,14 +361,16 @@ void TestTextFiles::encodingWithoutMark_data()
     ansi("plain ASCII", QStringLiteral("Alpha\r\nBeta\r\n"));
     // UTF-8 whose only characters beyond ASCII are two bytes long is what half-width kana
     // make: it reads as code page 932 (and is written back byte for byte).
-    QTest::newRow("UTF-8 with two-byte characters only")
-        << QByteArray("Caf\xC3\xA9\r\n") << TextEncoding::Ansi << QStringLiteral("Cafﾃｩ\r\n");
-    QTest::newRow("a line of UTF-8 beside a line of code page 932")
-        << QStringLiteral("ゲーム\r\n").toUtf8() + cp932(QStringLiteral("アルファ\r\n"))
-        << TextEncoding::Ansi << QStringLiteral("繧ｲ繝ｼ繝\uFFFD\r\nアルファ\r\n");
-    QTest::newRow("UTF-8 encoded surrogate")
-        << QByteArray("\xED\xA0\x80\xE3\x81\x82") << TextEncoding::Ansi
-        << QStringLiteral("\u605D\uFFFD縺\uFFFD");
+    if (cp932System) {
+        QTest::newRow("UTF-8 with two-byte characters only")
+            << QByteArray("Caf\xC3\xA9\r\n") << TextEncoding::Ansi << QStringLiteral("Cafﾃｩ\r\n");
+        QTest::newRow("a line of UTF-8 beside a line of code page 932")
+            << QStringLiteral("ゲーム\r\n").toUtf8() + cp932(QStringLiteral("アルファ\r\n"))
+            << TextEncoding::Ansi << QStringLiteral("繧ｲ繝ｼ繝\uFFFD\r\nアルファ\r\n");
+        QTest::newRow("UTF-8 encoded surrogate")
+            << QByteArray("\xED\xA0\x80\xE3\x81\x82") << TextEncoding::Ansi
+            << QStringLiteral("\u605D\uFFFD縺\uFFFD");
+    }
 
     utf8("UTF-8 names", QStringLiteral("ゲーム\r\nアルファ\r\nBeta\r\n"));
     utf8("UTF-8 emoji", QStringLiteral("キャラ😀\r\n"));
@@ -351,6 +384,8 @@ void TestTextFiles::encodingWithoutMark_data()
     // The known limit: a level-2 kanji whose second byte is 80 to BF right before a half-width
     // kana, or before two kana of the right rows, is valid UTF-8 of a kana or kanji, and both
     // readings are Japanese. Such rare kanji hardly ever make up a whole file.
+    if (!cp932System)
+        return;
     QTest::newRow("level-2 kanji before a half-width kana, alone in the file")
         << cp932(QStringLiteral("繧ｲ")) << TextEncoding::Utf8WithoutMark << QStringLiteral("ゲ");
     QTest::newRow("level-2 kanji before hiragana, alone in the file")
@@ -442,10 +477,14 @@ void TestTextFiles::undecodableBytesBecomeReplacement_data()
     QTest::addColumn<QString>("text");
 
     const QChar r(0xFFFD);
-    QTest::newRow("lone lead byte before break") << QByteArray("\x81\r\nx") << QString(r) + "\r\nx";
-    QTest::newRow("lead byte at end") << QByteArray("x\x81") << "x" + QString(r);
-    QTest::newRow("undefined single bytes") << QByteArray("\x80\xA0\xFD\xFF") << QString(4, r);
-    QTest::newRow("unmapped pair") << QByteArray("\x85\x40") << QString(r);
+    if (platform::ansiCodePage() == 932) {
+        QTest::newRow("lone lead byte before break")
+            << QByteArray("\x81\r\nx") << QString(r) + "\r\nx";
+        QTest::newRow("lone lead byte before a comma") << QByteArray("\x81,1") << QString(r) + ",1";
+        QTest::newRow("lead byte at end") << QByteArray("x\x81") << "x" + QString(r);
+        QTest::newRow("undefined single bytes") << QByteArray("\x80\xA0\xFD\xFF") << QString(4, r);
+        QTest::newRow("unmapped pair") << QByteArray("\x85\x40") << QString(r);
+    }
     QTest::newRow("nul byte is kept")
         << QByteArray("1\0,2", 4) << QString(QChar(u'1')) + QChar(0) + ",2";
     QTest::newRow("odd utf-16") << QByteArray("\xFF\xFE"

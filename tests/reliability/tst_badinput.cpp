@@ -2,6 +2,7 @@
 // the data folder, numbers the boxes may hold, and record and character list files of every
 // odd shape. Each case ends in a result or in a clear message, and nothing is written
 // anywhere but the data folder.
+#include "AnsiCodePage.h"
 #include "Convert.h"
 #include "Failure.h"
 #include "LineList.h"
@@ -68,9 +69,10 @@ QByteArray utf16LE(const QString &text)
     return QByteArray("\xFF\xFE", 2) + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(text));
 }
 
-QByteArray cp932(const QString &text)
+// A text as the program writes a file without a byte-order mark.
+QByteArray ansiFile(const QString &text)
 {
-    return QStringEncoder("windows-932")(text);
+    return platform::encodeText(text, platform::TextEncoding::Ansi).bytes;
 }
 
 void writeAll(const QString &path, const QByteArray &bytes)
@@ -241,14 +243,16 @@ void TestBadInput::recordFiles_data()
     QTest::newRow("NUL bytes as a line")
         << QByteArray("1000,500,3\r\n\0\0\0\r\n", 17) << qsizetype(2) << none
         << QStringLiteral("\"\" は有効な整数ではありません。");
-    QTest::newRow("invalid code page 932 bytes in a score")
-        << QByteArray("1000,500,1\r\n\x81\x20\xFF,500,2\r\n") << qsizetype(2)
-        << QStringList{QStringLiteral("skil01=1000点 / 1回"),
-                       QStringLiteral("coin01=500コイン / 1回")}
-        << QStringLiteral("\"\uFFFD \uFFFD\" は有効な数値ではありません。");
-    QTest::newRow("lead byte cut off at the end")
-        << QByteArray("1000,500,3\r\n\x82") << qsizetype(2) << none
-        << QStringLiteral("\"\" は有効な整数ではありません。");
+    if (platform::ansiCodePage() == 932) {
+        QTest::newRow("invalid code page 932 bytes in a score")
+            << QByteArray("1000,500,1\r\n\x81\x20\xFF,500,2\r\n") << qsizetype(2)
+            << QStringList{QStringLiteral("skil01=1000点 / 1回"),
+                           QStringLiteral("coin01=500コイン / 1回")}
+            << QStringLiteral("\"\uFFFD \uFFFD\" は有効な数値ではありません。");
+        QTest::newRow("lead byte cut off at the end")
+            << QByteArray("1000,500,3\r\n\x82") << qsizetype(2) << none
+            << QStringLiteral("\"\" は有効な整数ではありません。");
+    }
     QTest::newRow("odd-length UTF-16")
         << utf16LE(QStringLiteral("1000,500,3")) + '\0' << qsizetype(1) << none
         << QStringLiteral("\"3\uFFFD\" は有効な整数ではありません。");
@@ -330,12 +334,12 @@ void TestBadInput::characterLists_data()
     for (int i = 0; i < 100000; ++i)
         names << QStringLiteral("キャラ%1").arg(i);
     QTest::newRow("100,000 entries")
-        << cp932(names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")) << qsizetype(100000)
-        << QByteArray();
+        << ansiFile(names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
+        << qsizetype(100000) << QByteArray();
     QTest::newRow("empty lines") << QByteArray("Alpha\r\n\r\nBeta\r\n\r\n") << qsizetype(4)
                                  << QByteArray();
     QTest::newRow("duplicate names")
-        << cp932(QStringLiteral("アルファ\r\nアルファ\r\nアルファ\r\n")) << qsizetype(3)
+        << ansiFile(QStringLiteral("アルファ\r\nアルファ\r\nアルファ\r\n")) << qsizetype(3)
         << QByteArray();
     QTest::newRow("no final line break")
         << QByteArray("Alpha\r\nBeta") << qsizetype(2) << QByteArray("Alpha\r\nBeta\r\n");
@@ -371,6 +375,9 @@ void TestBadInput::unreadableFiles_data()
     const QString notRegular = QStringLiteral("通常のファイルではありません。");
     QTest::newRow("missing file") << "missing" << QStringLiteral("ファイルが存在しません。");
     QTest::newRow("a folder") << "folder" << QStringLiteral("フォルダーです。");
+#ifndef Q_OS_WIN
+    // Links, FIFOs and devices of the file system (QFile::link makes a shell shortcut on
+    // Windows, which has neither FIFOs nor /dev).
     QTest::newRow("link to a file") << "link" << QString();
     QTest::newRow("link to nothing")
         << "dangling" << QStringLiteral("リンク先のファイルが存在しません。");
@@ -378,6 +385,9 @@ void TestBadInput::unreadableFiles_data()
     QTest::newRow("a FIFO") << "fifo" << notRegular;
     QTest::newRow("link to a FIFO") << "link to fifo" << notRegular;
     QTest::newRow("link to /dev/zero") << "dev zero" << notRegular;
+#else
+    Q_UNUSED(notRegular);
+#endif
     QTest::newRow("2 GB sparse file")
         << "sparse"
         << QStringLiteral("ファイルが大きすぎます（2,147,483,648 バイト）。読み込めるのは "
@@ -403,10 +413,12 @@ void TestBadInput::unreadableFiles()
         QVERIFY(QFile::link(elsewhere, path));
     if (situation == u"link")
         writeAll(elsewhere, "5,6,2\r\n");
+#ifndef Q_OS_WIN
     if (situation == u"fifo")
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     if (situation == u"link to fifo")
         QCOMPARE(::mkfifo(QFile::encodeName(elsewhere).constData(), 0600), 0);
+#endif
     if (situation == u"dev zero")
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     if (situation == u"sparse" || situation == u"just too big") {
@@ -429,8 +441,8 @@ void TestBadInput::unreadableFiles()
             QCOMPARE(entries ? list.entries.join(u'|') : lines.text(),
                      entries ? QStringLiteral("5,6,2") : QStringLiteral("5,6,2\r\n"));
         } catch (const platform::FileFailure &failure) {
-            QCOMPARE(failure.message(),
-                     QStringLiteral("ファイル \"%1\" を開けません。%2").arg(path, reason));
+            QCOMPARE(failure.message(), QStringLiteral("ファイル \"%1\" を開けません。%2")
+                                            .arg(QDir::toNativeSeparators(path), reason));
             QCOMPARE(lines.text(), QStringLiteral("1,2,3\r\n"));
             QCOMPARE(list.entries, QStringList{QStringLiteral("Beta")});
         }

@@ -200,8 +200,11 @@ void TestWindowInput::selectedRecordFile_data()
     const QString notInteger = QStringLiteral("は有効な整数ではありません。");
     QTest::newRow("NUL bytes") << QByteArray("10\0\0,1,1\r\n", 10) << QString()
                                << QStringLiteral("\"10");
-    QTest::newRow("invalid code page 932 bytes")
-        << QByteArray("\x81\x20\xFF,1,1\r\n") << QString() << QStringLiteral("\"\uFFFD \uFFFD\"");
+    if (platform::ansiCodePage() == 932) {
+        QTest::newRow("invalid code page 932 bytes")
+            << QByteArray("\x81\x20\xFF,1,1\r\n") << QString()
+            << QStringLiteral("\"\uFFFD \uFFFD\"");
+    }
     QTest::newRow("odd-length UTF-16")
         << QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE)(u"7,1,1") + '\0'
         << QString() << QStringLiteral("\"1\uFFFD\"");
@@ -260,8 +263,7 @@ void TestWindowInput::characterListAtStart_data()
     for (int i = 0; i < 100000; ++i)
         names << QStringLiteral("キャラ%1").arg(i, 6, 10, QChar(u'0'));
     QTest::newRow("100,000 entries")
-        << *platform::encodeAnsi(names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
-        << 100000;
+        << ansiFile(names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")) << 100000;
     QTest::newRow("empty lines") << QByteArray("b\r\n\r\na\r\n\r\n") << 4;
     QTest::newRow("duplicate names") << QByteArray("a\r\na\r\nb\r\na\r\n") << 4;
 }
@@ -327,10 +329,14 @@ void TestWindowInput::unreadableFiles_data()
     const QString tooBig = QStringLiteral("ファイルが大きすぎます（2,147,483,648 "
                                           "バイト）。読み込めるのは 268,435,456 バイトまでです。");
     for (const char *file : {"data/a.csv", "List.ls"}) {
+#ifndef Q_OS_WIN
+        // Windows has neither FIFOs nor /dev.
         QTest::addRow("%s a FIFO", file) << file << "fifo" << notRegular;
         QTest::addRow("%s a link to /dev/zero", file) << file << "dev zero" << notRegular;
+#endif
         QTest::addRow("%s 2 GB sparse", file) << file << "sparse" << tooBig;
     }
+    Q_UNUSED(notRegular);
 }
 
 // Never a hang or a crash: the error box names the file and the reason, and the main window is
@@ -345,8 +351,10 @@ void TestWindowInput::unreadableFiles()
     m_folder->write(QStringLiteral("data/a.csv"), "1000,500,1\r\n");
     const QString path = m_folder->path(file);
     QVERIFY(QFile::remove(path));
+#ifndef Q_OS_WIN
     if (situation == u"fifo")
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
     if (situation == u"dev zero")
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     if (situation == u"sparse") {
@@ -354,7 +362,8 @@ void TestWindowInput::unreadableFiles()
         QVERIFY(sparse.open(QIODevice::WriteOnly));
         QVERIFY(sparse.resize(qint64(2) << 30));
     }
-    const QString error = QStringLiteral("ファイル \"%1\" を開けません。%2").arg(path, reason);
+    const QString error = QStringLiteral("ファイル \"%1\" を開けません。%2")
+                              .arg(QDir::toNativeSeparators(path), reason);
 
     start();
     if (file == u"List.ls") {
@@ -397,7 +406,7 @@ void TestWindowInput::listWithoutMark()
 // the record lines do, also once that name is deleted.
 void TestWindowInput::listKeepsUtf8()
 {
-    m_folder->write(QStringLiteral("List.ls"), cp932(QStringLiteral("アルファ\r\n")));
+    m_folder->write(QStringLiteral("List.ls"), ansiFile(QStringLiteral("アルファ\r\n")));
     m_folder->write(QStringLiteral("data/アルファ.csv"), "1000,500,1\r\n");
     start();
     recordPlay(QStringLiteral("キャラ😀"), QStringLiteral("1"), QStringLiteral("1"));

@@ -163,7 +163,7 @@ ModalDriver::~ModalDriver()
     m_poll.stop();
 }
 
-QByteArray cp932(const QString &text)
+QByteArray ansiFile(const QString &text)
 {
-    return *platform::encodeAnsi(text);
+    return platform::encodeText(text, platform::TextEncoding::Ansi).bytes;
 }

@@ -99,5 +99,6 @@ private:
     QString m_class;
 };
 
-// cp932 bytes of a text, as the program writes files without a byte-order mark.
-QByteArray cp932(const QString &text);
+// A text as the program writes a file without a byte-order mark: in the ANSI code page (932 on
+// a Japanese system), or as UTF-8 with its mark where that code page cannot hold the text.
+QByteArray ansiFile(const QString &text);

@@ -273,7 +273,7 @@ void TestLayout::screenshots()
     if (folder.isEmpty())
         QSKIP("ZZC_SCREENSHOTS names no folder");
     m_folder->write(QStringLiteral("List.ls"),
-                    cp932(QStringLiteral("ユキ\r\nMilo\r\nさくら\r\nアカネ\r\n")));
+                    ansiFile(QStringLiteral("ユキ\r\nMilo\r\nさくら\r\nアカネ\r\n")));
     m_folder->write(QStringLiteral("data/ユキ.csv"),
                     "990000,100,3\r\n1000000,100,3\r\n1197500,2050,4\r\n"
                     "1281333,1633,5\r\n1281333,1633,5\r\n1281334,1634,5\r\n");

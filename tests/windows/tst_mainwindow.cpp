@@ -69,14 +69,15 @@ void TestMainWindow::startSortsListFile_data()
     QTest::newRow("empty line is an empty entry")
         << QByteArray("b\r\n\r\na\r\n") << QStringList{"", "a", "b"};
     QTest::newRow("lone LF and CR") << QByteArray("c\nb\ra") << QStringList{"a", "b", "c"};
-    QTest::newRow("cp932 Japanese names")
-        << cp932(QStringLiteral("ユキ\r\nアカネ\r\n")) << QStringList{"アカネ", "ユキ"};
+    QTest::newRow("Japanese names without a mark")
+        << ansiFile(QStringLiteral("ユキ\r\nアカネ\r\n")) << QStringList{"アカネ", "ユキ"};
     // Case is ignored, but kana and width variants are different names, whatever the file's
     // order: hiragana before katakana, plain letters before full-width ones.
     QTest::newRow("hiragana and katakana apart")
-        << cp932(QStringLiteral("カナ\r\nかな\r\nカナ\r\n")) << QStringList{"かな", "カナ", "カナ"};
+        << ansiFile(QStringLiteral("カナ\r\nかな\r\nカナ\r\n"))
+        << QStringList{"かな", "カナ", "カナ"};
     QTest::newRow("full- and half-width katakana apart")
-        << cp932(QStringLiteral("ｶﾅ\r\nカナ\r\n")) << QStringList{"カナ", "ｶﾅ"};
+        << ansiFile(QStringLiteral("ｶﾅ\r\nカナ\r\n")) << QStringList{"カナ", "ｶﾅ"};
     QTest::newRow("full-width letters apart, case still ignored")
         << QByteArray("\xEF\xBB\xBF\xEF\xBD\x81\r\nA\r\n\xEF\xBC\xA1\r\na\r\n")
         << QStringList{"A", "a", "ａ", "Ａ"};

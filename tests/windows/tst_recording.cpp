@@ -55,7 +55,7 @@ void TestRecording::newCharacterEndToEnd()
     QCOMPARE(driver->windowClass(), QStringLiteral("TForm18"));
     QVERIFY(!driver->stillShown());
     // Listed and written before the item form opened.
-    QCOMPARE(listWhileShown, cp932(QStringLiteral("ユキ\r\n")));
+    QCOMPARE(listWhileShown, ansiFile(QStringLiteral("ユキ\r\n")));
     QCOMPARE(entriesWhileShown, QStringList{QStringLiteral("ユキ")});
 
     QCOMPARE(m_folder->read(QStringLiteral("data/ユキ.csv")), QByteArray("120000,3000,4\r\n"));

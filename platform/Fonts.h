@@ -1,0 +1,11 @@
+#pragma once
+
+namespace platform {
+
+// The windows ask for Tahoma, as they were laid out with it. Where Tahoma is missing, and for
+// the characters it has no glyph for (all of Japanese), the system's Japanese interface font
+// draws instead: Meiryo UI, Yu Gothic UI or MS UI Gothic on Windows, Noto Sans CJK JP
+// elsewhere. Call once, after the application object exists.
+void useProgramFonts();
+
+} // namespace platform

@@ -1,0 +1,41 @@
+// The Japanese interface fonts of a Windows system. Windows uses one of them for its own
+// dialogs on a Japanese system (Yu Gothic UI from Windows 10, Meiryo UI before); the message
+// font the system reports is taken first when it is one of them, then the others; a CJK font
+// a Wine host lends comes last.
+
+#include <QFontDatabase>
+#include <QString>
+#include <QStringList>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+namespace platform {
+
+QStringList japaneseUiFonts();
+
+QStringList japaneseUiFonts()
+{
+    QStringList fonts{QStringLiteral("Meiryo UI"), QStringLiteral("Yu Gothic UI"),
+                      QStringLiteral("MS UI Gothic"), QStringLiteral("Noto Sans CJK JP")};
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+        const QString system = QString::fromWCharArray(metrics.lfMessageFont.lfFaceName);
+        if (fonts.removeAll(system) > 0)
+            fonts.prepend(system);
+    }
+    QStringList present;
+    for (const QString &font : fonts) {
+        if (QFontDatabase::hasFamily(font))
+            present << font;
+    }
+    return present.isEmpty() ? fonts : present;
+}
+
+} // namespace platform
