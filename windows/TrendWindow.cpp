@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -130,6 +131,8 @@ void fillChart(QChartView *view, const records::Trends &trends, Series plays, Se
     yAxis->setRange(low, high);
     yAxis->applyNiceNumbers();
 
+    // The view gives up the chart it was made with rather than deleting it.
+    const std::unique_ptr<QChart> previous(view->chart());
     view->setChart(chart);
     // Smooth lines where there are few points; thousands of them draw several times faster
     // without, and are too dense for the difference to show.
