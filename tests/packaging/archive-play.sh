@@ -73,16 +73,7 @@ for library in $(readelf -d "$folder/$name" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\
 done
 
 # A play, recorded in the unpacked program.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || give_up "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -1 "$work/display")
+start_xvfb "$work"
 
 (cd "$work" && QT_QPA_PLATFORM=xcb LANG=ja_JP.UTF-8 exec "$folder/$name") >"$work/program.log" 2>&1 &
 program_pid=$!

@@ -27,3 +27,19 @@ check() {
         failures=$((failures + 1))
     fi
 }
+
+# start_xvfb FOLDER: starts Xvfb on a free display, exports DISPLAY and sets xvfb_pid; the server's
+# log is FOLDER/xvfb.log. Ends the script through the caller's give_up when it does not start.
+start_xvfb() {
+    local folder=$1
+    exec 3>"$folder/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$folder/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    for _ in $(seq 100); do
+        [ -s "$folder/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$folder/display" ] || give_up "Xvfb did not start: $(cat "$folder/xvfb.log")"
+    export DISPLAY=:$(head -1 "$folder/display")
+}

@@ -83,16 +83,7 @@ check "manifest asks for the common controls 6 and per-monitor DPI" bash -c \
      wrestool -x --raw --type=24 "$1" | grep -q PerMonitorV2' _ "$exe"
 
 # A play, recorded in the unpacked program under Wine, with code page 932.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || give_up "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -1 "$work/display")
+start_xvfb "$work"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX=${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/zorpzorpcounter/wine}
 

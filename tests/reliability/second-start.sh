@@ -41,16 +41,8 @@ state() { # every file of the folder, hidden ones too, with its bytes and time
     (cd "$1" && find . -type f ! -name "$name" -printf '%p %T@ ' -exec sha256sum {} \; | sort)
 }
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || give_up "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -1 "$work/display")
+start_xvfb "$work"
+pids+=("$xvfb_pid")
 
 start() { # start FOLDER: the program in that folder; its process id in $started
     (cd "$work" && QT_QPA_PLATFORM=xcb LANG=ja_JP.UTF-8 exec "$work/$1/$name") \
