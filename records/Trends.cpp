@@ -18,17 +18,22 @@ ColumnReducer::ColumnReducer(double first, double last, int columns)
     m_scale = last > first ? m_columns / (last - first) : 0;
 }
 
-void ColumnReducer::flushColumn()
+const ColumnReducer::Kept &ColumnReducer::appendColumnExtremes(QList<QPointF> &points) const
 {
-    if (m_column < 0)
-        return;
     const Kept &a = m_low.index <= m_high.index ? m_low : m_high;
     const Kept &b = m_low.index <= m_high.index ? m_high : m_low;
     // The first point is in already.
     if (a.index != 0)
-        m_reduced.append(a.point);
+        points.append(a.point);
     if (b.index != a.index && b.index != 0)
-        m_reduced.append(b.point);
+        points.append(b.point);
+    return b;
+}
+
+void ColumnReducer::flushColumn()
+{
+    if (m_column >= 0)
+        appendColumnExtremes(m_reduced);
 }
 
 QList<QPointF> ColumnReducer::points() const
@@ -37,12 +42,7 @@ QList<QPointF> ColumnReducer::points() const
         return m_all;
     QList<QPointF> points = m_reduced;
     // The last column's extremes, then the last point unless it is one of them.
-    const Kept &a = m_low.index <= m_high.index ? m_low : m_high;
-    const Kept &b = m_low.index <= m_high.index ? m_high : m_low;
-    if (a.index != 0)
-        points.append(a.point);
-    if (b.index != a.index && b.index != 0)
-        points.append(b.point);
+    const Kept &b = appendColumnExtremes(points);
     if (b.index != m_last.index)
         points.append(m_last.point);
     return points;

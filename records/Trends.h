@@ -58,6 +58,9 @@ private:
         QPointF point;
         qsizetype index = -1;
     };
+    // Appends the current column's lowest and highest points in their order, leaving out the
+    // first point, which is in already; returns the later of the two.
+    const Kept &appendColumnExtremes(QList<QPointF> &points) const;
     void flushColumn();
 
     double m_first;
