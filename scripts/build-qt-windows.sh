@@ -61,8 +61,8 @@ jobs=$(nproc)
 if [ ! -f "$prefix/.base-complete" ]; then
     base_src=$(fetch_source qt6-base)
     echo "Building Qt for Windows from $base_src into $prefix"
-    # Qt Network stays on: the program's single-instance lock is a QLocalServer.
-    # tabletevent: Debian's source leaves out the tablet header the Windows platform plugin
+    # Qt Network is left out: on Windows a second start finds the running program's window from
+    # the lock's process id instead of through a local socket. tabletevent: Debian's source leaves out the tablet header the Windows platform plugin
     # includes. dynamicgl: Qt 6.4.2's Windows window code does not compile with it when OpenGL
     # is off.
     cmake -S "$base_src" -B "$work/build-base" -G Ninja \
@@ -70,7 +70,7 @@ if [ ! -f "$prefix/.base-complete" ]; then
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
-        -DFEATURE_sql=OFF -DFEATURE_opengl=OFF -DFEATURE_dbus=OFF \
+        -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_opengl=OFF -DFEATURE_dbus=OFF \
         -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_icu=OFF \
         -DFEATURE_tabletevent=OFF -DFEATURE_dynamicgl=OFF >"$work/configure-base.log"
     cmake --build "$work/build-base" -j"$jobs"

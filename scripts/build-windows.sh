@@ -43,11 +43,11 @@ ensure_locale() { # ensure_locale ja_JP.UTF-8
 ensure_locale ja_JP.UTF-8
 ensure_locale en_US.UTF-8
 
-# Qt for Windows: the base is enough; Qt Charts is taken when it is there.
-if [ ! -f "$qt/.complete" ]; then
+# Qt for Windows: the base is enough; Qt Charts (the trends window) is taken when it is there.
+if [ ! -f "$qt/.base-complete" ]; then
     if [ "$build_qt" = 1 ]; then
         nice scripts/build-qt-windows.sh
-    elif [ ! -f "$qt/.base-complete" ]; then
+    else
         echo "No Qt for Windows in $qt; scripts/build-qt-windows.sh builds it (about an hour)."
         exit 3
     fi

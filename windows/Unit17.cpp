@@ -6,8 +6,10 @@
 #include "FilesOnDisk.h"
 #include "HandlerEdge.h"
 #include "StorageLayout.h"
+#ifdef ZZC_HAVE_TRENDS
 #include "TrendWindow.h"
 #include "Trends.h"
+#endif
 #include "Unit18.h"
 #include "Unit19.h"
 
@@ -87,7 +89,9 @@ TForm17::TForm17(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm17)
     PopupMenu1 = new QMenu(this);
     PopupMenu1->addAction(m_ui->N1);
     PopupMenu1->addAction(m_ui->N2);
+#ifdef ZZC_HAVE_TRENDS
     PopupMenu1->addAction(m_ui->N3);
+#endif
     m_ui->ListBox1->setPopupMenu(PopupMenu1);
     m_ui->ListBox1->setFocus();
     keepHalfWidth(m_ui->Edit2);
@@ -98,7 +102,9 @@ TForm17::TForm17(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm17)
     connect(m_ui->Button3, &QPushButton::clicked, this, &TForm17::Button3Click);
     connect(m_ui->N1, &QAction::triggered, this, &TForm17::N1Click);
     connect(m_ui->N2, &QAction::triggered, this, &TForm17::N2Click);
+#ifdef ZZC_HAVE_TRENDS
     connect(m_ui->N3, &QAction::triggered, this, &TForm17::N3Click);
+#endif
 
     FormCreate();
 }
@@ -281,6 +287,7 @@ void TForm17::N2Click()
     });
 }
 
+#ifdef ZZC_HAVE_TRENDS
 void TForm17::N3Click()
 {
     runHandler([this] {
@@ -300,3 +307,4 @@ void TForm17::N3Click()
         window.exec();
     });
 }
+#endif

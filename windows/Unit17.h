@@ -76,7 +76,10 @@ public:
     void Button3Click();
     void N1Click();
     void N2Click();
+#ifdef ZZC_HAVE_TRENDS
+    // The trends window; a build without Qt Charts (the Windows one) has no such entry.
     void N3Click();
+#endif
 
 private:
     platform::ProgramPaths rebuildPaths();

@@ -387,10 +387,8 @@ void TestExactlyOnce::listUnreadableAtStart()
     start();
     QCOMPARE(m_dialogs->errors().size(), 1);
     QCOMPARE(main().ListBox1->count(), 0);
-    if (readableAtRecord) {
-        QVERIFY(QFile::remove(m_folder->path(QStringLiteral("List.ls"))));
-        m_folder->write(QStringLiteral("List.ls"), kList);
-    }
+    if (readableAtRecord)
+        m_folder->makeReadable(QStringLiteral("List.ls"), kList);
 
     const bool opened = record(QStringLiteral("Gamma"));
     QCOMPARE(opened, readableAtRecord);

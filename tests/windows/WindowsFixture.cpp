@@ -11,6 +11,12 @@
 #include <QTest>
 #include <QWidget>
 
+#ifdef Q_OS_WIN
+#include "WindowsApi.h"
+
+#include <string>
+#endif
+
 RecordingDialogs::RecordingDialogs()
 {
     platform::setDialogHandler(this);
@@ -70,6 +76,10 @@ ProgramFolder::ProgramFolder() : m_home(qgetenv("HOME")), m_dataHome(qgetenv("XD
 
 ProgramFolder::~ProgramFolder()
 {
+#ifdef Q_OS_WIN
+    for (void *handle : std::as_const(m_held))
+        CloseHandle(handle);
+#endif
     qputenv("HOME", m_home);
     if (m_dataHome.isNull())
         qunsetenv("XDG_DATA_HOME");
@@ -115,9 +125,32 @@ void ProgramFolder::makeReadOnly(const QString &relative) const
 
 void ProgramFolder::makeUnreadable(const QString &relative) const
 {
+#ifdef Q_OS_WIN
+    // Opened with no sharing, as a program that locks its file does: any other open fails
+    // with a sharing violation until the handle is closed.
+    if (!exists(relative))
+        write(relative, QByteArray());
+    const std::wstring native = QDir::toNativeSeparators(path(relative)).toStdWString();
+    HANDLE handle = CreateFileW(native.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        qFatal("cannot hold %s open", qPrintable(relative));
+    m_held.insert(relative, handle);
+#else
     // Opening works, but reading from offset 0 of a process's memory fails with EIO.
     QFile::remove(path(relative));
     QFile::link(QStringLiteral("/proc/self/mem"), path(relative));
+#endif
+}
+
+void ProgramFolder::makeReadable(const QString &relative, const QByteArray &bytes) const
+{
+#ifdef Q_OS_WIN
+    if (void *handle = m_held.take(relative))
+        CloseHandle(handle);
+#endif
+    QFile::remove(path(relative));
+    write(relative, bytes);
 }
 
 ProgramWindows::ProgramWindows()

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -56,10 +57,17 @@ public:
     bool exists(const QString &relative) const;
     // Makes the file (or folder) read-only; writeFileSafely refuses it even for root.
     void makeReadOnly(const QString &relative) const;
-    // Puts at the place a file that exists but that no one, root included, can read.
+    // Puts at the place a file that exists but that no one, root included, can read: on
+    // Windows, a file another program holds open without sharing it.
     void makeUnreadable(const QString &relative) const;
+    // Puts a readable file with these bytes where makeUnreadable put the unreadable one.
+    void makeReadable(const QString &relative, const QByteArray &bytes) const;
 
 private:
+#ifdef Q_OS_WIN
+    // The handles that keep files unreadable, by relative path; closed with the folder.
+    mutable QHash<QString, void *> m_held;
+#endif
     QTemporaryDir m_dir;
     QTemporaryDir m_homeDir;
     QByteArray m_home;

@@ -1,5 +1,5 @@
-// The character list's pop-up menu: deleting a character, opening its record file and its
-// trends.
+// The character list's pop-up menu: deleting a character, opening its record file and, where
+// the build has the trends window, its trends.
 
 #include "RuleTables.h"
 #include "WindowTest.h"
@@ -7,10 +7,12 @@
 #include "Unit17.h"
 #include "Unit19.h"
 
+#ifdef ZZC_HAVE_TRENDS
 #include <QChart>
 #include <QChartView>
-#include <QDialog>
 #include <QLineSeries>
+#endif
+#include <QDialog>
 #include <QTableWidget>
 
 #include <QDir>
@@ -36,9 +38,11 @@ private slots:
     void deleteWithUnwritableList();
     void openTypedName();
     void openMissingFile();
+#ifdef ZZC_HAVE_TRENDS
     void showTrends();
     void trendsOfUnreadableFile_data();
     void trendsOfUnreadableFile();
+#endif
 
 private:
     void prepare() override;
@@ -62,7 +66,9 @@ void TestListMenu::emptyNameChangesNothing_data()
     QTest::addColumn<QString>("entry");
     QTest::newRow("delete") << "N1";
     QTest::newRow("open") << "N2";
+#ifdef ZZC_HAVE_TRENDS
     QTest::newRow("trends") << "N3";
+#endif
 }
 
 void TestListMenu::emptyNameChangesNothing()
@@ -89,7 +95,9 @@ void TestListMenu::refusedNameChangesNothing_data()
             continue;
         QTest::addRow("delete, %s", row.row) << "N1" << row.name;
         QTest::addRow("open, %s", row.row) << "N2" << row.name;
+#ifdef ZZC_HAVE_TRENDS
         QTest::addRow("trends, %s", row.row) << "N3" << row.name;
+#endif
     }
 }
 
@@ -172,8 +180,7 @@ void TestListMenu::deleteWritesListBeforeSorting()
     m_folder->makeUnreadable(QStringLiteral("List.ls"));
     start();
     QCOMPARE(m_dialogs->errors().size(), 1);
-    QFile::remove(m_folder->path(QStringLiteral("List.ls")));
-    m_folder->write(QStringLiteral("List.ls"), "b\r\na\r\n");
+    m_folder->makeReadable(QStringLiteral("List.ls"), "b\r\na\r\n");
     main().Edit1->setText(QStringLiteral("zz"));
     mainWindow()->N1Click();
 
@@ -238,6 +245,7 @@ void TestListMenu::openMissingFile()
     QVERIFY(m_dialogs->errors().first().contains(QStringLiteral("nobody.csv")));
 }
 
+#ifdef ZZC_HAVE_TRENDS
 void TestListMenu::showTrends()
 {
     // UTF-16 with a byte-order mark and a lone LF: read by the program's rules all the same.
@@ -313,6 +321,7 @@ void TestListMenu::trendsOfUnreadableFile()
     QCOMPARE(m_dialogs->errors().size(), 1);
     QVERIFY(m_dialogs->errors().first().contains(QStringLiteral("nobody.csv")));
 }
+#endif
 
 QTEST_MAIN(TestListMenu)
 #include "tst_listmenu.moc"

@@ -277,14 +277,16 @@ void TestMainWindow::rightClickOpensMenuWithoutSelecting()
 
     QCOMPARE(shown, mainWindow()->PopupMenu1);
     QCOMPARE(shownAt, list->viewport()->mapToGlobal(at));
-    const QList<QAction *> actions = shown->actions();
-    QCOMPARE(actions.size(), 3);
-    QCOMPARE(actions.at(0)->text(), QStringLiteral("リストから削除"));
-    QCOMPARE(actions.at(1)->text(), QStringLiteral("選択したファイルを開く"));
-    QCOMPARE(actions.at(2)->text(), QStringLiteral("推移グラフ"));
-    QCOMPARE(actions.at(2)->objectName(), QStringLiteral("N3"));
-    for (const QAction *action : actions)
+    QStringList expected{QStringLiteral("N1 リストから削除"), QStringLiteral("N2 選択したファイルを開く")};
+#ifdef ZZC_HAVE_TRENDS
+    expected.append(QStringLiteral("N3 推移グラフ"));
+#endif
+    QStringList entries;
+    for (const QAction *action : shown->actions()) {
+        entries.append(action->objectName() + u' ' + action->text());
         QVERIFY(action->isEnabled());
+    }
+    QCOMPARE(entries, expected);
     QCOMPARE(list->selectedEntry()->text(), QStringLiteral("a"));
     QCOMPARE(main().Edit1->text(), QStringLiteral("a"));
 }
