@@ -1,7 +1,7 @@
 // The Japanese interface fonts of a Windows system. Windows uses one of them for its own
 // dialogs on a Japanese system (Yu Gothic UI from Windows 10, Meiryo UI before); the message
-// font the system reports is taken first when it is one of them, then the others; a CJK font
-// a Wine host lends comes last.
+// font the system reports is taken first when it is one of them, then the others; the CJK
+// fonts a Wine host lends come last, IPA P Gothic first for its narrow kana as on Linux.
 
 #include <QFontDatabase>
 #include <QString>
@@ -16,7 +16,8 @@ QStringList japaneseUiFonts();
 QStringList japaneseUiFonts()
 {
     QStringList fonts{QStringLiteral("Meiryo UI"), QStringLiteral("Yu Gothic UI"),
-                      QStringLiteral("MS UI Gothic"), QStringLiteral("Noto Sans CJK JP")};
+                      QStringLiteral("MS UI Gothic"), QStringLiteral("IPAPGothic"),
+                      QStringLiteral("Noto Sans CJK JP")};
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {

@@ -1,5 +1,7 @@
 #include "ProgramLock.h"
 
+#include "ProcessWindows.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -130,7 +132,12 @@ bool ProgramLock::listenForRaise(std::function<void()> raise)
 
 bool ProgramLock::askRunningToRaise() const
 {
-#ifdef ZZC_HAVE_LOCAL_SOCKET
+#if defined(Q_OS_WIN)
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    return m_lock.getLockInfo(&pid, &host, &application) && bringProcessWindowsToFront(pid);
+#elif defined(ZZC_HAVE_LOCAL_SOCKET)
     QLocalSocket socket;
     socket.setSocketOptions(serverOptions() & QLocalServer::AbstractNamespaceOption
                                 ? QLocalSocket::AbstractNamespaceOption

@@ -16,8 +16,9 @@ namespace platform {
 // by a program that was killed, or by a machine that lost power, is taken over; a folder where
 // no lock can be made (read-only) does without one.
 //
-// The running program also answers a later start on the same folder, which asks it to bring
-// its window to the front. That goes through a local socket named after the folder (an
+// A later start on the same folder brings the running program's window to the front. On
+// Windows it does so itself, finding the windows by the process id in the lock. Elsewhere the
+// running program answers a request through a local socket named after the folder (an
 // abstract one on Linux, so nothing is left on disk); where the build has no local sockets,
 // the later start only tells the user.
 class ProgramLock
@@ -37,10 +38,11 @@ public:
     State state() const { return m_state; }
 
     // While the lock is held, calls raise each time another start on the folder asks for the
-    // running program's window. False when the request cannot be listened for.
+    // running program's window. False when the request cannot be listened for (always on
+    // Windows, where a later start needs no answer).
     bool listenForRaise(std::function<void()> raise);
-    // Asks the program holding the lock to bring its window to the front, and waits briefly
-    // for its answer. False when no answer came.
+    // Brings the window of the program holding the lock to the front: on Windows directly,
+    // elsewhere by asking it and waiting briefly for its answer. False when that failed.
     bool askRunningToRaise() const;
 
     static QString lockFilePath(const QString &programFolder);

@@ -54,21 +54,20 @@ if [ ! -f "$qt/.base-complete" ]; then
 fi
 
 jobs=$(nproc)
+mkdir -p "$build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_CROSSCOMPILING_EMULATOR=wine >"$build.configure.log" ||
-    { cat "$build.configure.log"; exit 1; }
+    -DCMAKE_CROSSCOMPILING_EMULATOR=wine >"$build/configure.log" ||
+    { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j"$jobs"
 (cd "$build" && cpack -G ZIP >cpack.log) || { cat "$build/cpack.log"; exit 1; }
 zip=$(ls "$PWD/$build"/ZorpZorpCounter-*-Windows-*.zip)
 
 if [ "$run_tests" = 1 ]; then
-    # A Wine prefix of the project's own, made once, before tests start side by side.
-    export WINEPREFIX=${ZZC_WINEPREFIX:-$cache/wine} WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree,mshtml=" # no offer to install .NET or a web engine
-    [ -f "$WINEPREFIX/system.reg" ] || wine wineboot --init >/dev/null 2>&1
+    # The test programs run in a Wine prefix of the build folder's (the wine_prefix test makes
+    # it), the unpacked program in one of its own.
     status=0
     for lang in ja_JP.UTF-8 en_US.UTF-8; do
         echo "== The test suite under Wine, LANG=$lang"

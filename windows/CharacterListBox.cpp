@@ -20,7 +20,7 @@ CharacterListBox::CharacterListBox(QWidget *parent) : QListWidget(parent), m_col
 }
 
 CharacterListBox::SortKey::SortKey(const QCollator &collator, const QString &name)
-    : folded(name.toCaseFolded()), collation(collator.sortKey(folded))
+    : collator(&collator), folded(name.toCaseFolded())
 {
 }
 
@@ -29,7 +29,7 @@ bool CharacterListBox::SortKey::operator<(const SortKey &other) const
     // Names the collator finds equal but that differ (a kana or width variant it weighs
     // alike) are told apart by their code points: hiragana before katakana, full-width
     // letters after plain ones.
-    const int order = collation.compare(other.collation);
+    const int order = collator->compare(folded, other.folded);
     return order != 0 ? order < 0 : folded < other.folded;
 }
 

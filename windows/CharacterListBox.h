@@ -60,14 +60,17 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    // What a name is sorted by: its case-folded text in the collator's order.
+    // What a name is sorted by: its case-folded text in the collator's order. The collator
+    // compares the texts themselves: Qt 6.4's sort keys on Windows are half uninitialised
+    // memory (LCMapStringW gives bytes, counted there as characters), so equal names would
+    // land in a random order.
     struct SortKey
     {
         SortKey(const QCollator &collator, const QString &name);
         bool operator<(const SortKey &other) const;
 
+        const QCollator *collator;
         QString folded;
-        QCollatorSortKey collation;
     };
 
     void sortNames(QStringList &names) const;

@@ -1,3 +1,4 @@
+#include "TestPlatform.h"
 #include "FileSystem.h"
 
 #include <QDir>
@@ -73,6 +74,8 @@ void TestTrash::cleanup()
 
 void TestTrash::fileGoesToTheTrashAndComesBack()
 {
+    if (TestPlatform::runningUnderWine())
+        QSKIP(TestPlatform::kWineHasNoRecycleBin);
     const QString path = m_home->filePath("program/data/アルファ.csv");
     writeAll(path, kRecords);
 

@@ -84,8 +84,10 @@ check "manifest asks for the common controls 6 and per-monitor DPI" bash -c \
 
 # A play, recorded in the unpacked program under Wine, with code page 932.
 start_xvfb "$work"
+# A Wine prefix of the play's own: the test programs' prefix runs everything offscreen.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEPREFIX=${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/zorpzorpcounter/wine}
+export WINEPREFIX=${ZZC_PLAY_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/zorpzorpcounter/wine}
+[ -f "$WINEPREFIX/system.reg" ] || wine wineboot --init >/dev/null 2>&1
 
 (cd "$folder" && LANG=ja_JP.UTF-8 LC_ALL='' exec wine "$folder/$name.exe") \
     >"$work/program.log" 2>&1 &

@@ -8,6 +8,7 @@
 #include "LineList.h"
 #include "PlayRecord.h"
 #include "RuleTables.h"
+#include "TestPlatform.h"
 #include "SkillSummary.h"
 #include "StorageLayout.h"
 #include "TextFile.h"
@@ -143,6 +144,8 @@ void TestBadInput::characterNames()
 {
     QFETCH(QString, name);
     QFETCH(QString, message);
+    if (message.isEmpty() && TestPlatform::nameBeyondWine(name))
+        QSKIP("Wine keeps file names in 255 bytes");
 
     QTemporaryDir program;
     QVERIFY(program.isValid());
@@ -465,7 +468,7 @@ void TestBadInput::fileLargerThanItsSize()
             failure.message(),
             QStringLiteral("ファイル \"%1\" を開けません。ファイルが大きすぎます（65 バイト以上）。"
                            "読み込めるのは 64 バイトまでです。")
-                .arg(status));
+                .arg(QDir::toNativeSeparators(status)));
     }
 }
 

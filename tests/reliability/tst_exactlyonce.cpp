@@ -3,6 +3,7 @@
 // are written, with failures after a save, with a list that could not be read, with first plays
 // left unfinished, and with deleted characters that must come back. Every case checks the exact
 // bytes on disk.
+#include "TestPlatform.h"
 #include "WindowTest.h"
 
 #include "Unit17.h"
@@ -369,7 +370,7 @@ void TestExactlyOnce::failureAfterSaveEndsTheRecording()
     if (listAfter != "<unreadable>")
         QCOMPARE(m_folder->read(QStringLiteral("List.ls")), listAfter);
     else
-        QVERIFY(QFileInfo(m_folder->path(QStringLiteral("List.ls"))).isSymLink());
+        QVERIFY(m_folder->isUnreadable(QStringLiteral("List.ls")));
 }
 
 void TestExactlyOnce::listUnreadableAtStart_data()
@@ -398,7 +399,7 @@ void TestExactlyOnce::listUnreadableAtStart()
         QCOMPARE(m_dialogs->errors().last(), m_dialogs->errors().first());
         QVERIFY(m_dialogs->errors().last().contains(
             QDir::toNativeSeparators(m_folder->path(QStringLiteral("List.ls")))));
-        QVERIFY(QFileInfo(m_folder->path(QStringLiteral("List.ls"))).isSymLink());
+        QVERIFY(m_folder->isUnreadable(QStringLiteral("List.ls")));
         QCOMPARE(main().ListBox1->count(), 0);
         QVERIFY(!m_folder->exists(QStringLiteral("data/Gamma.csv")));
         return;
@@ -443,12 +444,13 @@ void TestExactlyOnce::unfinishedFirstPlays()
         pressItemFormRecord(form);
     }));
     listedOnce("empty score");
-    // A save that fails.
+    // A save that fails: the data folder is gone (on Windows a folder cannot be made
+    // read-only).
     QVERIFY(record(QStringLiteral("Zed"), [this](QWidget *form) {
-        m_folder->makeReadOnly(QStringLiteral("data"));
+        QDir folder(m_folder->path(QString()));
+        QVERIFY(folder.rename(QStringLiteral("data"), QStringLiteral("away")));
         pressItemFormRecord(form);
-        QFile::setPermissions(m_folder->path(QStringLiteral("data")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(folder.rename(QStringLiteral("away"), QStringLiteral("data")));
     }));
     listedOnce("failed save");
 
@@ -484,6 +486,8 @@ void TestExactlyOnce::deleteGoesToTheTrash()
     QFETCH(QString, typedName);
     QFETCH(QString, fileGone);
     QFETCH(QByteArray, bytes);
+    if (trash == Trash::Available && TestPlatform::runningUnderWine())
+        QSKIP(TestPlatform::kWineHasNoRecycleBin);
 
     // The fixture's home holds the trash; without its data folder there is no trash.
     const QString share = m_folder->home(QStringLiteral(".local/share"));

@@ -3,6 +3,7 @@
 // a result or a clear message, nothing is written outside the program folder's own files,
 // and the windows go on working.
 #include "RuleTables.h"
+#include "TestPlatform.h"
 #include "WindowTest.h"
 
 #include "AnsiCodePage.h"
@@ -106,6 +107,8 @@ void TestWindowInput::characterName()
     QFETCH(QString, name);
     QFETCH(QString, message);
     QFETCH(bool, listed);
+    if (message.isEmpty() && TestPlatform::nameBeyondWine(name))
+        QSKIP("Wine keeps file names in 255 bytes");
 
     start();
     const auto driver = recordPlay(name, QStringLiteral("100"), QStringLiteral("10"));
@@ -428,6 +431,9 @@ void TestWindowInput::listKeepsUtf8()
 // before anything is written, and nothing is created where the link points.
 void TestWindowInput::linkToNothing()
 {
+#ifdef Q_OS_WIN
+    QSKIP("QFile::link makes a shell shortcut on Windows, an ordinary file to this program");
+#endif
     QTemporaryDir outside;
     const QString target = outside.filePath(QStringLiteral("Ghost.csv"));
     const QString link = m_folder->path(QStringLiteral("data/Ghost.csv"));

@@ -143,6 +143,13 @@ void ProgramFolder::makeUnreadable(const QString &relative) const
 #endif
 }
 
+bool ProgramFolder::isUnreadable(const QString &relative) const
+{
+    QFile file(path(relative));
+    char byte = 0;
+    return exists(relative) && (!file.open(QIODevice::ReadOnly) || file.read(&byte, 1) < 0);
+}
+
 void ProgramFolder::makeReadable(const QString &relative, const QByteArray &bytes) const
 {
 #ifdef Q_OS_WIN

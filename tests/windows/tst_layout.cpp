@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -185,6 +186,17 @@ void TestLayout::captions_data()
     row("TForm10", "Button2", QStringLiteral("閉じる"));
 }
 
+// Sizes in the program's fonts need the system's fonts. Qt's offscreen platform on Windows
+// reads fonts only from Qt's own lib/fonts folder, so there the sizes are looked at through the
+// real windows platform instead (the zip's play under Wine takes screenshots).
+namespace {
+bool hasSystemFonts()
+{
+    return !QFontDatabase::families().isEmpty();
+}
+constexpr char kNoSystemFonts[] = "the platform has no fonts to measure in";
+} // namespace
+
 // Each caption is drawn whole: its text, in the font the control really uses, fits the room
 // the control's style gives the text (beside a check box's box, inside a button's frame).
 void TestLayout::captions()
@@ -200,6 +212,8 @@ void TestLayout::captions()
     QCOMPARE(::caption(widget), caption);
     if (caption.isEmpty())
         return;
+    if (!hasSystemFonts())
+        QSKIP(kNoSystemFonts);
     if (qobject_cast<QLabel *>(widget)) // labels size themselves to their text
         QCOMPARE(widget->size(), widget->sizeHint());
     const QRect room = textRoom(widget);
@@ -228,6 +242,8 @@ void TestLayout::placement()
 {
     QFETCH(QString, window);
 
+    if (!hasSystemFonts())
+        QSKIP(kNoSystemFonts);
     showLongestSummary();
     QWidget *w = form(window);
     const QList<QWidget *> controls = visibleControls(w);

@@ -340,6 +340,10 @@ void TestRecording::failedSaveRestoresRecordLines()
 {
     QFETCH(bool, known);
     QFETCH(bool, removeDataFolder);
+#ifdef Q_OS_WIN
+    if (!known && !removeDataFolder)
+        QSKIP("Windows keeps no read-only mark on a folder");
+#endif
 
     const QByteArray earlier("1,1,1\r\n");
     m_folder->write(QStringLiteral("List.ls"), known ? "a\r\n" : "");

@@ -1,0 +1,35 @@
+#pragma once
+
+// Where the tests run. The Windows build's tests run under Wine, which stands in for Windows
+// except in a few places; a test that meets one skips, naming it.
+
+#include <QString>
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
+#include "WindowsApi.h"
+#endif
+
+namespace TestPlatform {
+
+inline bool runningUnderWine()
+{
+#ifdef Q_OS_WIN
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+#else
+    return false;
+#endif
+}
+
+// Wine keeps a Windows file name as a Linux one, which holds 255 bytes, not 255 UTF-16 units:
+// a name Windows takes may not fit there (with ".csv" and the safe save's ".XXXXXX").
+inline bool nameBeyondWine(const QString &name)
+{
+    return runningUnderWine() && name.toUtf8().size() + 11 > 255;
+}
+
+constexpr char kWineHasNoRecycleBin[] =
+    "Wine's shell cannot move a file to the Recycle Bin (IFileOperation::DeleteItem is a stub)";
+
+} // namespace TestPlatform
