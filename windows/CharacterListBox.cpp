@@ -19,17 +19,32 @@ CharacterListBox::CharacterListBox(QWidget *parent) : QListWidget(parent), m_col
     setSortingEnabled(false);
 }
 
+namespace {
+
+// Full-width and half-width forms as their plain ones (NFKC), and katakana as hiragana.
+QString withoutKanaAndWidth(const QString &text)
+{
+    QString plain = text.normalized(QString::NormalizationForm_KC);
+    for (QChar &c : plain) {
+        if (c >= u'\u30A1' && c <= u'\u30F6')
+            c = QChar(c.unicode() - 0x60);
+    }
+    return plain;
+}
+
+} // namespace
+
 CharacterListBox::SortKey::SortKey(const QCollator &collator, const QString &name)
-    : collator(&collator), folded(name.toCaseFolded())
+    : collator(&collator), folded(name.toCaseFolded()), collated(withoutKanaAndWidth(folded))
 {
 }
 
 bool CharacterListBox::SortKey::operator<(const SortKey &other) const
 {
-    // Names the collator finds equal but that differ (a kana or width variant it weighs
-    // alike) are told apart by their code points: hiragana before katakana, full-width
-    // letters after plain ones.
-    const int order = collator->compare(folded, other.folded);
+    // Names that differ only in a kana or width variant are told apart by their code points:
+    // hiragana before katakana, full-width katakana before half-width, plain letters before
+    // full-width ones.
+    const int order = collator->compare(collated, other.collated);
     return order != 0 ? order < 0 : folded < other.folded;
 }
 

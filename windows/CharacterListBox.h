@@ -60,10 +60,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    // What a name is sorted by: its case-folded text in the collator's order. The collator
-    // compares the texts themselves: Qt 6.4's sort keys on Windows are half uninitialised
-    // memory (LCMapStringW gives bytes, counted there as characters), so equal names would
-    // land in a random order.
+    // What a name is sorted by: its case-folded text in the collator's order, with kana and
+    // width variants folded together too, so that every system's collator (ICU's, Windows')
+    // sees them alike; variants are then told apart by the case-folded text's code points.
+    // The collator compares the texts themselves: Qt 6.4's sort keys on Windows are half
+    // uninitialised memory (LCMapStringW gives bytes, counted there as characters).
     struct SortKey
     {
         SortKey(const QCollator &collator, const QString &name);
@@ -71,6 +72,7 @@ private:
 
         const QCollator *collator;
         QString folded;
+        QString collated;
     };
 
     void sortNames(QStringList &names) const;
