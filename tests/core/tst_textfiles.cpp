@@ -114,8 +114,11 @@ void TestTextFiles::recordFileRoundTrip_data()
     QTest::newRow("second utf-8 mark is text")
         << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << QString(QChar(0xFEFF)) + u'x'
         << TextEncoding::Utf8;
+    // Two bytes of a mark are text in the code page: a lead byte and a lone trail in 932.
     QTest::newRow("shorter than a mark")
-        << QByteArray("\xEF\xBB") << QString(QChar(0xFFFD)) << TextEncoding::Ansi;
+        << QByteArray("\xEF\xBB")
+        << (platform::ansiCodePage() == 1252 ? QStringLiteral("ï»") : QString(QChar(0xFFFD)))
+        << TextEncoding::Ansi;
     QTest::newRow("empty file") << QByteArray() << QString() << TextEncoding::Ansi;
 }
 
@@ -425,16 +428,19 @@ void TestTextFiles::writtenTextReadsBackAlike_data()
     QTest::addColumn<TextEncoding>("written");
 
     const QByteArray mark("\xEF\xBB\xBF");
-    QTest::newRow("code page 932") << TextEncoding::Ansi << QStringLiteral("ピカ\r\n")
-                                   << QByteArray("\x83\x73\x83\x4A\r\n") << TextEncoding::Ansi;
-    // Its code page 932 bytes would read as UTF-8 (ゲ), so it is written with the UTF-8 mark.
-    QTest::newRow("code page 932 that would read as UTF-8")
-        << TextEncoding::Ansi << QStringLiteral("繧ｲ\r\n")
-        << mark + QStringLiteral("繧ｲ\r\n").toUtf8() << TextEncoding::Utf8;
-    // Read from E3 A0 87 9A 81 81, but Windows writes ∵ as 81 E6, which makes valid UTF-8.
-    QTest::newRow("code page 932 that would read as UTF-8 once written")
-        << TextEncoding::Ansi << QStringLiteral("罌∵＝") << mark + QStringLiteral("罌∵＝").toUtf8()
-        << TextEncoding::Utf8;
+    if (platform::ansiCodePage() == 932) {
+        QTest::newRow("code page 932") << TextEncoding::Ansi << QStringLiteral("ピカ\r\n")
+                                       << QByteArray("\x83\x73\x83\x4A\r\n") << TextEncoding::Ansi;
+        // Its code page 932 bytes would read as UTF-8 (ゲ), so it is written with the UTF-8
+        // mark.
+        QTest::newRow("code page 932 that would read as UTF-8")
+            << TextEncoding::Ansi << QStringLiteral("繧ｲ\r\n")
+            << mark + QStringLiteral("繧ｲ\r\n").toUtf8() << TextEncoding::Utf8;
+        // Read from E3 A0 87 9A 81 81, but Windows writes ∵ as 81 E6, which makes valid UTF-8.
+        QTest::newRow("code page 932 that would read as UTF-8 once written")
+            << TextEncoding::Ansi << QStringLiteral("罌∵＝")
+            << mark + QStringLiteral("罌∵＝").toUtf8() << TextEncoding::Utf8;
+    }
     QTest::newRow("UTF-8 without mark")
         << TextEncoding::Utf8WithoutMark << QStringLiteral("ゲーム\r\n")
         << QStringLiteral("ゲーム\r\n").toUtf8() << TextEncoding::Utf8WithoutMark;

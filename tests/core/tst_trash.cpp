@@ -1,5 +1,5 @@
-#include "TestPlatform.h"
 #include "FileSystem.h"
+#include "TestPlatform.h"
 
 #include <QDir>
 #include <QFile>

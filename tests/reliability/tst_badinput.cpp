@@ -8,9 +8,9 @@
 #include "LineList.h"
 #include "PlayRecord.h"
 #include "RuleTables.h"
-#include "TestPlatform.h"
 #include "SkillSummary.h"
 #include "StorageLayout.h"
+#include "TestPlatform.h"
 #include "TextFile.h"
 
 #include <QDirIterator>

@@ -286,10 +286,16 @@ void TestWindowInput::characterListAtStart()
     QVERIFY(!driver->stillShown());
     QCOMPARE(m_dialogs->errors(), QStringList());
 
-    QList<QByteArray> before = bytes.split('\n');
+    // Written back in the file's encoding. A UTF-8 mark (where the code page cannot hold the
+    // names) belongs to the file, not to the line that happens to come first.
+    const QByteArray mark("\xEF\xBB\xBF");
+    QByteArray written = m_folder->read(QStringLiteral("List.ls"));
+    QCOMPARE(written.startsWith(mark), bytes.startsWith(mark));
+    QList<QByteArray> before =
+        QByteArray(bytes).remove(0, bytes.startsWith(mark) ? 3 : 0).split('\n');
     before.removeLast();
     before << "zz\r";
-    QList<QByteArray> after = m_folder->read(QStringLiteral("List.ls")).split('\n');
+    QList<QByteArray> after = written.remove(0, written.startsWith(mark) ? 3 : 0).split('\n');
     after.removeLast();
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());

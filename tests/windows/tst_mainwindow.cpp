@@ -277,7 +277,8 @@ void TestMainWindow::rightClickOpensMenuWithoutSelecting()
 
     QCOMPARE(shown, mainWindow()->PopupMenu1);
     QCOMPARE(shownAt, list->viewport()->mapToGlobal(at));
-    QStringList expected{QStringLiteral("N1 リストから削除"), QStringLiteral("N2 選択したファイルを開く")};
+    QStringList expected{QStringLiteral("N1 リストから削除"),
+                         QStringLiteral("N2 選択したファイルを開く")};
 #ifdef ZZC_HAVE_TRENDS
     expected.append(QStringLiteral("N3 推移グラフ"));
 #endif
