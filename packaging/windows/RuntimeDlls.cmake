@@ -5,6 +5,9 @@
 #   ZZC_DLL_DIRS     where the DLLs may be
 #   ZZC_OBJDUMP      the MinGW objdump, which lists a file's imported DLLs
 #   ZZC_DESTINATION  the program folder
+#   ZZC_STRIP        the MinGW strip, which takes the debugging symbols out of every DLL in the
+#                    program folder and below (the MinGW runtime comes with them: libstdc++
+#                    alone is 23 MB with them and 2 MB without)
 # Windows matches DLL names without regard to case, so they are matched that way here too.
 
 foreach(dir IN LISTS ZZC_DLL_DIRS)
@@ -47,3 +50,11 @@ endwhile()
 
 list(SORT needed)
 file(INSTALL ${needed} DESTINATION "${ZZC_DESTINATION}")
+
+file(GLOB_RECURSE installed "$ENV{DESTDIR}${ZZC_DESTINATION}/*.dll")
+foreach(dll IN LISTS installed)
+    execute_process(COMMAND "${ZZC_STRIP}" --strip-unneeded "${dll}" RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${ZZC_STRIP} could not strip ${dll}")
+    endif()
+endforeach()

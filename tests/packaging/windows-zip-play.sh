@@ -107,7 +107,8 @@ newest_window() { windows | tail -1; }
 shot() { # shot NAME: the screen as it is, when screenshots are asked for
     [ -n "${ZZC_SCREENSHOTS:-}" ] || return 0
     mkdir -p "$ZZC_SCREENSHOTS"
-    sleep 0.5
+    # Wine paints a new window a moment after mapping it.
+    sleep 2
     xwd -root -silent -out "$ZZC_SCREENSHOTS/$1.xwd" || return 0
     # PNG where ImageMagick is there to convert it.
     convert "$ZZC_SCREENSHOTS/$1.xwd" "$ZZC_SCREENSHOTS/$1.png" 2>/dev/null &&
