@@ -107,7 +107,8 @@ newest_window() { windows | tail -1; }
 shot() { # shot NAME: the screen as it is, when screenshots are asked for
     [ -n "${ZZC_SCREENSHOTS:-}" ] || return 0
     mkdir -p "$ZZC_SCREENSHOTS"
-    # Wine paints a new window a moment after mapping it.
+    # Wine paints the main window a moment after mapping it. (Windows opened later stay black
+    # in the picture under Xvfb, a minimal Qt 6.4 program's dialog too; the keys still work.)
     sleep 2
     xwd -root -silent -out "$ZZC_SCREENSHOTS/$1.xwd" || return 0
     # PNG where ImageMagick is there to convert it.
