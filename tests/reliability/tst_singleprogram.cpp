@@ -17,11 +17,12 @@
 #include <QProcess>
 #include <QTest>
 
-#include <csignal>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 using State = platform::ProgramLock::State;
 
@@ -59,6 +60,15 @@ namespace {
 const QByteArray kList = "a\r\nb\r\n";
 const QByteArray kRecordsA = "1000,500,1\r\n";
 const QString kAlreadyRunning = QStringLiteral("Zorp Zorp Counter はすでに起動しています");
+
+constexpr bool isWindows()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return false;
+#endif
+}
 
 qint64 lockOwner(const QString &folder)
 {
@@ -105,7 +115,8 @@ QString TestSingleProgram::copyProgramInto(const QString &folder) const
 {
     // The program finds its folder from its own file, so it has to lie there (a link would be
     // followed back to the build folder).
-    const QString program = QDir(folder).filePath(QStringLiteral("ZorpZorpCounter"));
+    const QString program =
+        QDir(folder).filePath(QFileInfo(QStringLiteral(ZZC_PROGRAM)).fileName());
     if (!QFile::exists(program) && !QFile::copy(QStringLiteral(ZZC_PROGRAM), program))
         qFatal("cannot copy the program into %s", qPrintable(folder));
     return program;
@@ -116,6 +127,13 @@ QProcess *TestSingleProgram::startProgram(const QString &folder, const QStringLi
     QProcess *program = m_programs.emplace_back(std::make_unique<QProcess>()).get();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+#ifdef Q_OS_WIN
+    // The copy finds its DLLs and plugins where the build keeps them, not beside it.
+    const QString built = QDir::toNativeSeparators(QFileInfo(QStringLiteral(ZZC_PROGRAM)).path());
+    environment.insert(QStringLiteral("PATH"),
+                       built + u';' + environment.value(QStringLiteral("PATH")));
+    environment.insert(QStringLiteral("QT_PLUGIN_PATH"), built);
+#endif
     program->setProcessEnvironment(environment);
     program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QString file = copyProgramInto(folder);
@@ -132,8 +150,10 @@ bool TestSingleProgram::waitUntilRunning(const QString &folder, const QProcess &
 {
     QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+        // Offscreen, the program shows no window on Windows to bring to the front: there the
+        // lock alone tells that it runs.
         if (lockOwner(folder) == program.processId() &&
-            platform::ProgramLock(folder).askRunningToRaise())
+            (isWindows() || platform::ProgramLock(folder).askRunningToRaise()))
             return true;
         QTest::qWait(50);
     }
@@ -149,7 +169,7 @@ QMap<QString, QByteArray> TestSingleProgram::snapshot(const QString &folder) con
     while (it.hasNext()) {
         const QFileInfo info(it.next());
         QByteArray state = info.lastModified().toString(Qt::ISODateWithMs).toLatin1();
-        if (info.isFile() && info.fileName() != u"ZorpZorpCounter") {
+        if (info.isFile() && info.fileName() != QFileInfo(QStringLiteral(ZZC_PROGRAM)).fileName()) {
             QFile file(info.filePath());
             if (file.open(QIODevice::ReadOnly))
                 state += ' ' + file.readAll();
@@ -164,8 +184,10 @@ void TestSingleProgram::secondStartChangesNothing()
     const QString folder = m_folder->path(QString());
     const QProcess *running = startProgram(folder);
     QVERIFY(waitUntilRunning(folder, *running));
-    // Qt would call a lock older than 30 seconds stale, even while its program runs.
-    setAge(platform::ProgramLock::lockFilePath(folder), 3600);
+    // Qt would call a lock older than 30 seconds stale, even while its program runs. (On
+    // Windows the running program holds its lock file open: no one can age or remove it.)
+    if (!isWindows())
+        setAge(platform::ProgramLock::lockFilePath(folder), 3600);
     const QMap<QString, QByteArray> before = snapshot(folder);
 
     platform::ProgramLock lock(folder);
@@ -186,7 +208,7 @@ void TestSingleProgram::lockOfAKilledProgramIsTakenOver()
     const QString lockFile = platform::ProgramLock::lockFilePath(folder);
     QProcess *killed = startProgram(folder);
     QVERIFY(waitUntilRunning(folder, *killed));
-    ::kill(static_cast<pid_t>(killed->processId()), SIGKILL);
+    killed->kill(); // SIGKILL, or TerminateProcess on Windows: no chance to clean up
     QVERIFY(killed->waitForFinished());
     QVERIFY(QFileInfo::exists(lockFile));
 
@@ -242,12 +264,17 @@ void TestSingleProgram::twoFoldersSideBySide()
     QCOMPARE(lock.state(), State::Held);
     QVERIFY(m_dialogs->boxes.isEmpty());
     // Each folder answers for its own program only.
-    QVERIFY(lock.listenForRaise([] {}));
-    QVERIFY(platform::ProgramLock(folder).askRunningToRaise());
+    if (!isWindows()) {
+        QVERIFY(lock.listenForRaise([] {}));
+        QVERIFY(platform::ProgramLock(folder).askRunningToRaise());
+    }
 }
 
 void TestSingleProgram::readOnlyFolderStartsAsBefore()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps no read-only mark on a folder");
+#else
     const QString folder = m_folder->path(QString());
     // Root writes into a read-only folder all the same; the program then runs as nobody.
     QStringList wrapper;
@@ -266,6 +293,7 @@ void TestSingleProgram::readOnlyFolderStartsAsBefore()
     QVERIFY(!running->waitForFinished(3000));
     QCOMPARE(snapshot(folder), before);
     QVERIFY(!QFileInfo::exists(platform::ProgramLock::lockFilePath(folder)));
+#endif
 }
 
 QTEST_MAIN(TestSingleProgram)
