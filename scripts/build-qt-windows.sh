@@ -83,6 +83,10 @@ fi
 build_charts() {
     local charts_src
     charts_src=$(fetch_source qt6-charts)
+    if [ -z "$charts_src" ]; then
+        echo "apt-get source qt6-charts found no source to build." >&2
+        return 1
+    fi
     echo "Building Qt Charts for Windows from $charts_src"
     "$prefix/bin/qt-cmake" -S "$charts_src" -B "$work/build-charts" -G Ninja \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
