@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the portable Windows zip of the program on Debian: installs what is missing (MinGW-w64,
-# Wine, the locales), builds Qt for Windows once into a cache (about an hour, see
+# Wine, the locales), builds Qt for Windows once into a cache (about half an hour, see
 # build-qt-windows.sh) or reuses it, cross-builds the program and its tests, and packs the zip.
 # With --test it also runs the whole test suite under Wine, once with code page 932
 # (LANG=ja_JP.UTF-8) and once with code page 1252 (LANG=en_US.UTF-8).
@@ -48,7 +48,7 @@ if [ ! -f "$qt/.base-complete" ]; then
     if [ "$build_qt" = 1 ]; then
         nice scripts/build-qt-windows.sh
     else
-        echo "No Qt for Windows in $qt; scripts/build-qt-windows.sh builds it (about an hour)."
+        echo "No Qt for Windows in $qt; scripts/build-qt-windows.sh builds it (about half an hour)."
         exit 3
     fi
 fi
