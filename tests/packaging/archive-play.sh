@@ -23,11 +23,6 @@ trap cleanup EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/check.sh"
 require cpack=cmake desktop-file-validate=desktop-file-utils readelf=binutils dpkg=dpkg \
     Xvfb=xvfb xdotool=xdotool xprop=x11-utils
-give_up() {
-    echo "FAIL: $*"
-    echo "$passes passed, $((failures + 1)) failed"
-    exit 1
-}
 same_text() { [ "$(od -An -c "$1")" = "$(od -An -c <(printf "$2"))" ]; }
 
 # The archive: one folder, ZorpZorpCounter, with an empty data folder and no character list.

@@ -1,6 +1,13 @@
 # Shared by the packaging test scripts: check DESCRIPTION COMMAND... runs the command and
-# counts it as passed or failed; report ends the script with the tally.
+# counts it as passed or failed; give_up REASON ends the script at a failure the later checks
+# cannot go on from, with the tally.
 passes=0 failures=0
+
+give_up() {
+    echo "FAIL: $*"
+    echo "$passes passed, $((failures + 1)) failed"
+    exit 1
+}
 
 # require TOOL=PACKAGE...: ends the script as skipped (77, as CTest is told) when a tool the
 # checks need is missing, naming the Debian packages that bring the missing ones, so a plain
@@ -29,7 +36,7 @@ check() {
 }
 
 # start_xvfb FOLDER: starts Xvfb on a free display, exports DISPLAY and sets xvfb_pid; the server's
-# log is FOLDER/xvfb.log. Ends the script through the caller's give_up when it does not start.
+# log is FOLDER/xvfb.log. Ends the script through give_up when it does not start.
 start_xvfb() {
     local folder=$1
     exec 3>"$folder/display"

@@ -22,11 +22,6 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/check.sh"
-give_up() {
-    echo "FAIL: $*"
-    echo "$passes passed, $((failures + 1)) failed"
-    exit 1
-}
 same_bytes() { [ "$(od -An -tx1 "$1")" = "$(od -An -tx1 <(printf "$2"))" ]; }
 for tool in wine wrestool unzip Xvfb xdotool; do
     command -v "$tool" >/dev/null || give_up "$tool is missing (scripts/build-windows.sh installs it)"

@@ -24,11 +24,6 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/../packaging/check.sh"
-give_up() {
-    echo "FAIL: $*"
-    echo "$passes passed, $((failures + 1)) failed"
-    exit 1
-}
 
 # Two program folders, each with the program, a list and a record file.
 for folder in one other; do
