@@ -24,6 +24,12 @@ namespace platform {
 // FileSystem_win.cpp: puts the bytes in the target's place the Windows way. Returns the reason
 // for the user when a step fails; the target then stays as it was.
 QString replaceFileContents(const QString &target, const QByteArray &bytes);
+// FileSystem_win.cpp: opens the file for reading and hands it to file; returns the reason for
+// the user when that fails, and the file's size when it works.
+QString openHandleForReading(QFile &file, const QString &path, qint64 &size);
+// FileSystem_win.cpp: the reason a read of such a file failed, from the system's error code.
+void clearReadError();
+QString reasonForReadError();
 #endif
 
 namespace {
@@ -215,12 +221,13 @@ void openForReading(QFile &file, const QString &path, qint64 limit)
 #ifdef Q_OS_WIN
     if (!info.isFile())
         failOpen(path, notRegular);
-    if (info.size() > limit)
-        refuseTooLarge(path, info.size(), limit, false);
-    file.setFileName(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        failOpen(path, reasonForError(errno ? errno : EIO));
+    qint64 size = 0;
+    if (const QString reason = openHandleForReading(file, path, size); !reason.isEmpty())
+        failOpen(path, reason);
+    if (size > limit) {
+        file.close();
+        refuseTooLarge(path, size, limit, false);
+    }
 #else
     // What is checked is what was opened: the type and size come from the open descriptor, so
     // the file cannot be swapped for a FIFO between a check and the opening.
@@ -254,10 +261,17 @@ qint64 readFully(QFile &file, const QString &path, char *data, qint64 size)
 {
     qint64 got = 0;
     while (got < size) {
+#ifdef Q_OS_WIN
+        clearReadError();
+        const qint64 n = file.read(data + got, size - got);
+        if (n < 0)
+            failOpen(path, reasonForReadError());
+#else
         errno = 0;
         const qint64 n = file.read(data + got, size - got);
         if (n < 0)
             failOpen(path, reasonForError(errno ? errno : EIO));
+#endif
         if (n == 0)
             break;
         got += n;

@@ -1,21 +1,35 @@
-// The safe save on Windows. QSaveFile renames without write-through and reports no failed
-// flush, so the steps are taken here through the Windows API: the bytes go to a new file
-// beside the target, are forced to disk, and the file then takes the target's place in one
-// rename that is itself written through.
+// Opening for reading and the safe save on Windows, through the Windows API.
+//
+// Qt's Windows file engine does not set errno, so the reason a file cannot be read is taken
+// from the system's own error code here: a file another program holds open and a file the user
+// may not read each get their own message.
+//
+// QSaveFile renames without write-through and reports no failed flush, so the save's steps are
+// taken here too: the bytes go to a new file beside the target, are forced to disk, and the
+// file then takes the target's place in one rename that is itself written through.
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QString>
 
+#include <QFile>
+
 #include <algorithm>
 #include <string>
+
+#include <fcntl.h>
+#include <io.h>
+#include <stdlib.h>
 
 #include "WindowsApi.h"
 
 namespace platform {
 
 QString replaceFileContents(const QString &target, const QByteArray &bytes);
+QString openHandleForReading(QFile &file, const QString &path, qint64 &size);
+void clearReadError();
+QString reasonForReadError();
 
 namespace {
 
@@ -111,6 +125,48 @@ bool writeAll(HANDLE file, const QByteArray &bytes)
 }
 
 } // namespace
+
+QString openHandleForReading(QFile &file, const QString &path, qint64 &size)
+{
+    // Others may go on reading, writing and even renaming the file meanwhile, as they may while
+    // Notepad has it open; what they cannot do is keep this program from reading it.
+    HANDLE handle = CreateFileW(apiName(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return reasonForError(GetLastError(), path);
+    // What is checked is what was opened: a device or a pipe is no record file.
+    BY_HANDLE_FILE_INFORMATION information;
+    if (GetFileType(handle) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(handle, &information) ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        CloseHandle(handle);
+        return QStringLiteral("通常のファイルではありません。");
+    }
+    size = qint64(information.nFileSizeHigh) << 32 | information.nFileSizeLow;
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return reasonForError(ERROR_TOO_MANY_OPEN_FILES, path);
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        _close(fd);
+        return reasonForError(ERROR_GEN_FAILURE, path);
+    }
+    return {};
+}
+
+// A file opened by openHandleForReading is read through the C runtime, which keeps the
+// system's error code of a failed read in _doserrno.
+void clearReadError()
+{
+    _doserrno = 0;
+}
+
+QString reasonForReadError()
+{
+    return reasonForError(_doserrno ? DWORD(_doserrno) : ERROR_READ_FAULT, QString());
+}
 
 QString replaceFileContents(const QString &target, const QByteArray &bytes)
 {

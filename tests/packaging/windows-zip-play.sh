@@ -35,8 +35,8 @@ zips=("$work"/package/"$name"-*-Windows-*.zip)
 [ -f "${zips[0]}" ] || give_up "no $name-*-Windows-*.zip made"
 unzip -Z1 "${zips[0]}" | sort >"$work/contents"
 check "everything in one folder $name/" test -z "$(grep -v "^$name/" "$work/contents")"
-for file in "$name.exe" README.txt Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libstdc++-6.dll \
-    libgcc_s_seh-1.dll libwinpthread-1.dll platforms/qwindows.dll \
+for file in "$name.exe" README.txt Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Charts.dll \
+    libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll platforms/qwindows.dll \
     styles/qwindowsvistastyle.dll translations/qtbase_ja.qm; do
     check "$file in the zip" grep -qx "$name/$file" "$work/contents"
 done

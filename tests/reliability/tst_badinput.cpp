@@ -21,9 +21,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <optional>
 
 #include <sys/stat.h>
+
+#ifdef Q_OS_WIN
+#include "WindowsApi.h"
+#endif
 
 class TestBadInput : public QObject
 {
@@ -388,8 +393,15 @@ void TestBadInput::unreadableFiles_data()
     QTest::newRow("a FIFO") << "fifo" << notRegular;
     QTest::newRow("link to a FIFO") << "link to fifo" << notRegular;
     QTest::newRow("link to /dev/zero") << "dev zero" << notRegular;
+    // Opening works, but reading from offset 0 of a process's memory fails.
+    QTest::newRow("read fails") << "proc mem" << QStringLiteral("入出力エラーが発生しました。");
 #else
     Q_UNUSED(notRegular);
+    // Another program holds the file open without sharing it, or holds a lock on all of it, as
+    // a spreadsheet does while it edits a file: the user needs to know to close that program.
+    const QString inUse = QStringLiteral("ファイルが他のプログラムで使用されています。");
+    QTest::newRow("held open without sharing") << "held" << inUse;
+    QTest::newRow("locked by another program") << "locked" << inUse;
 #endif
     QTest::newRow("2 GB sparse file")
         << "sparse"
@@ -424,6 +436,24 @@ void TestBadInput::unreadableFiles()
 #endif
     if (situation == u"dev zero")
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    if (situation == u"proc mem")
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
+#ifdef Q_OS_WIN
+    // The other program's handle, closed when the row ends.
+    std::unique_ptr<void, decltype(&CloseHandle)> held(INVALID_HANDLE_VALUE, &CloseHandle);
+    if (situation == u"held" || situation == u"locked") {
+        writeAll(path, "5,6,2\r\n");
+        const DWORD share = situation == u"held" ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE;
+        held.reset(CreateFileW(QDir::toNativeSeparators(path).toStdWString().c_str(),
+                               GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        QVERIFY(held.get() != INVALID_HANDLE_VALUE);
+        OVERLAPPED whole = {};
+        if (situation == u"locked")
+            QVERIFY(LockFileEx(held.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                               MAXDWORD, MAXDWORD, &whole));
+    }
+#endif
     if (situation == u"sparse" || situation == u"just too big") {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

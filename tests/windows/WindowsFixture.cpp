@@ -143,6 +143,15 @@ void ProgramFolder::makeUnreadable(const QString &relative) const
 #endif
 }
 
+QString ProgramFolder::unreadableReason()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("ファイルが他のプログラムで使用されています。");
+#else
+    return QStringLiteral("入出力エラーが発生しました。");
+#endif
+}
+
 bool ProgramFolder::isUnreadable(const QString &relative) const
 {
     QFile file(path(relative));

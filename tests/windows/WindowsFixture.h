@@ -60,6 +60,8 @@ public:
     // Puts at the place a file that exists but that no one, root included, can read: on
     // Windows, a file another program holds open without sharing it.
     void makeUnreadable(const QString &relative) const;
+    // The reason the error box gives for such a file.
+    static QString unreadableReason();
     // Whether the file cannot be read, as makeUnreadable left it.
     bool isUnreadable(const QString &relative) const;
     // Puts a readable file with these bytes where makeUnreadable put the unreadable one.

@@ -318,8 +318,12 @@ void TestListMenu::trendsOfUnreadableFile()
 
     QVERIFY(!driver.ran());
     QCOMPARE(m_dialogs->boxes.size(), 1);
-    QCOMPARE(m_dialogs->errors().size(), 1);
-    QVERIFY(m_dialogs->errors().first().contains(QStringLiteral("nobody.csv")));
+    const QString path =
+        QDir::toNativeSeparators(m_folder->path(QStringLiteral("data/nobody.csv")));
+    QCOMPARE(m_dialogs->errors(),
+             QStringList{QStringLiteral("ファイル \"%1\" を開けません。%2")
+                             .arg(path, exists ? ProgramFolder::unreadableReason()
+                                               : QStringLiteral("ファイルが存在しません。"))});
 }
 #endif
 

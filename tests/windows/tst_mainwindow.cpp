@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -103,8 +104,11 @@ void TestMainWindow::startWithUnreadableListFile()
 {
     m_folder->makeUnreadable(QStringLiteral("List.ls"));
     start();
-    QCOMPARE(m_dialogs->errors().size(), 1);
-    QVERIFY(m_dialogs->errors().first().contains(QStringLiteral("List.ls")));
+    QCOMPARE(
+        m_dialogs->errors(),
+        QStringList{QStringLiteral("ファイル \"%1\" を開けません。%2")
+                        .arg(QDir::toNativeSeparators(m_folder->path(QStringLiteral("List.ls"))),
+                             ProgramFolder::unreadableReason())});
     QVERIFY(mainWindow()->isVisible());
     QCOMPARE(main().ListBox1->count(), 0);
     QVERIFY(!main().ListBox1->isSorted());
