@@ -4,8 +4,11 @@
 # is packaged, and a cross build needs host tools of the same version as the target's Qt, which
 # Debian's qt6-base-dev-tools are.
 # Usage: scripts/build-qt-windows.sh          (prefix: $ZZC_QT_WINDOWS, default below)
+#   ZZC_QTCHARTS_SOURCE  the Qt Charts 6.4.2 source tarball to build when Debian's source cannot
+#                        be fetched (default: ../shared/third-party/, beside the project)
 # Prints the prefix on its last line. Does nothing when the prefix is already complete; the
-# base (.base-complete) and Qt Charts (.complete: everything) are finished separately.
+# base (.base-complete) and Qt Charts (.complete: everything) are finished separately, and the
+# script fails when Qt Charts does not build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
@@ -61,6 +64,14 @@ jobs=$(nproc)
 if [ ! -f "$prefix/.base-complete" ]; then
     base_src=$(fetch_source qt6-base)
     echo "Building Qt for Windows from $base_src into $prefix"
+    # CI builds this on every fresh machine, so what neither the program nor its tests use stays
+    # out: the image formats other than PNG (its icons are PNG; the .ico is a Windows resource),
+    # the Direct2D and Vulkan paths (the program draws with the raster engine), Qt XML, and the
+    # rich-text formats no window reads or writes.
+    unused_features=(-DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
+        -DFEATURE_direct2d=OFF -DFEATURE_vulkan=OFF -DFEATURE_xml=OFF
+        -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+        -DFEATURE_textodfwriter=OFF -DFEATURE_sessionmanager=OFF)
     # Qt Network is left out: on Windows a second start finds the running program's window from
     # the lock's process id instead of through a local socket. tabletevent: Debian's source leaves out the tablet header the Windows platform plugin
     # includes. dynamicgl: Qt 6.4.2's Windows window code does not compile with it when OpenGL
@@ -72,22 +83,50 @@ if [ ! -f "$prefix/.base-complete" ]; then
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
         -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_opengl=OFF -DFEATURE_dbus=OFF \
         -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_icu=OFF \
-        -DFEATURE_tabletevent=OFF -DFEATURE_dynamicgl=OFF >"$work/configure-base.log"
+        -DFEATURE_tabletevent=OFF -DFEATURE_dynamicgl=OFF \
+        "${unused_features[@]}" >"$work/configure-base.log"
     cmake --build "$work/build-base" -j"$jobs"
     cmake --install "$work/build-base" >/dev/null
     touch "$prefix/.base-complete"
 fi
 
-# Qt Charts draws the trends; the program also builds without it, so a failure here leaves the
-# base usable and is tried again on the next run.
-build_charts() {
-    local charts_src
-    charts_src=$(fetch_source qt6-charts)
-    if [ -z "$charts_src" ]; then
-        echo "apt-get source qt6-charts found no source to build." >&2
+# Qt Charts draws the trends. Its Debian source is tried first, as for the base; the mirror
+# here lists qt6-charts but serves no tarball, so the upstream tarball kept beside the project
+# ($ZZC_QTCHARTS_SOURCE, or ../shared/third-party) stands in, checked against the sha256 in the
+# README beside it.
+charts_tarball=qtcharts-everywhere-src-6.4.2.tar.xz
+tarball_source() { # -> prints the unpacked source folder of the checked upstream tarball
+    local tarball=${ZZC_QTCHARTS_SOURCE:-$PWD/../shared/third-party/$charts_tarball} readme expected actual
+    if [ ! -f "$tarball" ]; then
+        echo "No Qt Charts source tarball at $tarball." >&2
         return 1
     fi
-    echo "Building Qt Charts for Windows from $charts_src"
+    readme=$(dirname "$tarball")/README.md
+    expected=$([ -f "$readme" ] && grep -F "\`$(basename "$tarball")\`" "$readme" |
+        grep -oE '\b[0-9a-f]{64}\b' | head -n 1)
+    if [ -z "$expected" ]; then
+        echo "No sha256 for $(basename "$tarball") in $readme; not building from it." >&2
+        return 1
+    fi
+    actual=$(sha256sum "$tarball" | cut -d' ' -f1)
+    if [ "$actual" != "$expected" ]; then
+        echo "$tarball: sha256 $actual, but $readme says $expected; not building from it." >&2
+        return 1
+    fi
+    rm -rf "$work/qtcharts-tarball" && mkdir -p "$work/qtcharts-tarball"
+    tar -xJf "$tarball" -C "$work/qtcharts-tarball"
+    find "$work/qtcharts-tarball" -mindepth 1 -maxdepth 1 -type d | head -n 1
+}
+build_charts() {
+    local charts_src
+    charts_src=$(fetch_source qt6-charts 2>/dev/null) || charts_src=
+    if [ -n "$charts_src" ]; then
+        echo "Building Qt Charts for Windows from Debian's qt6-charts source ($charts_src)"
+    else
+        echo "apt-get source qt6-charts found no source; trying the upstream tarball."
+        charts_src=$(tarball_source) || return 1
+        echo "Building Qt Charts for Windows from ${ZZC_QTCHARTS_SOURCE:-../shared/third-party/$charts_tarball} (sha256 checked)"
+    fi
     "$prefix/bin/qt-cmake" -S "$charts_src" -B "$work/build-charts" -G Ninja \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DCMAKE_BUILD_TYPE=Release -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
@@ -95,11 +134,11 @@ build_charts() {
         cmake --build "$work/build-charts" -j"$jobs" &&
         cmake --install "$work/build-charts" >/dev/null
 }
-if [ "${ZZC_QT_WINDOWS_CHARTS:-1}" = 1 ] && ! build_charts; then
+if ! build_charts; then
     echo "Qt Charts for Windows did not build (see $work/configure-charts.log and the output" \
-        "above); Qt for Windows is usable without it." >&2
-    echo "$prefix"
-    exit 0
+        "above). The base in $prefix builds the program without its trends window; this script" \
+        "tries Qt Charts again when run again." >&2
+    exit 1
 fi
 
 touch "$stamp"

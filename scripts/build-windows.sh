@@ -43,15 +43,18 @@ ensure_locale() { # ensure_locale ja_JP.UTF-8
 ensure_locale ja_JP.UTF-8
 ensure_locale en_US.UTF-8
 
-# Qt for Windows: the base is enough; Qt Charts (the trends window) is taken when it is there.
-if [ ! -f "$qt/.base-complete" ]; then
-    if [ "$build_qt" = 1 ]; then
-        nice scripts/build-qt-windows.sh
-    else
-        echo "No Qt for Windows in $qt; scripts/build-qt-windows.sh builds it (about half an hour)."
-        exit 3
-    fi
+# Qt for Windows with Qt Charts (the trends window). Without --no-qt-build it is built, or
+# finished, first. A base without Qt Charts still builds the program, without its trends
+# window: said plainly, as that zip is not the one players get.
+if [ ! -f "$qt/.complete" ] && [ "$build_qt" = 1 ]; then
+    nice scripts/build-qt-windows.sh
 fi
+if [ ! -f "$qt/.base-complete" ]; then
+    echo "No Qt for Windows in $qt; scripts/build-qt-windows.sh builds it (about half an hour)."
+    exit 3
+fi
+[ -f "$qt/.complete" ] ||
+    echo "WARNING: no Qt Charts for Windows in $qt: building without the trends window." >&2
 
 jobs=$(nproc)
 mkdir -p "$build"
