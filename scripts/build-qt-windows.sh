@@ -66,10 +66,11 @@ if [ ! -f "$prefix/.base-complete" ]; then
     echo "Building Qt for Windows from $base_src into $prefix"
     # CI builds this on every fresh machine, so what neither the program nor its tests use stays
     # out: the image formats other than PNG (its icons are PNG; the .ico is a Windows resource),
-    # the Direct2D and Vulkan paths (the program draws with the raster engine), Qt XML, and the
-    # rich-text formats no window reads or writes.
+    # Vulkan (the program draws with the raster engine), Qt XML, and the rich-text formats no
+    # window reads or writes. Direct2D stays: without it Qt 6.4 leaves out the DirectWrite font
+    # database that its Windows platform plugin still links against.
     unused_features=(-DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
-        -DFEATURE_direct2d=OFF -DFEATURE_vulkan=OFF -DFEATURE_xml=OFF
+        -DFEATURE_vulkan=OFF -DFEATURE_xml=OFF
         -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
         -DFEATURE_textodfwriter=OFF -DFEATURE_sessionmanager=OFF)
     # Qt Network is left out: on Windows a second start finds the running program's window from
