@@ -23,7 +23,7 @@ if [ -f "$stamp" ]; then
     exit 0
 fi
 
-ensure_packages "${ZZC_BUILD_PACKAGES[@]}" g++-mingw-w64-x86-64-posix dpkg-dev
+ensure_packages "${ZZC_BUILD_PACKAGES[@]}" "${ZZC_QT_WINDOWS_PACKAGES[@]}"
 
 # apt-get source needs deb-src entries. Derive them from this machine's own sources (the same
 # addresses, Types: deb-src) in a private apt configuration, so the system's apt setup stays as

@@ -28,8 +28,7 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/zorpzorpcounter
 qt=${ZZC_QT_WINDOWS:-$cache/qt-6.4.2-mingw}
 export ZZC_QT_WINDOWS=$qt
 
-ensure_packages "${ZZC_BUILD_PACKAGES[@]}" g++-mingw-w64-x86-64-posix wine wine64 fonts-wine \
-    locales icoutils unzip xvfb xauth xdotool x11-utils
+ensure_packages "${ZZC_BUILD_PACKAGES[@]}" "${ZZC_WINDOWS_PACKAGES[@]}"
 
 # Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives 932, en_US.UTF-8 1252.
 ensure_locale() { # ensure_locale ja_JP.UTF-8

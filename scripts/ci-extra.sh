@@ -30,7 +30,7 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j"$jo
     -E '^(packaging_archive_play|reliability_second_start)$'
 
 step "fuzzing, 30 s per target"
-if ensure_packages clang libclang-rt-14-dev && command -v clang++ >/dev/null; then
+if ensure_packages "${ZZC_FUZZ_PACKAGES[@]}" && command -v clang++ >/dev/null; then
     fuzz/run.sh 30
 else
     echo "clang is not available here: fuzzing skipped"

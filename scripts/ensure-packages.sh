@@ -18,3 +18,14 @@ ensure_packages() {
 ZZC_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools
     libgl-dev qt6-translations-l10n qt6-qpa-plugins fonts-ipafont-gothic fonts-noto-cjk
     qt6-charts-dev libqt6opengl6-dev) # Qt Charts' CMake package needs Qt OpenGL's, not pulled in
+# What ./test.sh adds for the packaging tests.
+ZZC_TEST_PACKAGES=(python3 xvfb xauth desktop-file-utils binutils-mingw-w64-x86-64 xdotool
+    x11-utils libglib2.0-bin)
+# The fuzzing run (fuzz/run.sh): libFuzzer comes with clang.
+ZZC_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# Building Qt for Windows from Debian's source (scripts/build-qt-windows.sh).
+ZZC_QT_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix dpkg-dev)
+# Cross-building the program for Windows and running it and its tests under Wine
+# (scripts/build-windows.sh).
+ZZC_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine locales icoutils unzip
+    xvfb xauth xdotool x11-utils)

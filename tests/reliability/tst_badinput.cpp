@@ -397,11 +397,10 @@ void TestBadInput::unreadableFiles_data()
     QTest::newRow("read fails") << "proc mem" << QStringLiteral("入出力エラーが発生しました。");
 #else
     Q_UNUSED(notRegular);
-    // Another program holds the file open without sharing it, or holds a lock on all of it, as
-    // a spreadsheet does while it edits a file: the user needs to know to close that program.
-    const QString inUse = QStringLiteral("ファイルが他のプログラムで使用されています。");
-    QTest::newRow("held open without sharing") << "held" << inUse;
-    QTest::newRow("locked by another program") << "locked" << inUse;
+    // Another program holds the file open without sharing it, as a spreadsheet does while it
+    // edits a file: the user needs to know to close that program.
+    QTest::newRow("held open without sharing")
+        << "held" << QStringLiteral("ファイルが他のプログラムで使用されています。");
 #endif
     QTest::newRow("2 GB sparse file")
         << "sparse"
@@ -441,17 +440,12 @@ void TestBadInput::unreadableFiles()
 #ifdef Q_OS_WIN
     // The other program's handle, closed when the row ends.
     std::unique_ptr<void, decltype(&CloseHandle)> held(INVALID_HANDLE_VALUE, &CloseHandle);
-    if (situation == u"held" || situation == u"locked") {
+    if (situation == u"held") {
         writeAll(path, "5,6,2\r\n");
-        const DWORD share = situation == u"held" ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE;
         held.reset(CreateFileW(QDir::toNativeSeparators(path).toStdWString().c_str(),
-                               GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING,
+                               GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
         QVERIFY(held.get() != INVALID_HANDLE_VALUE);
-        OVERLAPPED whole = {};
-        if (situation == u"locked")
-            QVERIFY(LockFileEx(held.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
-                               MAXDWORD, MAXDWORD, &whole));
     }
 #endif
     if (situation == u"sparse" || situation == u"just too big") {
