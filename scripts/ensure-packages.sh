@@ -17,4 +17,5 @@ ensure_packages() {
 # What building and running the program needs.
 ZZC_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools
     libgl-dev qt6-translations-l10n qt6-qpa-plugins fonts-ipafont-gothic fonts-noto-cjk
-    qt6-charts-dev libqt6opengl6-dev) # Qt Charts' CMake package needs Qt OpenGL's, not pulled in
+    qt6-charts-dev libqt6opengl6-dev `# Qt Charts' CMake package needs Qt OpenGL's, not pulled in` \
+    libglib2.0-dev) # GIO, for the desktop's trash
