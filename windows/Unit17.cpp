@@ -145,7 +145,7 @@ void TForm17::playSaved(const platform::ProgramPaths &paths)
         const platform::EntryList list = records::readCharacterList(listFile);
         m_ui->ListBox1->turnSortingOn();
         m_ui->ListBox1->showList(list);
-        if (!records::holdsName(list.entries, m_ui->Edit1->text())) {
+        if (!records::holdsName(paths, list.entries, m_ui->Edit1->text())) {
             m_ui->ListBox1->addEntry(m_ui->Edit1->text());
             m_ui->ListBox1->saveToFile(listFile);
         }
@@ -220,7 +220,7 @@ void TForm17::Button1Click()
             const QString listFile = records::characterListPath(paths);
             const platform::EntryList onDisk = records::readCharacterList(listFile);
             m_ui->ListBox1->showList(onDisk);
-            const bool listed = records::holdsName(onDisk.entries, m_ui->Edit1->text());
+            const bool listed = records::holdsName(paths, onDisk.entries, m_ui->Edit1->text());
             if (!listed)
                 m_ui->ListBox1->addEntry(m_ui->Edit1->text());
             m_ui->ListBox1->turnSortingOn();
