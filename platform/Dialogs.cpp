@@ -19,7 +19,8 @@ bool showReal(DialogKind kind, const QString &text)
 {
     const std::unique_ptr<QMessageBox> box =
         createMessageBox(kind, text, QApplication::activeWindow());
-    return box->exec() == QMessageBox::Yes || kind != DialogKind::Confirmation;
+    const bool asks = kind == DialogKind::Confirmation || kind == DialogKind::Question;
+    return box->exec() == QMessageBox::Yes || !asks;
 }
 
 bool show(DialogKind kind, const QString &text)
@@ -49,6 +50,13 @@ std::unique_ptr<QMessageBox> createMessageBox(DialogKind kind, const QString &te
         box->setDefaultButton(QMessageBox::Yes);
         box->setEscapeButton(QMessageBox::Cancel);
         break;
+    case DialogKind::Question:
+        box->setWindowTitle(QStringLiteral("確認"));
+        box->setIcon(QMessageBox::Warning);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setDefaultButton(QMessageBox::No);
+        box->setEscapeButton(QMessageBox::No);
+        break;
     case DialogKind::Error:
         box->setWindowTitle(applicationTitle());
         box->setIcon(QMessageBox::Critical);
@@ -66,6 +74,11 @@ void ShowMessage(const QString &text)
 bool Confirm(const QString &text)
 {
     return show(DialogKind::Confirmation, text);
+}
+
+bool Ask(const QString &text)
+{
+    return show(DialogKind::Question, text);
 }
 
 void ShowError(const QString &text)

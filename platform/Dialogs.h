@@ -13,6 +13,7 @@ enum class DialogKind
 {
     Message,      // a plain message, one OK button
     Confirmation, // a question, Yes and Cancel, Yes the default
+    Question,     // a question before something that cannot be undone, Yes and No, No the default
     Error         // a failure, error icon, one OK button
 };
 
@@ -22,7 +23,8 @@ class DialogHandler
 {
 public:
     virtual ~DialogHandler() = default;
-    // Returns true for Yes (only a confirmation asks); the other kinds return true.
+    // Returns true for Yes (only a confirmation and a question ask); the other kinds return
+    // true.
     virtual bool show(DialogKind kind, const QString &text) = 0;
 };
 
@@ -30,6 +32,9 @@ public:
 void ShowMessage(const QString &text);
 // Asks a question; true only for Yes. Esc and the close button answer Cancel.
 bool Confirm(const QString &text);
+// Asks before something that cannot be undone; true only for Yes. Enter, Esc and the close
+// button answer No.
+bool Ask(const QString &text);
 // Reports a failure in the standard error box.
 void ShowError(const QString &text);
 

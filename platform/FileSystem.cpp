@@ -1,13 +1,13 @@
 #include "FileSystem.h"
 
 #include "Failure.h"
+#include "StoredNames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -16,6 +16,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// GLib names a structure member "signals", which Qt's keyword macro would rename.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
 #endif
 
 namespace platform {
@@ -30,6 +36,9 @@ QString openHandleForReading(QFile &file, const QString &path, qint64 &size);
 // FileSystem_win.cpp: the reason a read of such a file failed, from the system's error code.
 void clearReadError();
 QString reasonForReadError();
+// FileSystem_win.cpp: the Recycle Bin, and deleting a file for good (the reason when it fails).
+TrashResult moveToRecycleBin(const QString &path);
+QString removeFile(const QString &path);
 #endif
 
 namespace {
@@ -94,6 +103,17 @@ QString resolveLinks(const QString &path)
     return info.filePath();
 }
 
+// The file at the path under the name its folder keeps it: where the file system ignores letter
+// case, a save through "Alpha.csv" replaces "alpha.csv" and leaves it so named, so that the
+// folder reads the same once it is back on a file system that tells the two apart.
+QString storedSpelling(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString stored = StoredNames(info.absolutePath()).of(info.fileName());
+    return stored.isEmpty() || stored == info.fileName() ? path
+                                                         : info.absolutePath() + u'/' + stored;
+}
+
 // The name a save gives its temporary file (QSaveFile, and FileSystem_win.cpp on Windows): the
 // target's name and ".XXXXXX".
 constexpr qsizetype kTemporarySuffix = 7;
@@ -155,24 +175,6 @@ void keepPermissions(QSaveFile &file, const QFileInfo &target)
 
 #endif
 
-// Whether the freedesktop home trash, the one every other trash falls back to, is there or can
-// be made. Where it cannot, Qt 6.4 moves the file into a "files" folder below the working
-// folder instead of failing, where no one would find it.
-bool hasTrash()
-{
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (dataHome.isEmpty() || !QFileInfo(dataHome).isDir())
-        return false;
-    const QString trash = dataHome + QStringLiteral("/Trash");
-    if (!QFileInfo::exists(trash) && QDir(dataHome).mkdir(QStringLiteral("Trash")))
-        QFile::setPermissions(trash, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return QFileInfo(trash).isDir();
-#else
-    return true;
-#endif
-}
-
 } // namespace
 
 bool FileExists(const QString &path)
@@ -190,15 +192,42 @@ bool fileNameFits(const QString &folder, const QString &fileName)
     return nameLength(fileName) + kTemporarySuffix <= longestFileName(folder);
 }
 
-bool TrashFile(const QString &path)
+TrashResult TrashFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.isDir() || !(info.exists() || info.isSymLink()))
-        return false;
-    if (hasTrash() && QFile::moveToTrash(path))
-        return true;
-    QFile::remove(path);
-    return false;
+#ifdef Q_OS_WIN
+    return moveToRecycleBin(path);
+#else
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0 || S_ISDIR(st.st_mode))
+        return TrashResult::Missing;
+    // GIO's trash is the one the desktop's file managers use and restore from. Where it cannot
+    // take the file it says so and leaves the file be (Qt 6.4's own would delete it for good
+    // across file systems, and loop for ever where the trash cannot record its name).
+    GFile *file = g_vfs_get_file_for_path(g_vfs_get_local(), name.constData());
+    GError *error = nullptr;
+    const bool trashed = g_file_trash(file, nullptr, &error);
+    g_object_unref(file);
+    if (error)
+        g_error_free(error);
+    if (trashed)
+        return TrashResult::Trashed;
+    return ::lstat(name.constData(), &st) == 0 ? TrashResult::NoTrash : TrashResult::Missing;
+#endif
+}
+
+void deleteFileForGood(const QString &path)
+{
+#ifdef Q_OS_WIN
+    const QString reason = removeFile(path);
+#else
+    const QString reason = ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT
+                               ? QString()
+                               : reasonForError(errno);
+#endif
+    if (!reason.isEmpty())
+        throw FileFailure(
+            QStringLiteral("ファイル \"%1\" を削除できません。%2").arg(shown(path), reason));
 }
 
 void refuseTooLarge(const QString &path, qint64 size, qint64 limit, bool grew)
@@ -281,7 +310,7 @@ qint64 readFully(QFile &file, const QString &path, char *data, qint64 size)
 
 void writeFileSafely(const QString &path, const QByteArray &bytes)
 {
-    const QFileInfo target(resolveLinks(path));
+    const QFileInfo target(storedSpelling(resolveLinks(path)));
     // A link to nothing could point anywhere, outside the program folder too: saving through
     // it would create a file there.
     if (QFileInfo(path).isSymLink() && !target.exists())

@@ -11,12 +11,23 @@ namespace platform {
 // link to nothing counts as a file that cannot be read or written.
 bool FileExists(const QString &path);
 
-// Moves the file to the desktop's trash (the freedesktop trash on Linux, the Recycle Bin on
-// Windows), from where the user can restore it; where the system has no trash for that folder,
-// deletes it. Returns whether it went to the trash. A missing file, or one that can be neither
-// trashed nor deleted, is not an error: the caller wants it gone and has nothing to tell the
-// user either way.
-bool TrashFile(const QString &path);
+// What became of a file handed to TrashFile.
+enum class TrashResult
+{
+    Trashed, // in the desktop's trash, from where the user can restore it
+    NoTrash, // still in its place: no trash could take it (the folder's file system has none,
+             // the trash is on another file system, the trash cannot record its name)
+    Missing  // nothing to trash: no file at the path (a folder there is left alone)
+};
+
+// Moves the file to the desktop's trash: on Linux the freedesktop trash, the home trash or the
+// one at the top of the file's own file system (".Trash-<uid>"); on Windows the Recycle Bin.
+// Never deletes it: a file no trash can take stays where it is, and the caller decides.
+TrashResult TrashFile(const QString &path);
+
+// Deletes the file for good; a file already gone is no failure. Throws FileFailure naming the
+// file and the reason.
+void deleteFileForGood(const QString &path);
 
 // Whether a file of this name, and the temporary file writeFileSafely writes beside it while
 // saving, both fit the longest name the folder's file system allows.

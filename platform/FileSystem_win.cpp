@@ -7,8 +7,17 @@
 // QSaveFile renames without write-through and reports no failed flush, so the save's steps are
 // taken here too: the bytes go to a new file beside the target, are forced to disk, and the
 // file then takes the target's place in one rename that is itself written through.
+// The file system on Windows. The safe save: QSaveFile renames without write-through and
+// reports no failed flush, so the steps are taken here through the Windows API: the bytes go to
+// a new file beside the target, are forced to disk, and the file then takes the target's place
+// in one rename that is itself written through. Also the Recycle Bin, deleting a file for good,
+// and the names files are stored under.
+
+#include "FileSystem.h"
+#include "StoredNames.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QString>
@@ -30,6 +39,8 @@ QString replaceFileContents(const QString &target, const QByteArray &bytes);
 QString openHandleForReading(QFile &file, const QString &path, qint64 &size);
 void clearReadError();
 QString reasonForReadError();
+TrashResult moveToRecycleBin(const QString &path);
+QString removeFile(const QString &path);
 
 namespace {
 
@@ -228,6 +239,65 @@ QString replaceFileContents(const QString &target, const QByteArray &bytes)
         return reasonForError(error, target);
     }
     return {};
+}
+
+TrashResult moveToRecycleBin(const QString &path)
+{
+    const std::wstring name = apiName(path);
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return TrashResult::Missing;
+    // Qt asks the shell to recycle the file and stops the operation where it would delete it
+    // instead (a drive without a Recycle Bin, a file too large for it); whether the file went is
+    // told by its being gone, whatever the shell reported.
+    QFile::moveToTrash(path);
+    if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return TrashResult::NoTrash;
+    return TrashResult::Trashed;
+}
+
+QString removeFile(const QString &path)
+{
+    const std::wstring name = apiName(path);
+    if (DeleteFileW(name.c_str()))
+        return {};
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND)
+        return {};
+    // A read-only file cannot be deleted on Windows; say so, as the save does.
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_READONLY))
+        return QStringLiteral("ファイルが読み取り専用です。");
+    return reasonForError(error, path);
+}
+
+// Windows keeps no listing to read: the file system itself reports the name an entry is stored
+// under, also for a short 8.3 name or a spelling in other letter case.
+struct StoredNames::Listing
+{
+};
+
+StoredNames::StoredNames(QString folder) : m_folder(std::move(folder)) {}
+
+StoredNames::~StoredNames() = default;
+
+const StoredNames::Listing &StoredNames::listing() const
+{
+    static const Listing none;
+    return none;
+}
+
+QString StoredNames::of(const QString &fileName) const
+{
+    WIN32_FIND_DATAW found;
+    const HANDLE search =
+        FindFirstFileExW(apiName(m_folder + u'/' + fileName).c_str(), FindExInfoBasic, &found,
+                         FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return {};
+    FindClose(search);
+    return QString::fromWCharArray(found.cFileName);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "FilesOnDisk.h"
 
 #include "Failure.h"
+#include "StorageLayout.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,18 +12,22 @@ namespace records {
 
 namespace {
 
-#ifdef Q_OS_WIN
-constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseInsensitive;
-#else
-constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseSensitive;
-#endif
-
 // Anything at the path, also a folder, is read (and refused when it is no file), so that only a
 // file that is not there counts as empty.
 bool somethingAt(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+// The record file's own name (without its folder), or empty for a name no record file can have.
+QString recordFileName(const platform::ProgramPaths &paths, const QString &name)
+{
+    try {
+        return QFileInfo(recordFilePath(paths, name)).fileName();
+    } catch (const CharacterNameRefused &) {
+        return {};
+    }
 }
 
 } // namespace
@@ -35,11 +40,36 @@ platform::EntryList readCharacterList(const QString &listFile)
     return list;
 }
 
-bool holdsName(const QStringList &entries, const QString &name)
+CharacterOnDisk::CharacterOnDisk(const platform::ProgramPaths &paths, QString name)
+    : m_paths(paths), m_name(std::move(name)),
+      m_stored(std::make_unique<platform::StoredNames>(paths.Dir))
 {
-    return std::any_of(entries.begin(), entries.end(), [&name](const QString &entry) {
-        return entry.compare(name, kFileNameCase) == 0;
-    });
+    if (const QString fileName = recordFileName(m_paths, m_name); !fileName.isEmpty())
+        m_storedName = m_stored->of(fileName);
+    if (!m_storedName.isEmpty())
+        m_recordFile = m_paths.Dir + u'/' + m_storedName;
+}
+
+bool CharacterOnDisk::isEntry(const QString &entry) const
+{
+    if (entry == m_name)
+        return true;
+    if (m_storedName.isEmpty())
+        return false;
+    const QString fileName = recordFileName(m_paths, entry);
+    if (fileName.isEmpty())
+        return false;
+    return fileName == m_storedName || m_stored->of(fileName) == m_storedName;
+}
+
+bool holdsName(const platform::ProgramPaths &paths, const QStringList &entries, const QString &name)
+{
+    // The same text needs no file system to tell.
+    if (entries.contains(name))
+        return true;
+    const CharacterOnDisk character(paths, name);
+    return std::any_of(entries.begin(), entries.end(),
+                       [&character](const QString &entry) { return character.isEntry(entry); });
 }
 
 platform::LineList readRecordLines(const QString &recordFile)

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "LineList.h"
+#include "ProgramPaths.h"
+#include "StoredNames.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // The character list and the record files as they stand on disk at the moment a flow writes
 // them. Another program (a sync tool, a restored backup, a text editor) may have changed them
@@ -17,9 +21,35 @@ namespace records {
 // writes nothing.
 platform::EntryList readCharacterList(const QString &listFile);
 
-// Whether the entries hold the name, compared as the file system compares file names (letter
-// case counts, except on Windows), since such names share one record file.
-bool holdsName(const QStringList &entries, const QString &name);
+// A character as the data folder knows it. One character is one record file: where the data
+// folder's file system takes two spellings for one file (FAT, exFAT and NTFS ignore letter case,
+// so "alpha.csv" and "Alpha.csv" are one file there), the two names are one character, whatever
+// the system's own rule for names. The file system is asked; without a record file to ask about,
+// only the same text is the same character.
+class CharacterOnDisk
+{
+public:
+    // The name may be one no record file can have: it then names no file.
+    CharacterOnDisk(const platform::ProgramPaths &paths, QString name);
+
+    // The record file the name leads to, under the name the data folder keeps it ("alpha.csv"
+    // for the name "Alpha" on FAT); empty when there is none.
+    const QString &recordFile() const { return m_recordFile; }
+    // Whether a list entry is this character: the same text, or an entry whose record file is
+    // this character's record file.
+    bool isEntry(const QString &entry) const;
+
+private:
+    platform::ProgramPaths m_paths;
+    QString m_name;
+    QString m_storedName; // of the record file, empty when there is none
+    QString m_recordFile;
+    std::unique_ptr<platform::StoredNames> m_stored;
+};
+
+// Whether the entries hold the character of that name (CharacterOnDisk::isEntry).
+bool holdsName(const platform::ProgramPaths &paths, const QStringList &entries,
+               const QString &name);
 
 // The record file's lines as they are now; none when the file does not exist. Throws
 // platform::FileFailure when it exists but cannot be read.

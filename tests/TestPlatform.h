@@ -4,6 +4,7 @@
 // except in a few places; a test that meets one skips, naming it.
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #ifdef Q_OS_WIN
@@ -31,5 +32,16 @@ inline bool nameBeyondWine(const QString &name)
 
 constexpr char kWineHasNoRecycleBin[] =
     "Wine's shell cannot move a file to the Recycle Bin (IFileOperation::DeleteItem is a stub)";
+
+// What deleting a character with a record file shows when every question is answered Yes:
+// nothing where the file goes to the trash; under Wine, whose Recycle Bin takes nothing, the
+// question before the file is deleted for good and the message that it was.
+inline QStringList deleteBoxes()
+{
+    if (!runningUnderWine())
+        return {};
+    return {QStringLiteral("ごみ箱に移せません。完全に削除しますか？"),
+            QStringLiteral("完全に削除しました")};
+}
 
 } // namespace TestPlatform

@@ -64,6 +64,20 @@ QString halfWidthNumber(const QString &text)
     return plain;
 }
 
+// Moves a deleted character's record file to the trash. Where no trash can take it, the file is
+// deleted for good only once the user has said so. Returns false when the user keeps it; throws
+// platform::FileFailure when it cannot be deleted.
+bool removeRecordFile(const QString &recordFile)
+{
+    if (recordFile.isEmpty() || platform::TrashFile(recordFile) != platform::TrashResult::NoTrash)
+        return true;
+    if (!platform::Ask(QStringLiteral("ごみ箱に移せません。完全に削除しますか？")))
+        return false;
+    platform::deleteFileForGood(recordFile);
+    platform::ShowMessage(QStringLiteral("完全に削除しました"));
+    return true;
+}
+
 void keepHalfWidth(QLineEdit *edit)
 {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
@@ -145,7 +159,7 @@ void TForm17::playSaved(const platform::ProgramPaths &paths)
         const platform::EntryList list = records::readCharacterList(listFile);
         m_ui->ListBox1->turnSortingOn();
         m_ui->ListBox1->showList(list);
-        if (!records::holdsName(list.entries, m_ui->Edit1->text())) {
+        if (!records::holdsName(paths, list.entries, m_ui->Edit1->text())) {
             m_ui->ListBox1->addEntry(m_ui->Edit1->text());
             m_ui->ListBox1->saveToFile(listFile);
         }
@@ -220,7 +234,7 @@ void TForm17::Button1Click()
             const QString listFile = records::characterListPath(paths);
             const platform::EntryList onDisk = records::readCharacterList(listFile);
             m_ui->ListBox1->showList(onDisk);
-            const bool listed = records::holdsName(onDisk.entries, m_ui->Edit1->text());
+            const bool listed = records::holdsName(paths, onDisk.entries, m_ui->Edit1->text());
             if (!listed)
                 m_ui->ListBox1->addEntry(m_ui->Edit1->text());
             m_ui->ListBox1->turnSortingOn();
@@ -248,22 +262,28 @@ void TForm17::N1Click()
 {
     runHandler([this] {
         const platform::ProgramPaths paths = rebuildPaths();
-        if (m_ui->Edit1->text().isEmpty()) {
+        const QString name = m_ui->Edit1->text();
+        if (name.isEmpty()) {
             platform::ShowMessage(QStringLiteral("データが選択されていません"));
             return;
         }
-        const QString recordFile = records::recordFilePath(paths, m_ui->Edit1->text());
         // The list as it is on disk now, read before anything changes: one that cannot be read
         // is never written over, and names another program added stay.
         const QString listFile = records::characterListPath(paths);
         platform::EntryList onDisk = records::readCharacterList(listFile);
-        // The selected entry leaves the list, but the file deleted is the one named in Edit1.
-        // It goes to the trash, from where the user can restore it.
-        if (const QListWidgetItem *selected = m_ui->ListBox1->selectedEntry())
-            onDisk.entries.removeOne(selected->text());
+        // The delete acts on the character named in Edit1, whatever the list's selection: its
+        // record file and every entry of it.
+        const records::CharacterOnDisk character(paths, name);
+        const qsizetype entries = onDisk.entries.removeIf(
+            [&character](const QString &entry) { return character.isEntry(entry); });
+        // A name no record file can have is only taken off the list, where another program put
+        // it; one that is not listed is refused as everywhere.
+        if (entries == 0)
+            records::recordFilePath(paths, name);
+        if (!removeRecordFile(character.recordFile()))
+            return;
         m_ui->ListBox1->showList(onDisk);
         m_ui->ListBox1->clearSelection();
-        platform::TrashFile(recordFile);
         m_ui->ListBox1->saveToFile(listFile);
         m_ui->ListBox1->turnSortingOn();
         m_ui->Edit1->clear();

@@ -7,8 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// Telling whether another program changed a record file since it was loaded, and reading the
-// character list as it stands, before a flow writes over them.
+// Telling whether another program changed a record file since it was loaded, reading the
+// character list as it stands before a flow writes over them, and telling which entries are the
+// character of a name.
 class TestFilesOnDisk : public QObject
 {
     Q_OBJECT
@@ -119,21 +120,41 @@ void TestFilesOnDisk::namesCompareAsFileNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("held");
-    QTest::newRow("the same text") << "Zed" << true;
-    QTest::newRow("another name") << "Zeta" << false;
-    QTest::newRow("a blank more") << "Zed " << false;
+    QTest::addColumn<QString>("recordFile"); // the name's record file as stored; empty: none
+    QTest::newRow("the same text") << "Zed" << true << "Zed.csv";
+    QTest::newRow("another name") << "Zeta" << false << "";
+    QTest::newRow("a blank more") << "Zed " << false << "";
+    // Letter case is the file system's to tell: this one keeps the two apart, Windows' do not.
 #ifdef Q_OS_WIN
-    QTest::newRow("other letter case") << "zed" << true;
+    QTest::newRow("other letter case") << "zed" << true << "Zed.csv";
 #else
-    QTest::newRow("other letter case") << "zed" << false;
+    QTest::newRow("other letter case") << "zed" << false << "";
 #endif
+    // Without a record file only the same text is the same character.
+    QTest::newRow("listed, no record file") << "Ghost" << true << "";
+    QTest::newRow("listed in other case, no record file") << "ghost" << false << "";
+    QTest::newRow("listed, a name no file can have") << "a:b" << true << "";
+    // A link is a file of its own, even one that leads to a listed character's file.
+    QTest::newRow("a link to a listed character's file") << "Link" << false << "Link.csv";
 }
 
 void TestFilesOnDisk::namesCompareAsFileNames()
 {
     QFETCH(QString, name);
     QFETCH(bool, held);
-    QCOMPARE(records::holdsName({"Alpha", "Zed"}, name), held);
+    QFETCH(QString, recordFile);
+    QTemporaryDir dir;
+    const auto paths = platform::ProgramPaths::forProgramFile(dir.filePath("ZorpZorpCounter"));
+    QVERIFY(QDir(dir.path()).mkdir("data"));
+    writeAll(paths.Dir + "/Alpha.csv", "1,1,1\r\n");
+    writeAll(paths.Dir + "/Zed.csv", "1,1,1\r\n");
+    if (name == u"Link" && !QFile::link(paths.Dir + "/Zed.csv", paths.Dir + "/Link.csv"))
+        QSKIP("no link can be made here");
+    const QStringList entries{"Alpha", "Ghost", "Zed", "a:b"};
+
+    QCOMPARE(records::holdsName(paths, entries, name), held);
+    const QString expected = recordFile.isEmpty() ? QString() : paths.Dir + u'/' + recordFile;
+    QCOMPARE(records::CharacterOnDisk(paths, name).recordFile(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestFilesOnDisk)

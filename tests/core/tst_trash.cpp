@@ -1,3 +1,4 @@
+#include "Failure.h"
 #include "FileSystem.h"
 #include "TestPlatform.h"
 
@@ -8,22 +9,29 @@
 #include <QTest>
 #include <QUrl>
 
-// A deleted record file goes to the desktop's trash, from where it comes back byte for byte;
-// without a trash it is deleted as before.
+// A deleted record file goes to the desktop's trash, from where it comes back byte for byte.
+// Where no trash can take it, it stays where it is, and the caller is told; deleting it for good
+// is a step of its own, which says why it failed.
 class TestTrash : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
-    void cleanup();
+    void cleanupTestCase();
 
     void fileGoesToTheTrashAndComesBack();
-    void withoutTrashTheFileIsDeleted();
+    void withoutTrashTheFileStays();
     void nothingToTrash_data();
     void nothingToTrash();
+    void deleteForGood_data();
+    void deleteForGood();
 
 private:
+    QString home(const QString &relative) const { return m_home->filePath(relative); }
+
+    // One home for the whole test program: GLib reads HOME and XDG_DATA_HOME once.
     std::unique_ptr<QTemporaryDir> m_home;
     QByteArray m_oldHome;
     QByteArray m_oldData;
@@ -49,7 +57,7 @@ QByteArray readAll(const QString &path)
 
 } // namespace
 
-void TestTrash::init()
+void TestTrash::initTestCase()
 {
     // The home folder and the trash in it are the test's own, on the same file system as the
     // program folder, so the trash used is the home trash.
@@ -57,12 +65,18 @@ void TestTrash::init()
     m_oldHome = qgetenv("HOME");
     m_oldData = qgetenv("XDG_DATA_HOME");
     qputenv("HOME", QFile::encodeName(m_home->path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home->filePath(".local/share")));
-    QVERIFY(QDir().mkpath(m_home->filePath(".local/share")));
-    QVERIFY(QDir().mkpath(m_home->filePath("program/data")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home(".local/share")));
 }
 
-void TestTrash::cleanup()
+void TestTrash::init()
+{
+    QDir(home(".local")).removeRecursively();
+    QDir(home("program")).removeRecursively();
+    QVERIFY(QDir().mkpath(home(".local/share")));
+    QVERIFY(QDir().mkpath(home("program/data")));
+}
+
+void TestTrash::cleanupTestCase()
 {
     qputenv("HOME", m_oldHome);
     if (m_oldData.isNull())
@@ -76,14 +90,14 @@ void TestTrash::fileGoesToTheTrashAndComesBack()
 {
     if (TestPlatform::runningUnderWine())
         QSKIP(TestPlatform::kWineHasNoRecycleBin);
-    const QString path = m_home->filePath("program/data/アルファ.csv");
+    const QString path = home("program/data/アルファ.csv");
     writeAll(path, kRecords);
 
-    QVERIFY(platform::TrashFile(path));
+    QCOMPARE(platform::TrashFile(path), platform::TrashResult::Trashed);
     QVERIFY(!QFile::exists(path));
 
     // What a file manager shows and restores: the file, and where it came from.
-    const QString trash = m_home->filePath(".local/share/Trash");
+    const QString trash = home(".local/share/Trash");
     QCOMPARE(QDir(trash + "/files").entryList(QDir::Files), QStringList{"アルファ.csv"});
     const QSettings info(trash + "/info/アルファ.csv.trashinfo", QSettings::IniFormat);
     const QString origin =
@@ -94,18 +108,17 @@ void TestTrash::fileGoesToTheTrashAndComesBack()
     QCOMPARE(readAll(path), kRecords);
 }
 
-void TestTrash::withoutTrashTheFileIsDeleted()
+void TestTrash::withoutTrashTheFileStays()
 {
-    // No trash can be made where a file stands in the way.
-    QVERIFY(QDir(m_home->filePath(".local/share")).removeRecursively());
-    writeAll(m_home->filePath(".local/share"), "not a folder");
-    const QString path = m_home->filePath("program/data/Beta.csv");
+    // No trash can be made where a file stands in the way (Wine has no Recycle Bin at all).
+    writeAll(home(".local/share/Trash"), "not a folder");
+    const QString path = home("program/data/Beta.csv");
     writeAll(path, kRecords);
 
-    QVERIFY(!platform::TrashFile(path));
-    QVERIFY(!QFile::exists(path));
-    QCOMPARE(readAll(m_home->filePath(".local/share")), QByteArray("not a folder"));
-    // Nor anywhere else, such as the working folder.
+    QCOMPARE(platform::TrashFile(path), platform::TrashResult::NoTrash);
+    QCOMPARE(readAll(path), kRecords);
+    QCOMPARE(readAll(home(".local/share/Trash")), QByteArray("not a folder"));
+    // Nor anywhere else, such as a trash below the working folder.
     QVERIFY(!QFileInfo::exists("files/Beta.csv"));
 }
 
@@ -121,13 +134,52 @@ void TestTrash::nothingToTrash()
 {
     QFETCH(QString, name);
     QFETCH(bool, isFolder);
-    const QString path = m_home->filePath("program/data/" + name);
+    const QString path = home("program/data/" + name);
     if (isFolder)
         QVERIFY(QDir().mkdir(path));
 
-    QVERIFY(!platform::TrashFile(path));
+    QCOMPARE(platform::TrashFile(path), platform::TrashResult::Missing);
     QCOMPARE(QFileInfo(path).isDir(), isFolder);
-    QVERIFY(!QFileInfo::exists(m_home->filePath(".local/share/Trash/files/" + name)));
+    QVERIFY(!QFileInfo::exists(home(".local/share/Trash/files/" + name)));
+}
+
+void TestTrash::deleteForGood_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("failure"); // empty: deleted
+    QTest::newRow("a file") << "Beta.csv" << QString();
+    QTest::newRow("already gone") << "Gamma.csv" << QString();
+    // What stands in the path is a file, not a folder.
+#ifdef Q_OS_WIN
+    QTest::newRow("below a file") << "Beta.csv/x.csv"
+                                  << "ファイルまたはフォルダーが存在しません。";
+#else
+    QTest::newRow("below a file") << "Beta.csv/x.csv"
+                                  << "パスの途中にフォルダーではないものがあります。";
+#endif
+}
+
+void TestTrash::deleteForGood()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, failure);
+    writeAll(home("program/data/Beta.csv"), kRecords);
+    const QString path = home("program/data/" + name);
+
+    QString message;
+    try {
+        platform::deleteFileForGood(path);
+    } catch (const platform::FileFailure &error) {
+        message = error.message();
+    }
+    if (failure.isEmpty()) {
+        QCOMPARE(message, QString());
+        QVERIFY(!QFileInfo::exists(path));
+        return;
+    }
+    QCOMPARE(message, QStringLiteral("ファイル \"%1\" を削除できません。%2")
+                          .arg(QDir::toNativeSeparators(path), failure));
+    QCOMPARE(readAll(home("program/data/Beta.csv")), kRecords);
 }
 
 QTEST_GUILESS_MAIN(TestTrash)

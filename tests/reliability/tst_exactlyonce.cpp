@@ -460,70 +460,46 @@ void TestExactlyOnce::unfinishedFirstPlays()
     QCOMPARE(m_folder->read(QStringLiteral("data/Zed.csv")), QByteArray("3000,700,1\r\n"));
 }
 
-enum class Trash
-{
-    Available,
-    Missing
-};
-
 void TestExactlyOnce::deleteGoesToTheTrash_data()
 {
-    QTest::addColumn<Trash>("trash");
-    QTest::addColumn<QString>("typedName"); // typed over the selected Beta; empty: none
-    QTest::addColumn<QString>("fileGone");
-    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("typedName"); // typed over the selection; empty: none
 
-    QTest::newRow("selected entry") << Trash::Available << QString() << "Alpha" << kAlpha;
-    // The entry that leaves the list is the selected one; the file, the one named in Edit1.
-    QTest::newRow("name typed over the selection")
-        << Trash::Available << QStringLiteral("Alpha") << "Alpha" << kAlpha;
-    QTest::newRow("no trash") << Trash::Missing << QString() << "Alpha" << kAlpha;
+    QTest::newRow("selected entry") << "Alpha" << QString();
+    // The character deleted is the one named in Edit1; the selected one keeps entry and file.
+    QTest::newRow("name typed over the selection") << "Beta" << QStringLiteral("Alpha");
 }
 
 void TestExactlyOnce::deleteGoesToTheTrash()
 {
-    QFETCH(Trash, trash);
+    QFETCH(QString, selected);
     QFETCH(QString, typedName);
-    QFETCH(QString, fileGone);
-    QFETCH(QByteArray, bytes);
-    if (trash == Trash::Available && TestPlatform::runningUnderWine())
+    if (TestPlatform::runningUnderWine())
         QSKIP(TestPlatform::kWineHasNoRecycleBin);
 
-    // The fixture's home holds the trash; without its data folder there is no trash.
-    const QString share = m_folder->home(QStringLiteral(".local/share"));
-    if (trash == Trash::Missing)
-        QVERIFY(QDir(share).removeRecursively());
-
     start();
-    const QString selected = typedName.isEmpty() ? fileGone : QStringLiteral("Beta");
     select(selected);
     if (!typedName.isEmpty())
         main().Edit1->setText(typedName);
     control<QAction>(mainWindow(), "N1")->trigger();
 
     QCOMPARE(m_dialogs->texts(), QStringList());
-    const QString leftName =
-        selected == u"Alpha" ? QStringLiteral("Beta") : QStringLiteral("Alpha");
-    QCOMPARE(main().ListBox1->entries(), QStringList{leftName});
-    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), leftName.toLatin1() + "\r\n");
-    const QString recordFile = m_folder->path("data/" + fileGone + ".csv");
-    QVERIFY(!QFileInfo::exists(recordFile));
-    if (!typedName.isEmpty())
-        QCOMPARE(m_folder->read(QStringLiteral("data/Beta.csv")), kBeta);
-    const QString inTrash = share + "/Trash/files/" + fileGone + ".csv";
-    if (trash == Trash::Missing) {
-        QVERIFY(!QFileInfo::exists(inTrash));
-        return;
-    }
+    QCOMPARE(main().ListBox1->entries(), QStringList{"Beta"});
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("Beta\r\n"));
+    QCOMPARE(QDir(m_folder->path(QStringLiteral("data"))).entryList(QDir::Files),
+             QStringList{"Beta.csv"});
+    QCOMPARE(m_folder->read(QStringLiteral("data/Beta.csv")), kBeta);
 
     // Restored as a file manager does: back to where its .trashinfo says it came from.
-    const QSettings info(share + "/Trash/info/" + fileGone + ".csv.trashinfo",
-                         QSettings::IniFormat);
+    const QString share = m_folder->home(QStringLiteral(".local/share"));
+    const QString inTrash = share + "/Trash/files/Alpha.csv";
+    const QSettings info(share + "/Trash/info/Alpha.csv.trashinfo", QSettings::IniFormat);
     const QString origin =
         QUrl::fromPercentEncoding(info.value("Trash Info/Path").toString().toUtf8());
+    const QString recordFile = m_folder->path(QStringLiteral("data/Alpha.csv"));
     QCOMPARE(origin, recordFile);
     QVERIFY(QFile::rename(inTrash, origin));
-    QCOMPARE(m_folder->read("data/" + fileGone + ".csv"), bytes);
+    QCOMPARE(m_folder->read(QStringLiteral("data/Alpha.csv")), kAlpha);
 }
 
 QTEST_MAIN(TestExactlyOnce)

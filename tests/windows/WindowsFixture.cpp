@@ -32,7 +32,7 @@ bool RecordingDialogs::show(platform::DialogKind kind, const QString &text)
     boxes.append({kind, text});
     if (onShow)
         onShow(boxes.last());
-    if (kind != platform::DialogKind::Confirmation)
+    if (kind != platform::DialogKind::Confirmation && kind != platform::DialogKind::Question)
         return true;
     return answers.isEmpty() ? true : answers.takeFirst();
 }
@@ -65,12 +65,26 @@ QStringList RecordingDialogs::errors() const
     return out;
 }
 
-ProgramFolder::ProgramFolder() : m_home(qgetenv("HOME")), m_dataHome(qgetenv("XDG_DATA_HOME"))
+namespace {
+
+// The test program's home, removed when the program ends.
+QString testHome()
+{
+    static const QTemporaryDir home;
+    return home.path();
+}
+
+} // namespace
+
+ProgramFolder::ProgramFolder()
+    : m_homeDir(testHome()), m_home(qgetenv("HOME")), m_dataHome(qgetenv("XDG_DATA_HOME"))
 {
     QDir(m_dir.path()).mkdir(QStringLiteral("data"));
     platform::setProgramFileForTesting(path(QStringLiteral("ZorpZorpCounter")));
-    QDir(m_homeDir.path()).mkpath(QStringLiteral(".local/share"));
-    qputenv("HOME", QFile::encodeName(m_homeDir.path()));
+    // Whatever an earlier folder's test left in the home (its trash) goes.
+    QDir(home(QStringLiteral(".local"))).removeRecursively();
+    QDir(m_homeDir).mkpath(QStringLiteral(".local/share"));
+    qputenv("HOME", QFile::encodeName(m_homeDir));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home(QStringLiteral(".local/share"))));
 }
 
@@ -94,7 +108,7 @@ QString ProgramFolder::path(const QString &relative) const
 
 QString ProgramFolder::home(const QString &relative) const
 {
-    return m_homeDir.filePath(relative);
+    return QDir(m_homeDir).filePath(relative);
 }
 
 void ProgramFolder::write(const QString &relative, const QByteArray &bytes) const

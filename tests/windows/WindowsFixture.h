@@ -14,9 +14,9 @@
 
 class QWidget;
 
-// Answers the program's message, confirmation and error boxes and records what they said.
-// Confirmations are answered from a queue (Yes when it is empty). A hook can look at the
-// windows while a box is "shown".
+// Answers the program's message, confirmation, question and error boxes and records what they
+// said. Confirmations and questions are answered from a queue (Yes when it is empty). A hook can
+// look at the windows while a box is "shown".
 class RecordingDialogs : public platform::DialogHandler
 {
 public:
@@ -41,8 +41,10 @@ public:
 };
 
 // A program folder of its own, with data/, in which the windows run. The user's home is a
-// folder of its own too (with .local/share), so that a deleted record file goes to a trash of
-// the test's and never to the real user's.
+// folder of the test program's too (with .local/share), so that a deleted record file goes to a
+// trash of the test's and never to the real user's. It is one folder for the whole test program,
+// emptied for each program folder: GLib takes the home and data folders from the environment
+// once, at their first use, and keeps them.
 class ProgramFolder
 {
 public:
@@ -73,7 +75,7 @@ private:
     mutable QHash<QString, void *> m_held;
 #endif
     QTemporaryDir m_dir;
-    QTemporaryDir m_homeDir;
+    QString m_homeDir;
     QByteArray m_home;
     QByteArray m_dataHome;
 };

@@ -2,6 +2,7 @@
 // the build has the trends window, its trends.
 
 #include "RuleTables.h"
+#include "TestPlatform.h"
 #include "WindowTest.h"
 
 #include "Unit17.h"
@@ -121,35 +122,64 @@ void TestListMenu::refusedNameChangesNothing()
 
 void TestListMenu::deleteCharacter_data()
 {
+    QTest::addColumn<QByteArray>("list");
     QTest::addColumn<QString>("selected");
+    QTest::addColumn<bool>("clickBelow"); // then a click below the entries clears the selection
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QStringList>("files");
 
-    QTest::newRow("selected entry") << "b"
-                                    << "" << QStringList{"a", "c"} << QStringList{"a.csv", "c.csv"};
-    // The entry that leaves is the selected one, the file deleted is the one named in Edit1.
+    const QByteArray list = "c\r\na\r\nb\r\n";
+    QTest::newRow("selected entry")
+        << list << "b" << false << "" << QStringList{"a", "c"} << QStringList{"a.csv", "c.csv"};
+    // The character deleted is the one named in Edit1, entry and file alike, whatever is
+    // selected: the selected character keeps both.
     QTest::newRow("other name typed over the selection")
-        << "b"
-        << "c" << QStringList{"a", "c"} << QStringList{"a.csv", "b.csv"};
+        << list << "b" << false << "c" << QStringList{"a", "b"} << QStringList{"a.csv", "b.csv"};
+    QTest::newRow("selection cleared by a click below the entries")
+        << list << "b" << true << "" << QStringList{"a", "c"} << QStringList{"a.csv", "c.csv"};
     QTest::newRow("name typed, nothing selected")
-        << ""
-        << "c" << QStringList{"a", "b", "c"} << QStringList{"a.csv", "b.csv"};
+        << list << "" << false << "c" << QStringList{"a", "b"} << QStringList{"a.csv", "b.csv"};
     QTest::newRow("name without a record file")
-        << ""
-        << "zz" << QStringList{"a", "b", "c"} << QStringList{"a.csv", "b.csv", "c.csv"};
+        << list << "" << false << "zz" << QStringList{"a", "b", "c"}
+        << QStringList{"a.csv", "b.csv", "c.csv"};
+    QTest::newRow("name without a record file, listed")
+        << QByteArray("c\r\nzz\r\na\r\nb\r\n") << "zz" << false << "" << QStringList{"a", "b", "c"}
+        << QStringList{"a.csv", "b.csv", "c.csv"};
+    // Written into List.ls by another program; a name no record file can have (there is no
+    // file to touch, even one of that name).
+    QTest::newRow("listed name the program refuses")
+        << QByteArray("c\r\na:b\r\na\r\nb\r\n") << "a:b" << false << ""
+        << QStringList{"a", "b", "c"} << QStringList{"a.csv", "a:b.csv", "b.csv", "c.csv"};
 }
 
 void TestListMenu::deleteCharacter()
 {
+    QFETCH(QByteArray, list);
     QFETCH(QString, selected);
+    QFETCH(bool, clickBelow);
     QFETCH(QString, typed);
     QFETCH(QStringList, entries);
     QFETCH(QStringList, files);
 
+    m_folder->write(QStringLiteral("List.ls"), list);
+#ifdef Q_OS_WIN
+    files.removeOne(QStringLiteral("a:b.csv")); // no file can have that name there
+#else
+    if (files.contains(u"a:b.csv"))
+        m_folder->write(QStringLiteral("data/a:b.csv"), "10,1,1\r\n");
+#endif
     start();
     if (!selected.isEmpty())
         select(selected);
+    if (clickBelow) {
+        CharacterListBox *box = main().ListBox1;
+        const QRect last = box->visualItemRect(box->item(box->count() - 1));
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {},
+                          QPoint(last.center().x(), last.bottom() + last.height()));
+        QVERIFY(!box->selectedEntry());
+        QCOMPARE(main().Edit1->text(), selected);
+    }
     if (!typed.isEmpty())
         main().Edit1->setText(typed);
     main().Edit2->setText(QStringLiteral("2"));
@@ -157,10 +187,13 @@ void TestListMenu::deleteCharacter()
     main().combobox1->setCurrentIndex(1);
     const QString summary = main().skil01->text();
     const qsizetype lines = mainWindow()->Memo1.count();
+    m_dialogs->boxes.clear();
+    const qsizetype filesBefore = dataFiles().size();
 
     mainWindow()->PopupMenu1->actions().at(0)->trigger();
 
-    QCOMPARE(m_dialogs->boxes.size(), 0);
+    QCOMPARE(m_dialogs->texts(),
+             dataFiles().size() < filesBefore ? TestPlatform::deleteBoxes() : QStringList());
     QCOMPARE(main().ListBox1->entries(), entries);
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")),
              entries.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");

@@ -1,9 +1,11 @@
 // The real boxes, as the flows show them: caption, icon, buttons, default and Esc.
 
+#include "TestPlatform.h"
 #include "WindowTest.h"
 
 #include "Unit17.h"
 
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +20,8 @@ private slots:
     void plainMessage();
     void confirmation_data();
     void confirmation();
+    void deleteQuestion_data();
+    void deleteQuestion();
     void errorBox();
 
 private:
@@ -96,6 +100,47 @@ void TestMessageBoxes::confirmation()
     QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::Cancel);
     QCOMPARE(seen.defaultButton, QMessageBox::Yes);
     QCOMPARE(mainWindow()->isVisible(), !ends);
+}
+
+void TestMessageBoxes::deleteQuestion_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Esc answers No") << int(Qt::Key_Escape);
+    QTest::newRow("Enter takes the default, No") << int(Qt::Key_Return);
+}
+
+// Before a record file no trash can take is deleted for good: a question whose every easy way
+// out keeps the file.
+void TestMessageBoxes::deleteQuestion()
+{
+    QFETCH(int, key);
+#ifdef Q_OS_WIN
+    if (!TestPlatform::runningUnderWine())
+        QSKIP("the Recycle Bin takes every file of a local drive");
+#endif
+    // No home trash can be made where a file stands in its way; Wine has no Recycle Bin.
+    QFile blocker(m_folder->home(QStringLiteral(".local/share/Trash")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_folder->write(QStringLiteral("List.ls"), "kept\r\n");
+    m_folder->write(QStringLiteral("data/kept.csv"), "1,1,1\r\n");
+    start();
+    main().Edit1->setText(QStringLiteral("kept"));
+
+    Seen seen;
+    const auto driver = answerWith(seen, Qt::Key(key));
+    mainWindow()->N1Click();
+
+    QVERIFY(driver->ran());
+    QVERIFY(!driver->stillShown());
+    QCOMPARE(seen.title, QStringLiteral("確認"));
+    QCOMPARE(seen.text, QStringLiteral("ごみ箱に移せません。完全に削除しますか？"));
+    QCOMPARE(seen.icon, QMessageBox::Warning);
+    QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(seen.defaultButton, QMessageBox::No);
+    QCOMPARE(m_folder->read(QStringLiteral("data/kept.csv")), QByteArray("1,1,1\r\n"));
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("kept\r\n"));
+    QCOMPARE(main().ListBox1->entries(), QStringList{"kept"});
 }
 
 void TestMessageBoxes::errorBox()

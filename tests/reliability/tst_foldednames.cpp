@@ -1,0 +1,121 @@
+// One character, one record file, also where the data folder's file system takes "alpha.csv"
+// and "Alpha.csv" for one file, as FAT and exFAT sticks carried between Windows and Linux do:
+// through the real windows, in a FAT image mounted as the data folder (on Windows, where every
+// drive ignores letter case, in the test's own folder). Every case checks the exact bytes of
+// List.ls and the data folder's names.
+#include "TestMounts.h"
+#include "TestPlatform.h"
+#include "WindowTest.h"
+
+#include "Unit17.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray kAlpha = "1000,500,1\r\n";
+
+} // namespace
+
+class TestFoldedNames : public WindowTest
+{
+    Q_OBJECT
+
+private slots:
+    void oneCharacterOneFile_data();
+    void oneCharacterOneFile();
+
+private:
+    void restore() override;
+    QStringList dataNames() const;
+
+    std::unique_ptr<TestMount> m_fat;
+};
+
+void TestFoldedNames::restore()
+{
+    m_fat.reset();
+}
+
+QStringList TestFoldedNames::dataNames() const
+{
+    // Hidden files too; not the trash a delete makes at the top of the image.
+    return QDir(m_folder->path(QStringLiteral("data")))
+        .entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+void TestFoldedNames::oneCharacterOneFile_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("select"); // the entry clicked first; empty: none
+    QTest::addColumn<QString>("typed");  // then typed into the name box; empty: nothing
+    QTest::addColumn<bool>("record");    // records a play, or deletes the character
+    QTest::addColumn<QByteArray>("listAfter");
+    QTest::addColumn<QStringList>("entriesAfter");
+    QTest::addColumn<QStringList>("namesAfter");
+    QTest::addColumn<QByteArray>("alphaAfter"); // the record file's bytes; empty: gone
+
+    const QByteArray played = kAlpha + "3000,700,1\r\n";
+    QTest::newRow("a play under another spelling")
+        << QByteArray("alpha\r\nBeta\r\n") << QString() << "ALPHA" << true
+        << QByteArray("alpha\r\nBeta\r\n") << QStringList{"alpha", "Beta"}
+        << QStringList{"alpha.csv"} << played;
+    QTest::newRow("a delete under another spelling")
+        << QByteArray("alpha\r\nBeta\r\n") << QString() << "Alpha" << false
+        << QByteArray("Beta\r\n") << QStringList{"Beta"} << QStringList() << QByteArray();
+    // Two spellings listed before (by an older program): both are this one file's.
+    QTest::newRow("a delete of a name listed in two spellings")
+        << QByteArray("ALPHA\r\nalpha\r\nBeta\r\n") << "ALPHA" << QString() << false
+        << QByteArray("Beta\r\n") << QStringList{"Beta"} << QStringList() << QByteArray();
+}
+
+void TestFoldedNames::oneCharacterOneFile()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QString, select);
+    QFETCH(QString, typed);
+    QFETCH(bool, record);
+    QFETCH(QByteArray, listAfter);
+    QFETCH(QStringList, entriesAfter);
+    QFETCH(QStringList, namesAfter);
+    QFETCH(QByteArray, alphaAfter);
+
+#ifndef Q_OS_WIN
+    QString whyNot;
+    m_fat = TestMount::mount(TestMount::Kind::Fat, m_folder->path(QStringLiteral("data")), &whyNot);
+    if (!m_fat)
+        QSKIP(qPrintable(whyNot));
+#endif
+    m_folder->write(QStringLiteral("List.ls"), list);
+    m_folder->write(QStringLiteral("data/alpha.csv"), kAlpha);
+
+    start();
+    if (!select.isEmpty())
+        this->select(select);
+    if (!typed.isEmpty())
+        main().Edit1->setText(typed);
+    if (record) {
+        main().Edit2->setText(QStringLiteral("3000"));
+        main().Edit3->setText(QStringLiteral("700"));
+        main().combobox1->setCurrentIndex(0);
+        QVERIFY(pressRecord()->ran());
+        QCOMPARE(m_dialogs->texts(), (QStringList{QStringLiteral("上書きしますか？"),
+                                                  QStringLiteral("上書き保存しました")}));
+    } else {
+        m_dialogs->answers = {true};
+        control<QAction>(mainWindow(), "N1")->trigger();
+        QCOMPARE(m_dialogs->texts(), TestPlatform::deleteBoxes());
+    }
+
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), listAfter);
+    QCOMPARE(main().ListBox1->entries(), entriesAfter);
+    QCOMPARE(dataNames(), namesAfter);
+    if (!alphaAfter.isEmpty())
+        QCOMPARE(m_folder->read(QStringLiteral("data/alpha.csv")), alphaAfter);
+}
+
+QTEST_MAIN(TestFoldedNames)
+#include "tst_foldednames.moc"
