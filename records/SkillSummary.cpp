@@ -37,10 +37,15 @@ QStringView SkillBucket::lineView(qsizetype i) const
     return m_source.lineView(m_lines[i]);
 }
 
-QString roundedAverageText(double sum, qsizetype count)
+double roundedAverage(double sum, qsizetype count)
 {
     // nearbyint rounds in the processor's default mode, to nearest with halves to even.
-    const double rounded = std::nearbyint(sum / static_cast<double>(count));
+    return std::nearbyint(sum / static_cast<double>(count));
+}
+
+QString roundedAverageText(double sum, qsizetype count)
+{
+    const double rounded = roundedAverage(sum, count);
     if (rounded == 0)
         return QStringLiteral("0"); // never "-0"
     if (std::fabs(rounded) < 9.2e18)

@@ -50,8 +50,9 @@ public:
     virtual void setCoinText(int level, const QString &text) = 0;
 };
 
-// The average sum / count rounded half to even, in plain decimal digits ("0", never "-0"), as
-// the summary labels show it.
+// The average sum / count rounded half to even, as the summary labels show it.
+double roundedAverage(double sum, qsizetype count);
+// The same in plain decimal digits ("0", never "-0").
 QString roundedAverageText(double sum, qsizetype count);
 
 // Rebuilds the buckets from the record lines and sets the twelve texts: per level the rounded

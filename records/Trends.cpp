@@ -1,13 +1,8 @@
 #include "Trends.h"
 
-#include "Convert.h"
-#include "RecordFields.h"
-
 #include <QLocale>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <optional>
 
 namespace records {
@@ -60,38 +55,6 @@ QList<QPointF> reduceToColumns(const std::vector<double> &xs, const std::vector<
 
 namespace {
 
-// The latest plays of a level, oldest first, for the recent averages.
-class RecentPlays
-{
-public:
-    void add(double score, double coins)
-    {
-        m_scores[m_next] = score;
-        m_coins[m_next] = coins;
-        m_next = (m_next + 1) % kRecentPlays;
-        m_size = std::min(m_size + 1, kRecentPlays);
-    }
-    int size() const { return m_size; }
-    // Summed afresh, oldest first, so the last point of a chart and the table's recent
-    // average are the same number.
-    double scoreSum() const { return sum(m_scores); }
-    double coinSum() const { return sum(m_coins); }
-
-private:
-    double sum(const std::array<double, kRecentPlays> &values) const
-    {
-        double total = 0;
-        for (int i = 0; i < m_size; ++i)
-            total += values[(m_next - m_size + i + kRecentPlays) % kRecentPlays];
-        return total;
-    }
-
-    std::array<double, kRecentPlays> m_scores{};
-    std::array<double, kRecentPlays> m_coins{};
-    int m_next = 0;
-    int m_size = 0;
-};
-
 struct LevelReading
 {
     LevelReading(double first, double last, int columns)
@@ -100,11 +63,7 @@ struct LevelReading
     {
     }
 
-    qsizetype plays = 0;
-    double scoreSum = 0;
-    double coinSum = 0;
-    double best = 0;
-    RecentPlays recent;
+    LevelFigures figures;
     ColumnReducer scores, coins, recentScores, recentCoins;
 };
 
@@ -118,64 +77,32 @@ Trends::Trends(const platform::LineList &records, int columns)
     const double last = double(std::max<qsizetype>(m_lineCount, 1));
     std::array<std::optional<LevelReading>, kSkillLevels> readings;
 
-    records.forEachLine([&](QStringView line, qsizetype i) {
-        const RecordFields fields = recordFields(line);
-        std::int32_t level = 0;
-        double score = 0;
-        double coins = 0;
-        if (!platform::tryStrToInt(fields.level, level) || level < 1 || level > kSkillLevels ||
-            !platform::tryStrToFloat(fields.score, decimalPoint, score) ||
-            !platform::tryStrToFloat(fields.coins, decimalPoint, coins)) {
-            ++m_leftOut;
-            return true;
-        }
-        std::optional<LevelReading> &reading = readings[level - 1];
-        if (!reading)
-            reading.emplace(first, last, columns);
-        const double x = double(i + 1);
-        // Added in record order, as the summary adds them.
-        reading->scoreSum += score;
-        reading->coinSum += coins;
-        reading->best = reading->plays == 0 ? score : std::max(reading->best, score);
-        ++reading->plays;
-        reading->recent.add(score, coins);
-        reading->scores.add(QPointF(x, score));
-        reading->coins.add(QPointF(x, coins));
-        reading->recentScores.add(QPointF(x, reading->recent.scoreSum() / reading->recent.size()));
-        reading->recentCoins.add(QPointF(x, reading->recent.coinSum() / reading->recent.size()));
-        return true;
-    });
+    m_leftOut =
+        forEachPlay(records, decimalPoint, [&](int level, double score, double coins, qsizetype i) {
+            std::optional<LevelReading> &reading = readings[level - 1];
+            if (!reading)
+                reading.emplace(first, last, columns);
+            const double x = double(i + 1);
+            LevelFigures &figures = reading->figures;
+            figures.add(score, coins);
+            reading->scores.add(QPointF(x, score));
+            reading->coins.add(QPointF(x, coins));
+            reading->recentScores.add(QPointF(x, figures.recentScoreSum() / figures.recentPlays()));
+            reading->recentCoins.add(QPointF(x, figures.recentCoinSum() / figures.recentPlays()));
+        });
 
     for (int level = 1; level <= kSkillLevels; ++level) {
         const std::optional<LevelReading> &reading = readings[level - 1];
         if (!reading)
             continue;
         LevelTrend &trend = m_levels[level - 1];
-        trend.plays = reading->plays;
+        trend.plays = reading->figures.plays();
         trend.scores = reading->scores.points();
         trend.coins = reading->coins.points();
         trend.recentScores = reading->recentScores.points();
         trend.recentCoins = reading->recentCoins.points();
-
-        TrendRow row;
-        row.level = level;
-        row.plays = QString::number(reading->plays);
-        row.averageScore = roundedAverageText(reading->scoreSum, reading->plays);
-        row.bestScore = plainNumberText(reading->best);
-        row.recentAverage = roundedAverageText(reading->recent.scoreSum(), reading->recent.size());
-        row.averageCoins = roundedAverageText(reading->coinSum, reading->plays);
-        row.coinTotal = plainNumberText(reading->coinSum);
-        m_table.append(row);
+        m_table.append(reading->figures.row(level));
     }
-}
-
-QString plainNumberText(double value)
-{
-    if (value == 0)
-        return QStringLiteral("0"); // never "-0"
-    if (std::nearbyint(value) == value && std::fabs(value) < 9.2e18)
-        return QString::number(static_cast<std::int64_t>(value));
-    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 } // namespace records

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LevelFigures.h"
 #include "LineList.h"
 #include "SkillSummary.h"
 
@@ -12,9 +13,6 @@
 #include <vector>
 
 namespace records {
-
-// How many of a level's latest plays the recent average takes.
-constexpr int kRecentPlays = 10;
 
 // Thins a series, given point by point with ascending x, to what a chart spanning x from first
 // to last over `columns` pixel columns can show: the first and the last point and, in each
@@ -80,17 +78,8 @@ private:
 QList<QPointF> reduceToColumns(const std::vector<double> &xs, const std::vector<double> &ys,
                                double first, double last, int columns);
 
-// One row of the trends table, each figure as the window shows it.
-struct TrendRow
-{
-    int level = 0;
-    QString plays;
-    QString averageScore;
-    QString bestScore;
-    QString recentAverage;
-    QString averageCoins;
-    QString coinTotal;
-};
+// One row of the trends table.
+using TrendRow = LevelRow;
 
 // The charts' series of one skill level. A play's x is its line in the record file, counted
 // from 1, so lines left out leave gaps; the recent average at a play is that of the play and
@@ -129,9 +118,5 @@ private:
     qsizetype m_lineCount = 0;
     qsizetype m_leftOut = 0;
 };
-
-// A number in plain decimal digits: an integer without a fraction, otherwise the shortest
-// digits that read back as the same value; never "-0".
-QString plainNumberText(double value);
 
 } // namespace records

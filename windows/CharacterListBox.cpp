@@ -6,59 +6,12 @@
 #include <QMouseEvent>
 
 #include <algorithm>
-#include <vector>
 
-CharacterListBox::CharacterListBox(QWidget *parent) : QListWidget(parent), m_collator(QLocale())
+CharacterListBox::CharacterListBox(QWidget *parent) : QListWidget(parent)
 {
-    // Letter case is folded away before the collator sees the names, so the collator itself
-    // compares with case: a case-insensitive collator would also stop telling hiragana from
-    // katakana and full-width from half-width forms.
-    m_collator.setCaseSensitivity(Qt::CaseSensitive);
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Qt's own sorting compares code points; the order here is the collator's.
     setSortingEnabled(false);
-}
-
-namespace {
-
-// Full-width and half-width forms as their plain ones (NFKC), and katakana as hiragana.
-QString withoutKanaAndWidth(const QString &text)
-{
-    QString plain = text.normalized(QString::NormalizationForm_KC);
-    for (QChar &c : plain) {
-        if (c >= u'\u30A1' && c <= u'\u30F6')
-            c = QChar(c.unicode() - 0x60);
-    }
-    return plain;
-}
-
-} // namespace
-
-CharacterListBox::SortKey::SortKey(const QCollator &collator, const QString &name)
-    : collator(&collator), folded(name.toCaseFolded()), collated(withoutKanaAndWidth(folded))
-{
-}
-
-bool CharacterListBox::SortKey::operator<(const SortKey &other) const
-{
-    // Names that differ only in a kana or width variant are told apart by their code points:
-    // hiragana before katakana, full-width katakana before half-width, plain letters before
-    // full-width ones.
-    const int order = collator->compare(collated, other.collated);
-    return order != 0 ? order < 0 : folded < other.folded;
-}
-
-void CharacterListBox::sortNames(QStringList &names) const
-{
-    std::vector<std::pair<SortKey, QString>> keyed;
-    keyed.reserve(names.size());
-    for (const QString &name : names)
-        keyed.emplace_back(SortKey(m_collator, name), name);
-    // Stable, so equal names keep the order they had.
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (qsizetype i = 0; i < names.size(); ++i)
-        names[i] = keyed[i].second;
 }
 
 void CharacterListBox::turnSortingOn()
@@ -67,7 +20,7 @@ void CharacterListBox::turnSortingOn()
         return;
     m_sorted = true;
     QStringList names = entries();
-    sortNames(names);
+    m_order.sort(names);
     const QListWidgetItem *selected = selectedEntry();
     const int selectedRow = selected ? row(selected) : -1;
     QString selectedName = selected ? selected->text() : QString();
@@ -94,12 +47,12 @@ void CharacterListBox::addEntry(const QString &name)
         return;
     }
     // After every equal name, as a classic sorted list box adds it.
-    const SortKey key(m_collator, name);
+    const platform::NameOrder::Key key = m_order.key(name);
     int low = 0;
     int high = count();
     while (low < high) {
         const int middle = low + (high - low) / 2;
-        if (key < SortKey(m_collator, item(middle)->text()))
+        if (key < m_order.key(item(middle)->text()))
             high = middle;
         else
             low = middle + 1;
@@ -135,7 +88,7 @@ void CharacterListBox::loadFromFile(const QString &path)
     list.loadFromFile(path);
     m_encoding = list.encoding;
     if (m_sorted)
-        sortNames(list.entries);
+        m_order.sort(list.entries);
     replaceEntries(list.entries);
 }
 
@@ -146,7 +99,7 @@ void CharacterListBox::showList(const platform::EntryList &list)
     const QString selectedName = hadSelection ? selected->text() : QString();
     QStringList names = list.entries;
     if (m_sorted)
-        sortNames(names);
+        m_order.sort(names);
     m_encoding = list.encoding;
     replaceEntries(names);
     if (!hadSelection)

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "LineList.h"
+#include "NameOrder.h"
 #include "TextEncoding.h"
 
-#include <QCollator>
 #include <QListWidget>
 
 class QMenu;
 
 // The character list of the main window. It behaves like a classic sorted list box: once its
 // sorted flag is on, the entries stand in the user's locale order with letter case ignored
-// (but hiragana and katakana, and full- and half-width forms, kept apart) and every added entry
+// (but hiragana and katakana, and full- and half-width forms, kept apart; platform::NameOrder) and every added entry
 // goes straight to its place after its equals; equal entries are allowed and keep their order. It
 // remembers the encoding of the list file it was loaded from, which is the one it writes.
 //
@@ -60,25 +60,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    // What a name is sorted by: its case-folded text in the collator's order, with kana and
-    // width variants folded together too, so that every system's collator (ICU's, Windows')
-    // sees them alike; variants are then told apart by the case-folded text's code points.
-    // The collator compares the texts themselves: Qt 6.4's sort keys on Windows are half
-    // uninitialised memory (LCMapStringW gives bytes, counted there as characters).
-    struct SortKey
-    {
-        SortKey(const QCollator &collator, const QString &name);
-        bool operator<(const SortKey &other) const;
-
-        const QCollator *collator;
-        QString folded;
-        QString collated;
-    };
-
-    void sortNames(QStringList &names) const;
     void replaceEntries(const QStringList &names);
 
-    QCollator m_collator;
+    platform::NameOrder m_order;
     bool m_sorted = false;
     bool m_leftPressOnEntry = false;
     platform::TextEncoding m_encoding = platform::TextEncoding::Ansi;

@@ -1,6 +1,7 @@
 #include "Unit17.h"
 #include "ui_Unit17.h"
 
+#include "AllCharactersWindow.h"
 #include "Dialogs.h"
 #include "FileSystem.h"
 #include "FilesOnDisk.h"
@@ -106,6 +107,7 @@ TForm17::TForm17(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm17)
 #ifdef ZZC_HAVE_TRENDS
     PopupMenu1->addAction(m_ui->N3);
 #endif
+    PopupMenu1->addAction(m_ui->N4);
     m_ui->ListBox1->setPopupMenu(PopupMenu1);
     m_ui->ListBox1->setFocus();
     keepHalfWidth(m_ui->Edit2);
@@ -119,11 +121,16 @@ TForm17::TForm17(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm17)
 #ifdef ZZC_HAVE_TRENDS
     connect(m_ui->N3, &QAction::triggered, this, &TForm17::N3Click);
 #endif
+    connect(m_ui->N4, &QAction::triggered, this, &TForm17::N4Click);
 
     FormCreate();
 }
 
-TForm17::~TForm17() = default;
+TForm17::~TForm17()
+{
+    // A window of its own, not a child: it goes with the main window.
+    delete m_allCharacters.data();
+}
 
 QString TForm17::characterName() const
 {
@@ -328,3 +335,33 @@ void TForm17::N3Click()
     });
 }
 #endif
+
+void TForm17::N4Click()
+{
+    runHandler([this] {
+        const platform::ProgramPaths paths = rebuildPaths();
+        if (!m_allCharacters) {
+            // Not a child of the main window, so that the main window can come in front of it.
+            m_allCharacters = new AllCharactersWindow;
+            connect(m_allCharacters, &AllCharactersWindow::characterActivated, this,
+                    &TForm17::selectCharacter);
+        }
+        // The characters as the list shows them, read afresh each time the entry is chosen.
+        m_allCharacters->readCharacters(paths, m_ui->ListBox1->entries());
+        m_allCharacters->showOver(this);
+    });
+}
+
+void TForm17::selectCharacter(const QString &name)
+{
+    const QList<QListWidgetItem *> found = m_ui->ListBox1->findItems(name, Qt::MatchExactly);
+    if (found.isEmpty()) {
+        platform::ShowMessage(name + QStringLiteral(" はリストにありません"));
+        return;
+    }
+    raise();
+    activateWindow();
+    m_ui->ListBox1->setCurrentItem(found.first(), QItemSelectionModel::ClearAndSelect);
+    m_ui->ListBox1->scrollToItem(found.first());
+    ListBox1Click();
+}

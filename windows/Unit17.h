@@ -4,10 +4,12 @@
 #include "ProgramPaths.h"
 #include "SkillSummary.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
+class AllCharactersWindow;
 class QMenu;
 class TForm10;
 class TForm18;
@@ -80,6 +82,12 @@ public:
     // The trends window; a build without Qt Charts (the Windows one) has no such entry.
     void N3Click();
 #endif
+    // Every character's figures in a window of its own; needs no name.
+    void N4Click();
+
+    // Selects the character's entry in the list and shows the character as a click on the
+    // entry does, the main window in front; a message when the list has no such entry.
+    void selectCharacter(const QString &name);
 
 private:
     platform::ProgramPaths rebuildPaths();
@@ -88,4 +96,5 @@ private:
     const std::unique_ptr<Ui::TForm17> m_ui;
     TForm18 *m_itemForm = nullptr;
     TForm10 *m_recordEditor = nullptr;
+    QPointer<AllCharactersWindow> m_allCharacters; // while it is open
 };

@@ -1,0 +1,89 @@
+#include "AllCharacters.h"
+
+#include "Failure.h"
+#include "FilesOnDisk.h"
+#include "StorageLayout.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+#include <new>
+
+namespace records {
+
+bool CharacterFigures::hasPlays() const
+{
+    return std::any_of(levels.begin(), levels.end(),
+                       [](const LevelFigures &level) { return level.plays() > 0; });
+}
+
+CharacterFigures figuresOfLines(const QString &name, const platform::LineList &records)
+{
+    CharacterFigures figures;
+    figures.name = name;
+    const QString decimalPoint = QLocale().decimalPoint();
+    figures.leftOut =
+        forEachPlay(records, decimalPoint, [&](int level, double score, double coins, qsizetype) {
+            figures.levels[level - 1].add(score, coins);
+        });
+    return figures;
+}
+
+CharacterFigures readCharacterFigures(const platform::ProgramPaths &paths, const QString &name)
+{
+    CharacterFigures figures;
+    figures.name = name;
+    QString path;
+    try {
+        path = recordFilePath(paths, name);
+        platform::LineList lines;
+        lines.loadFromFile(path);
+        return figuresOfLines(name, lines);
+    } catch (const CharacterNameRefused &refused) {
+        figures.state = CharacterFigures::State::Refused;
+        figures.failure = refused.message();
+    } catch (const platform::Failure &failure) {
+        // Told apart only once reading failed, so a file that is there costs nothing more.
+        const QFileInfo info(path);
+        const bool missing = !info.exists() && !info.isSymLink();
+        figures.state =
+            missing ? CharacterFigures::State::Missing : CharacterFigures::State::Unreadable;
+        figures.failure = failure.message();
+    } catch (const std::bad_alloc &) {
+        // A file near the size limit while memory is short: this character goes without.
+        figures.state = CharacterFigures::State::Unreadable;
+        figures.failure = QStringLiteral("記録ファイルを読み込むメモリが足りません");
+    }
+    return figures;
+}
+
+QStringList distinctCharacters(const QStringList &names)
+{
+    QStringList distinct;
+    distinct.reserve(names.size());
+    for (const QString &name : names) {
+        if (!holdsName(distinct, name))
+            distinct.append(name);
+    }
+    return distinct;
+}
+
+std::vector<CharacterFigures> readAllCharacters(const platform::ProgramPaths &paths,
+                                                const QStringList &names,
+                                                const std::atomic_bool &stop,
+                                                const std::function<void(qsizetype)> &done)
+{
+    std::vector<CharacterFigures> all;
+    all.reserve(names.size());
+    for (const QString &name : names) {
+        if (stop.load(std::memory_order_relaxed))
+            break;
+        all.push_back(readCharacterFigures(paths, name));
+        if (done)
+            done(qsizetype(all.size()));
+    }
+    return all;
+}
+
+} // namespace records

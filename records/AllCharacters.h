@@ -1,0 +1,58 @@
+#pragma once
+
+#include "LevelFigures.h"
+#include "LineList.h"
+#include "ProgramPaths.h"
+#include "SkillSummary.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+namespace records {
+
+// One character's figures per skill level, read from its record file by the summary's rules,
+// as the trends read them: a line the summary would stop at is left out and counted.
+struct CharacterFigures
+{
+    enum class State
+    {
+        Read,       // the record file was read; lines left out are counted in leftOut
+        Missing,    // there is no record file
+        Unreadable, // the record file cannot be read; failure says why
+        Refused     // the name cannot be a record file's name; failure says why
+    };
+
+    QString name;
+    State state = State::Read;
+    QString failure;
+    qsizetype leftOut = 0;
+    std::array<LevelFigures, kSkillLevels> levels; // by level 1 to 6; no plays, no figures
+
+    bool hasPlays() const;
+};
+
+// The figures of record lines already read.
+CharacterFigures figuresOfLines(const QString &name, const platform::LineList &records);
+
+// Reads the character's record file from the data folder. Never throws a platform::Failure:
+// what goes wrong is told by the state.
+CharacterFigures readCharacterFigures(const platform::ProgramPaths &paths, const QString &name);
+
+// Each name once, in the order given: names that share one record file (on Windows those that
+// differ only in letter case) stand for one character, by its first name.
+QStringList distinctCharacters(const QStringList &names);
+
+// Reads every character's record file, one after the other, into figures in the order of the
+// names. After each character, done(count so far) is called, on the calling thread. When stop
+// becomes true, reading ends after the character at hand and the figures read so far come back.
+std::vector<CharacterFigures> readAllCharacters(const platform::ProgramPaths &paths,
+                                                const QStringList &names,
+                                                const std::atomic_bool &stop,
+                                                const std::function<void(qsizetype)> &done = {});
+
+} // namespace records

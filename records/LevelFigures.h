@@ -1,0 +1,116 @@
+#pragma once
+
+#include "Convert.h"
+#include "LineList.h"
+#include "RecordFields.h"
+#include "SkillSummary.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace records {
+
+// How many of a level's latest plays the recent average takes.
+constexpr int kRecentPlays = 10;
+
+// Calls play(level, score, coins, i) for each record line, in order, read by the summary's
+// rules: the same fields and the same conversions. Where the summary stops at a line it cannot
+// read, this leaves the line out and counts it: a line whose score, coins or level is not a
+// number, or whose level is not 1 to 6. Returns the number of lines left out.
+template <typename Play>
+qsizetype forEachPlay(const platform::LineList &records, QStringView decimalPoint, Play play)
+{
+    qsizetype leftOut = 0;
+    records.forEachLine([&](QStringView line, qsizetype i) {
+        const RecordFields fields = recordFields(line);
+        std::int32_t level = 0;
+        double score = 0;
+        double coins = 0;
+        if (!platform::tryStrToInt(fields.level, level) || level < 1 || level > kSkillLevels ||
+            !platform::tryStrToFloat(fields.score, decimalPoint, score) ||
+            !platform::tryStrToFloat(fields.coins, decimalPoint, coins)) {
+            ++leftOut;
+            return true;
+        }
+        play(static_cast<int>(level), score, coins, i);
+        return true;
+    });
+    return leftOut;
+}
+
+// One row of a table of figures per skill level, each figure as the tables show it.
+struct LevelRow
+{
+    int level = 0;
+    QString plays;
+    QString averageScore;
+    QString bestScore;
+    QString recentAverage;
+    QString averageCoins;
+    QString coinTotal;
+};
+
+// The figures of one skill level, its plays added one by one in record order, which is the
+// order the summary adds them in: the same sums, so the averages round to the summary's.
+class LevelFigures
+{
+public:
+    // Inline: it runs once for each of millions of plays.
+    void add(double score, double coins)
+    {
+        m_scoreSum += score;
+        m_coinSum += coins;
+        m_best = m_plays == 0 ? score : std::max(m_best, score);
+        ++m_plays;
+        m_recentScores[m_next] = score;
+        m_recentCoins[m_next] = coins;
+        m_next = (m_next + 1) % kRecentPlays;
+        m_recent = std::min(m_recent + 1, kRecentPlays);
+    }
+
+    qsizetype plays() const { return m_plays; }
+    double scoreSum() const { return m_scoreSum; }
+    double coinSum() const { return m_coinSum; }
+    double best() const { return m_best; }
+    // The latest plays, kRecentPlays at most, summed afresh oldest first, so that a chart's
+    // recent average at the last play and the table's are the same number.
+    int recentPlays() const { return m_recent; }
+    double recentScoreSum() const { return recentSum(m_recentScores); }
+    double recentCoinSum() const { return recentSum(m_recentCoins); }
+
+    // The averages as the tables show them, rounded as the summary rounds them.
+    double averageScore() const { return roundedAverage(m_scoreSum, m_plays); }
+    double recentAverage() const { return roundedAverage(recentScoreSum(), m_recent); }
+    double averageCoins() const { return roundedAverage(m_coinSum, m_plays); }
+
+    // The figures as the tables show them; only for a level with plays.
+    LevelRow row(int level) const;
+
+private:
+    double recentSum(const std::array<double, kRecentPlays> &values) const
+    {
+        double total = 0;
+        for (int i = 0; i < m_recent; ++i)
+            total += values[(m_next - m_recent + i + kRecentPlays) % kRecentPlays];
+        return total;
+    }
+
+    qsizetype m_plays = 0;
+    double m_scoreSum = 0;
+    double m_coinSum = 0;
+    double m_best = 0;
+    std::array<double, kRecentPlays> m_recentScores{};
+    std::array<double, kRecentPlays> m_recentCoins{};
+    int m_next = 0;
+    int m_recent = 0;
+};
+
+// A number in plain decimal digits: an integer without a fraction, otherwise the shortest
+// digits that read back as the same value; never "-0".
+QString plainNumberText(double value);
+
+} // namespace records

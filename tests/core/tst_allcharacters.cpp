@@ -1,0 +1,275 @@
+// The figures of every character: read per record file by the summary's rules, equal to the
+// trends table and the summary labels, and what a file that cannot be read leaves.
+
+#include "AllCharacters.h"
+#include "LineList.h"
+#include "SkillSummary.h"
+#include "Trends.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+
+using records::CharacterFigures;
+
+namespace {
+
+platform::LineList linesOf(const QString &text)
+{
+    platform::LineList lines;
+    lines.setText(text);
+    return lines;
+}
+
+// A level's figures as "level: plays | average | best | recent | average coins | coin total",
+// the texts the tables show.
+QStringList tableOf(const CharacterFigures &figures)
+{
+    QStringList rows;
+    for (int level = 1; level <= records::kSkillLevels; ++level) {
+        const records::LevelFigures &of = figures.levels[level - 1];
+        if (of.plays() == 0)
+            continue;
+        const records::LevelRow row = of.row(level);
+        rows.append(QStringLiteral("%1: %2 | %3 | %4 | %5 | %6 | %7")
+                        .arg(row.level)
+                        .arg(row.plays, row.averageScore, row.bestScore, row.recentAverage,
+                             row.averageCoins, row.coinTotal));
+    }
+    return rows;
+}
+
+QStringList tableOf(const records::Trends &trends)
+{
+    QStringList rows;
+    for (const records::TrendRow &row : trends.table()) {
+        rows.append(QStringLiteral("%1: %2 | %3 | %4 | %5 | %6 | %7")
+                        .arg(row.level)
+                        .arg(row.plays, row.averageScore, row.bestScore, row.recentAverage,
+                             row.averageCoins, row.coinTotal));
+    }
+    return rows;
+}
+
+class Labels : public records::SummaryLabels
+{
+public:
+    void setScoreText(int level, const QString &text) override { score[level - 1] = text; }
+    void setCoinText(int level, const QString &text) override { coin[level - 1] = text; }
+    std::array<QString, 6> score;
+    std::array<QString, 6> coin;
+};
+
+// Plays with fractions at random levels, so that sums added in another order could round
+// differently.
+QString randomRecords(quint32 seed, int count)
+{
+    QRandomGenerator random(seed);
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        text += QStringLiteral("%1.%2,%3,%4\r\n")
+                    .arg(random.bounded(100000, 5000000))
+                    .arg(random.bounded(0, 100))
+                    .arg(random.bounded(-4000, 6000))
+                    .arg(random.bounded(1, 7));
+    }
+    return text;
+}
+
+} // namespace
+
+class TestAllCharacters : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+
+    void figuresEqualTrendsAndSummary_data();
+    void figuresEqualTrendsAndSummary();
+    void linesLeftOut();
+    void readingStates_data();
+    void readingStates();
+    void distinctCharacters_data();
+    void distinctCharacters();
+    void readsInOrderAndStops();
+
+private:
+    platform::ProgramPaths folderWith(QTemporaryDir &dir,
+                                      const QList<std::pair<QString, QByteArray>> &files);
+};
+
+platform::ProgramPaths
+TestAllCharacters::folderWith(QTemporaryDir &dir,
+                              const QList<std::pair<QString, QByteArray>> &files)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("data"));
+    for (const auto &[name, bytes] : files) {
+        QFile file(dir.filePath(QStringLiteral("data/") + name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(name));
+    }
+    return platform::ProgramPaths::forProgramFile(dir.filePath(QStringLiteral("ZorpZorpCounter")));
+}
+
+void TestAllCharacters::figuresEqualTrendsAndSummary_data()
+{
+    QTest::addColumn<QString>("records");
+
+    // 2.5 and -1.5 to the even neighbour, -0.5 to "0".
+    QTest::newRow("ties to even") << "2,-1,1\r\n3,-2,1\r\n5,0,2\r\n6,-1,2";
+    QTest::newRow("more than ten plays") << "1,1,4\r\n2,1,4\r\n3,1,4\r\n4,1,4\r\n5,1,4\r\n"
+                                            "6,1,4\r\n7,1,4\r\n8,1,4\r\n9,1,4\r\n10,1,4\r\n"
+                                            "11,1,4\r\n12,-1000,4\r\n";
+    QTest::newRow("fractions as typed") << "12.5,0.25,5\r\n0300,1,5";
+    QTest::newRow("many plays") << randomRecords(7, 5000);
+}
+
+void TestAllCharacters::figuresEqualTrendsAndSummary()
+{
+    QFETCH(QString, records);
+
+    const platform::LineList lines = linesOf(records);
+    const CharacterFigures figures = records::figuresOfLines(QStringLiteral("a"), lines);
+    QCOMPARE(tableOf(figures), tableOf(records::Trends(lines, 640)));
+    QCOMPARE(figures.leftOut, 0);
+
+    Labels labels;
+    records::SkillBuckets buckets;
+    records::refreshSkillSummary(lines, buckets, labels);
+    for (int level = 1; level <= records::kSkillLevels; ++level) {
+        const records::LevelFigures &of = figures.levels[level - 1];
+        if (of.plays() == 0) {
+            QCOMPARE(labels.score[level - 1], QString());
+            continue;
+        }
+        const records::LevelRow row = of.row(level);
+        QCOMPARE(row.averageScore + QStringLiteral("点 / ") + row.plays + QStringLiteral("回"),
+                 labels.score[level - 1]);
+        QCOMPARE(row.averageCoins + QStringLiteral("コイン / ") + row.plays + QStringLiteral("回"),
+                 labels.coin[level - 1]);
+        // The numbers the table sorts by are those it shows.
+        QCOMPARE(QString::number(of.averageScore(), 'f', 0), row.averageScore);
+        QCOMPARE(QString::number(of.averageCoins(), 'f', 0).replace(QStringLiteral("-0"), "0"),
+                 row.averageCoins);
+        QCOMPARE(QString::number(of.recentAverage(), 'f', 0), row.recentAverage);
+    }
+}
+
+void TestAllCharacters::linesLeftOut()
+{
+    // Where the summary stops, the figures leave the line out and count it, as the trends do.
+    const platform::LineList lines = linesOf(
+        QStringLiteral("100,10,1\r\nabc,5,2\r\n100,x,2\r\n100,5,y\r\n50,5,0\r\n50,5,7\r\n1,2\r\n"
+                       "\r\n300,20,1\r\n200,0,6"));
+    const CharacterFigures figures = records::figuresOfLines(QStringLiteral("a"), lines);
+    QCOMPARE(figures.leftOut, 7);
+    QCOMPARE(tableOf(figures), tableOf(records::Trends(lines, 640)));
+    QCOMPARE(tableOf(figures),
+             (QStringList{"1: 2 | 200 | 300 | 200 | 15 | 30", "6: 1 | 200 | 200 | 200 | 0 | 0"}));
+}
+
+void TestAllCharacters::readingStates_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QStringList>("table");
+
+    using State = CharacterFigures::State;
+    // "ソ" is 83 5C in code page 932: its second byte is a backslash.
+    QTest::newRow("name with a backslash byte in code page 932")
+        << "ソラ" << int(State::Read) << "" << QStringList{"3: 1 | 1500 | 1500 | 1500 | -5 | -5"};
+    QTest::newRow("empty file") << "empty" << int(State::Read) << "" << QStringList();
+    QTest::newRow("missing") << "nobody" << int(State::Missing) << "*nobody.csv*" << QStringList();
+    // A folder where the record file should be cannot be read.
+    QTest::newRow("folder") << "folder" << int(State::Unreadable) << "*folder.csv*"
+                            << QStringList();
+    QTest::newRow("refused name") << "a/b" << int(State::Refused)
+                                  << "キャラクター名に使えない文字が含まれています"
+                                  << QStringList();
+    QTest::newRow("empty name") << "" << int(State::Refused) << "キャラクター名が入力されていません"
+                                << QStringList();
+}
+
+void TestAllCharacters::readingStates()
+{
+    QFETCH(QString, name);
+    QFETCH(int, state);
+    QFETCH(QString, failure);
+    QFETCH(QStringList, table);
+
+    QTemporaryDir dir;
+    const platform::ProgramPaths paths =
+        folderWith(dir, {{QStringLiteral("ソラ.csv"), "1500,-5,3\r\n"},
+                         {QStringLiteral("empty.csv"), QByteArray()}});
+    QDir(paths.Dir).mkdir(QStringLiteral("folder.csv"));
+
+    const CharacterFigures figures = records::readCharacterFigures(paths, name);
+    QCOMPARE(figures.name, name);
+    QCOMPARE(int(figures.state), state);
+    if (failure.startsWith(u'*'))
+        QVERIFY2(figures.failure.contains(failure.mid(1).chopped(1)), qPrintable(figures.failure));
+    else
+        QCOMPARE(figures.failure, failure);
+    QCOMPARE(tableOf(figures), table);
+    QCOMPARE(figures.hasPlays(), !table.isEmpty());
+}
+
+void TestAllCharacters::distinctCharacters_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("distinct");
+
+    QTest::newRow("each once") << QStringList{"b", "a", "c"} << QStringList{"b", "a", "c"};
+    QTest::newRow("listed twice") << QStringList{"a", "b", "a"} << QStringList{"a", "b"};
+#ifdef Q_OS_WIN
+    // One record file on Windows: the first name stands for it.
+    QTest::newRow("letter case") << QStringList{"Aki", "aki"} << QStringList{"Aki"};
+#else
+    QTest::newRow("letter case") << QStringList{"Aki", "aki"} << QStringList{"Aki", "aki"};
+#endif
+}
+
+void TestAllCharacters::distinctCharacters()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, distinct);
+    QCOMPARE(records::distinctCharacters(names), distinct);
+}
+
+void TestAllCharacters::readsInOrderAndStops()
+{
+    QTemporaryDir dir;
+    const platform::ProgramPaths paths = folderWith(
+        dir, {{QStringLiteral("a.csv"), "1,1,1\r\n"}, {QStringLiteral("b.csv"), "2,2,2\r\n"}});
+
+    std::atomic_bool stop = false;
+    QList<qsizetype> done;
+    const std::vector<CharacterFigures> all = records::readAllCharacters(
+        paths, {"b", "x", "a"}, stop, [&](qsizetype count) { done.append(count); });
+    QStringList read;
+    for (const CharacterFigures &figures : all)
+        read.append(figures.name + u' ' + tableOf(figures).join(u','));
+    QCOMPARE(read, (QStringList{"b 2: 1 | 2 | 2 | 2 | 2 | 2", "x ", "a 1: 1 | 1 | 1 | 1 | 1 | 1"}));
+    QCOMPARE(int(all[1].state), int(CharacterFigures::State::Missing));
+    QCOMPARE(done, (QList<qsizetype>{1, 2, 3}));
+
+    // Told to stop after the first character.
+    done.clear();
+    const std::vector<CharacterFigures> first =
+        records::readAllCharacters(paths, {"b", "x", "a"}, stop, [&](qsizetype count) {
+            done.append(count);
+            stop = true;
+        });
+    QCOMPARE(first.size(), std::size_t(1));
+    QCOMPARE(done, QList<qsizetype>{1});
+}
+
+QTEST_MAIN(TestAllCharacters)
+#include "tst_allcharacters.moc"

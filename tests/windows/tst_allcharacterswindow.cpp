@@ -1,0 +1,573 @@
+// The all-characters window, opened from the list's pop-up menu of the real main window: its
+// figures against the main window's summary and the trends, sorting, narrowing, copying, the
+// rows of characters that cannot be read, and a double-click that selects in the main window.
+
+#include "AllCharactersWindow.h"
+#include "LineList.h"
+#include "StorageLayout.h"
+#include "Trends.h"
+#include "Unit17.h"
+#include "WindowTest.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Three characters, the list in code page 932 ("ソ" is 83 5C there, its second byte a
+// backslash). ソラ's level 3 averages 1001.5 and rounds up to the even 1002; milo's averages
+// 1002.5 and rounds down to 1002, its coins -0.5 to "0"; Aki has twelve plays at level 3.
+const QString kList = QStringLiteral("ソラ\r\nmilo\r\nAki\r\n");
+const QByteArray kSora = "1001,1,3\r\n1002,2,3\r\n700,-1,1\r\n";
+const QByteArray kMilo = "1002,-1,3\r\n1003,0,3\r\n5,3,6\r\n";
+const QByteArray kAki = "100,10,3\r\n200,10,3\r\n300,10,3\r\n400,10,3\r\n2000,50,1\r\n"
+                        "500,10,3\r\n600,10,3\r\n700,10,3\r\n800,10,3\r\n900,10,3\r\n"
+                        "1000,10,3\r\n1100,10,3\r\n1200,10,3\r\n";
+
+// The fixture's rows as the window first shows them, by average score, highest first; ties in
+// name order.
+const QStringList kFirstOrder{"Aki|1|1|2000|2000|2000|50|50", "milo|3|2|1002|1003|1002|0|-1",
+                              "ソラ|3|2|1002|1002|1002|2|3",  "ソラ|1|1|700|700|700|-1|-1",
+                              "Aki|3|12|650|1200|750|10|120", "milo|6|1|5|5|5|3|3"};
+
+const QString kHeaderLine =
+    QStringLiteral("キャラクター\tスキル\tプレイ回数\t平均スコア\t最高スコア\t直近10回の平均\t"
+                   "平均コイン\tコイン合計\n");
+
+} // namespace
+
+class TestAllCharactersWindow : public WindowTest
+{
+    Q_OBJECT
+
+private slots:
+    void menuEntry();
+    void figuresEqualSummaryAndTrends();
+    void sortsByHeaderClicks_data();
+    void sortsByHeaderClicks();
+    void narrows_data();
+    void narrows();
+    void copies_data();
+    void copies();
+    void copiesFromContextMenu();
+    void unreadableCharacters_data();
+    void unreadableCharacters();
+    void doubleClickSelectsInMainWindow();
+    void doubleClickOnNameNoLongerListed();
+    void chosenAgainReadsAfresh();
+    void fitsScreenAndFollowsSize();
+    void mainWindowEndsProgram();
+    void screenshot();
+
+private:
+    void prepare() override;
+    // Chooses the menu entry and waits until the window shows the figures.
+    bool open();
+    QTableView *table() const;
+    // The rows as shown, each as its cells joined by "|", a note row as name and note.
+    QStringList shownRows() const;
+    void clickHeader(int column);
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = {});
+    void doubleClick(const QModelIndex &cell);
+
+    QPointer<AllCharactersWindow> m_window;
+};
+
+void TestAllCharactersWindow::prepare()
+{
+    m_folder->write(QStringLiteral("List.ls"), ansiFile(kList));
+    m_folder->write(QStringLiteral("data/ソラ.csv"), kSora);
+    m_folder->write(QStringLiteral("data/milo.csv"), kMilo);
+    m_folder->write(QStringLiteral("data/Aki.csv"), kAki);
+    m_window = nullptr;
+}
+
+bool TestAllCharactersWindow::open()
+{
+    mainWindow()->findChild<QAction *>(QStringLiteral("N4"))->trigger();
+    m_window = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<AllCharactersWindow *>(widget);
+            window && window->isVisible())
+            m_window = window;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (m_window && m_window->isReading() && waited.elapsed() < 10000)
+        QTest::qWait(5);
+    return m_window && !m_window->isReading();
+}
+
+QTableView *TestAllCharactersWindow::table() const
+{
+    return control<QTableView>(m_window, "table");
+}
+
+QStringList TestAllCharactersWindow::shownRows() const
+{
+    const QAbstractItemModel *model = table()->model();
+    QStringList rows;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString text = model->index(r, c).data().toString();
+            if (c < 2 || !text.isEmpty())
+                cells.append(text);
+        }
+        rows.append(cells.join(u'|'));
+    }
+    return rows;
+}
+
+void TestAllCharactersWindow::clickHeader(int column)
+{
+    QHeaderView *header = table()->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+void TestAllCharactersWindow::clickRow(int row, Qt::KeyboardModifiers modifiers)
+{
+    const QRect cell = table()->visualRect(table()->model()->index(row, 0));
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, modifiers, cell.center());
+}
+
+void TestAllCharactersWindow::doubleClick(const QModelIndex &cell)
+{
+    // A press and release, then the second press as a double-click, and its release.
+    const QPoint at = table()->visualRect(cell).center();
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The list's fourth entry, below the trends, with nothing selected and the name box empty: the
+// window opens beside the main window, which stays usable.
+void TestAllCharactersWindow::menuEntry()
+{
+    start();
+    const QList<QAction *> entries = mainWindow()->PopupMenu1->actions();
+    QStringList texts;
+    for (const QAction *entry : entries)
+        texts.append(entry->text());
+#ifdef ZZC_HAVE_TRENDS
+    QCOMPARE(texts, (QStringList{"リストから削除", "選択したファイルを開く", "推移グラフ",
+                                 "全キャラクター"}));
+#else
+    QCOMPARE(texts, (QStringList{"リストから削除", "選択したファイルを開く", "全キャラクター"}));
+#endif
+    QCOMPARE(entries.last()->objectName(), QStringLiteral("N4"));
+    QVERIFY(main().Edit1->text().isEmpty());
+
+    QVERIFY(open());
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("全キャラクター"));
+    QVERIFY(!m_window->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(m_dialogs->boxes.size(), 0);
+    QCOMPARE(shownRows(), kFirstOrder);
+    QCOMPARE(control<QLabel>(m_window, "statusLabel")->text(),
+             QStringLiteral("キャラクター数: 3　表示中の行: 6"));
+    QVERIFY(control<QWidget>(m_window, "progress")->isHidden());
+    // The main window goes on taking clicks while the window is open.
+    select(QStringLiteral("milo"));
+    QCOMPARE(main().Edit1->text(), QStringLiteral("milo"));
+    QVERIFY(m_window->isVisible());
+}
+
+// Each character's rows show what the main window shows for it and what its trends show.
+void TestAllCharactersWindow::figuresEqualSummaryAndTrends()
+{
+    start();
+    QVERIFY(open());
+    const QStringList rows = shownRows();
+    const std::array<QLabel *, 6> scores{main().skil01, main().skil02, main().skil03,
+                                         main().skil04, main().skil05, main().skil06};
+    const std::array<QLabel *, 6> coins{main().coin01, main().coin02, main().coin03,
+                                        main().coin04, main().coin05, main().coin06};
+    for (const QString name : {"ソラ", "milo", "Aki"}) {
+        select(name);
+        platform::LineList lines;
+        lines.loadFromFile(m_folder->path(QStringLiteral("data/%1.csv").arg(name)));
+        QStringList trends;
+        const records::Trends figures(lines, 640);
+        for (const records::TrendRow &row : figures.table())
+            trends.append(QStringList{name, QString::number(row.level), row.plays, row.averageScore,
+                                      row.bestScore, row.recentAverage, row.averageCoins,
+                                      row.coinTotal}
+                              .join(u'|'));
+        QStringList own;
+        QStringList labels;
+        for (const QString &row : rows) {
+            const QStringList cells = row.split(u'|');
+            if (cells[0] != name)
+                continue;
+            own.append(row);
+            const int level = cells[1].toInt();
+            QCOMPARE(cells[3] + QStringLiteral("点 / ") + cells[2] + QStringLiteral("回"),
+                     scores[level - 1]->text());
+            QCOMPARE(cells[6] + QStringLiteral("コイン / ") + cells[2] + QStringLiteral("回"),
+                     coins[level - 1]->text());
+        }
+        own.sort();
+        QCOMPARE(own, trends);
+        // Every level with plays has its row.
+        for (int level = 1; level <= 6; ++level) {
+            QCOMPARE(std::any_of(own.begin(), own.end(),
+                                 [&](const QString &row) {
+                                     return row.split(u'|')[1] == QString::number(level);
+                                 }),
+                     !scores[level - 1]->text().isEmpty());
+        }
+    }
+}
+
+void TestAllCharactersWindow::sortsByHeaderClicks_data()
+{
+    QTest::addColumn<QList<int>>("clicks");
+    QTest::addColumn<QStringList>("order");
+
+    // A first click on a figure puts the highest first, a second the lowest; equal figures
+    // stand in name order, then level order, either way.
+    QTest::newRow("plays, highest first")
+        << QList<int>{2} << QStringList{"Aki 3", "milo 3", "ソラ 3", "Aki 1", "milo 6", "ソラ 1"};
+    QTest::newRow("plays, lowest first")
+        << QList<int>{2, 2}
+        << QStringList{"Aki 1", "milo 6", "ソラ 1", "milo 3", "ソラ 3", "Aki 3"};
+    // -1 < 3 < 50 < 120, and not as texts, where "-1" < "120" < "3" < "50".
+    QTest::newRow("coin total, lowest first")
+        << QList<int>{7, 7}
+        << QStringList{"milo 3", "ソラ 1", "milo 6", "ソラ 3", "Aki 1", "Aki 3"};
+    QTest::newRow("best score, highest first")
+        << QList<int>{4} << QStringList{"Aki 1", "Aki 3", "milo 3", "ソラ 3", "ソラ 1", "milo 6"};
+    // Names in the list's order, letters before kana and case aside; levels ascending.
+    QTest::newRow("name") << QList<int>{0}
+                          << QStringList{"Aki 1", "Aki 3", "milo 3", "milo 6", "ソラ 1", "ソラ 3"};
+    QTest::newRow("name, reversed") << QList<int>{0, 0} << QStringList{"ソラ 1", "ソラ 3", "milo 3",
+                                                                       "milo 6", "Aki 1",  "Aki 3"};
+    QTest::newRow("skill") << QList<int>{1}
+                           << QStringList{"Aki 1", "ソラ 1", "Aki 3", "milo 3", "ソラ 3", "milo 6"};
+}
+
+void TestAllCharactersWindow::sortsByHeaderClicks()
+{
+    QFETCH(QList<int>, clicks);
+    QFETCH(QStringList, order);
+
+    start();
+    QVERIFY(open());
+    for (const int column : clicks)
+        clickHeader(column);
+    QStringList shown;
+    for (const QString &row : shownRows())
+        shown.append(row.section(u'|', 0, 0) + u' ' + row.section(u'|', 1, 1));
+    QCOMPARE(shown, order);
+}
+
+void TestAllCharactersWindow::narrows_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<int>("skill");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("every row") << "" << 0 << QStringList{"Aki 1",  "milo 3", "ソラ 3",
+                                                         "ソラ 1", "Aki 3",  "milo 6"};
+    QTest::newRow("level 3") << "" << 3 << QStringList{"milo 3", "ソラ 3", "Aki 3"};
+    QTest::newRow("level 2, none") << "" << 2 << QStringList{};
+    // A part of the name in any case, kana or width.
+    QTest::newRow("letter case") << "AKI" << 0 << QStringList{"Aki 1", "Aki 3"};
+    QTest::newRow("hiragana for katakana") << "そら" << 0 << QStringList{"ソラ 3", "ソラ 1"};
+    QTest::newRow("half-width katakana") << "ｿﾗ" << 0 << QStringList{"ソラ 3", "ソラ 1"};
+    QTest::newRow("part and level") << "i" << 6 << QStringList{"milo 6"};
+    QTest::newRow("no such name") << "zz" << 0 << QStringList{};
+}
+
+void TestAllCharactersWindow::narrows()
+{
+    QFETCH(QString, part);
+    QFETCH(int, skill);
+    QFETCH(QStringList, rows);
+
+    start();
+    QVERIFY(open());
+    auto *chooser = control<QComboBox>(m_window, "skillFilter");
+    QStringList items;
+    for (int i = 0; i < chooser->count(); ++i)
+        items.append(chooser->itemText(i));
+    QCOMPARE(items, (QStringList{"全て", "1", "2", "3", "4", "5", "6"}));
+    // Typed through the input method, as Japanese is.
+    QInputMethodEvent typed;
+    typed.setCommitString(part);
+    QApplication::sendEvent(control<QLineEdit>(m_window, "nameFilter"), &typed);
+    chooser->setCurrentIndex(skill);
+    QStringList shown;
+    for (const QString &row : shownRows())
+        shown.append(row.section(u'|', 0, 0) + u' ' + row.section(u'|', 1, 1));
+    QCOMPARE(shown, rows);
+    QCOMPARE(control<QLabel>(m_window, "statusLabel")->text(),
+             QStringLiteral("キャラクター数: 3　表示中の行: %1").arg(rows.size()));
+    // And back to every row.
+    control<QLineEdit>(m_window, "nameFilter")->clear();
+    chooser->setCurrentIndex(0);
+    QCOMPARE(shownRows(), kFirstOrder);
+}
+
+void TestAllCharactersWindow::copies_data()
+{
+    QTest::addColumn<QList<int>>("rows"); // clicked with Ctrl; empty: Ctrl+A
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Ctrl+A") << QList<int>{}
+                            << kHeaderLine + "Aki\t1\t1\t2000\t2000\t2000\t50\t50\n"
+                                             "milo\t3\t2\t1002\t1003\t1002\t0\t-1\n"
+                                             "ソラ\t3\t2\t1002\t1002\t1002\t2\t3\n"
+                                             "ソラ\t1\t1\t700\t700\t700\t-1\t-1\n"
+                                             "Aki\t3\t12\t650\t1200\t750\t10\t120\n"
+                                             "milo\t6\t1\t5\t5\t5\t3\t3\n";
+    // In the order shown, whatever the order of the clicks.
+    QTest::newRow("two rows") << QList<int>{4, 1}
+                              << kHeaderLine + "milo\t3\t2\t1002\t1003\t1002\t0\t-1\n"
+                                               "Aki\t3\t12\t650\t1200\t750\t10\t120\n";
+}
+
+void TestAllCharactersWindow::copies()
+{
+    QFETCH(QList<int>, rows);
+    QFETCH(QString, text);
+
+    start();
+    QVERIFY(open());
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    // Nothing selected: nothing copied.
+    table()->setFocus();
+    QTest::keyClick(table(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+    if (rows.isEmpty()) {
+        QTest::keyClick(table(), Qt::Key_A, Qt::ControlModifier);
+    } else {
+        for (const int row : rows)
+            clickRow(row, Qt::ControlModifier);
+    }
+    QTest::keyClick(table(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), text);
+}
+
+void TestAllCharactersWindow::copiesFromContextMenu()
+{
+    start();
+    QVERIFY(open());
+    clickRow(5);
+    QStringList entries;
+    QTimer::singleShot(0, this, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction *action : menu->actions())
+            entries.append(action->text());
+        menu->actions().first()->trigger();
+        menu->close();
+    });
+    const QPoint at = table()->visualRect(table()->model()->index(5, 1)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, table()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(table()->viewport(), &event);
+    QCOMPARE(entries, (QStringList{"コピー", "すべて選択"}));
+    QCOMPARE(QApplication::clipboard()->text(), kHeaderLine + "milo\t6\t1\t5\t5\t5\t3\t3\n");
+}
+
+void TestAllCharactersWindow::unreadableCharacters_data()
+{
+    QTest::addColumn<int>("skill");
+    QTest::addColumn<QStringList>("rows");
+
+    // Below the figures, in name order, at every level chosen. A line that cannot be read is
+    // left out of the figures and counted; a name with a tab in it is one cell.
+    const QStringList notes{"bad|読み込めなかった行: 2", "empty|記録がありません",
+                            "ghost|記録ファイルがありません", "locked|*locked.csv*",
+                            "tab\tname|キャラクター名に使えない文字が含まれています"};
+    QTest::newRow("every level") << 0
+                                 << QStringList{"Aki|1|1|2000|2000|2000|50|50",
+                                                "bad|2|1|40|40|40|4|4"} +
+                                        notes;
+    QTest::newRow("level 5") << 5 << notes;
+}
+
+void TestAllCharactersWindow::unreadableCharacters()
+{
+    QFETCH(int, skill);
+    QFETCH(QStringList, rows);
+
+    m_folder->write(QStringLiteral("List.ls"),
+                    "ghost\r\nbad\r\nAki\r\nlocked\r\nempty\r\ntab\tname\r\n");
+    m_folder->write(QStringLiteral("data/Aki.csv"), "2000,50,1\r\n");
+    m_folder->write(QStringLiteral("data/bad.csv"), "x,1,2\r\n40,4,2\r\n1,1,9\r\n");
+    m_folder->write(QStringLiteral("data/empty.csv"), "");
+    m_folder->makeUnreadable(QStringLiteral("data/locked.csv"));
+    start();
+    QVERIFY(open());
+    control<QComboBox>(m_window, "skillFilter")->setCurrentIndex(skill);
+
+    const QStringList shown = shownRows();
+    QCOMPARE(shown.size(), rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        if (rows[r].contains(u'*')) {
+            const QString name = rows[r].section(u'|', 0, 0);
+            QVERIFY2(shown[r].startsWith(name + u'|') &&
+                         shown[r].contains(rows[r].section(u'*', 1, 1)),
+                     qPrintable(shown[r]));
+        } else {
+            QCOMPARE(shown[r], rows[r]);
+        }
+        // A note runs over the figures' columns.
+        const bool note = !shown[r].section(u'|', 1, 1).front().isDigit();
+        QCOMPARE(table()->columnSpan(r, 1), note ? 7 : 1);
+    }
+    QCOMPARE(m_dialogs->boxes.size(), 0);
+
+    // Copied as the name and the note.
+    table()->setFocus();
+    QTest::keyClick(table(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(table(), Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QApplication::clipboard()->text().split(u'\n');
+    QCOMPARE(lines.size(), rows.size() + 2); // the header line and an empty rest
+    QCOMPARE(lines.last(), QString());
+    QCOMPARE(lines[rows.size()],
+             QStringLiteral("tab name\tキャラクター名に使えない文字が含まれています"));
+    QCOMPARE(lines[rows.size() - 2], QStringLiteral("ghost\t記録ファイルがありません"));
+}
+
+// A double-click selects the character in the real main window, as a click in its list does.
+void TestAllCharactersWindow::doubleClickSelectsInMainWindow()
+{
+    start();
+    select(QStringLiteral("Aki"));
+    QVERIFY(open());
+    const QModelIndex cell = table()->model()->index(2, 3); // ソラ, level 3
+    doubleClick(cell);
+
+    QCOMPARE(main().Edit1->text(), QStringLiteral("ソラ"));
+    QCOMPARE(main().ListBox1->selectedEntry()->text(), QStringLiteral("ソラ"));
+    QCOMPARE(main().skil03->text(), QStringLiteral("1002点 / 2回"));
+    QCOMPARE(main().coin03->text(), QStringLiteral("2コイン / 2回"));
+    QCOMPARE(main().skil01->text(), QStringLiteral("700点 / 1回"));
+    QCOMPARE(mainWindow()->Memo1.count(), 3);
+    QCOMPARE(m_dialogs->boxes.size(), 0);
+    QVERIFY(m_window->isVisible());
+}
+
+void TestAllCharactersWindow::doubleClickOnNameNoLongerListed()
+{
+    start();
+    QVERIFY(open());
+    select(QStringLiteral("milo"));
+    main().ListBox1->removeSelectedEntry();
+    select(QStringLiteral("Aki"));
+    const QModelIndex cell = table()->model()->index(1, 0); // milo, level 3
+    doubleClick(cell);
+
+    QCOMPARE(m_dialogs->messages(), QStringList{"milo はリストにありません"});
+    QCOMPARE(main().Edit1->text(), QStringLiteral("Aki"));
+    QCOMPARE(main().ListBox1->selectedEntry()->text(), QStringLiteral("Aki"));
+}
+
+// Chosen again, the entry brings the one window to the front with the files read anew.
+void TestAllCharactersWindow::chosenAgainReadsAfresh()
+{
+    start();
+    QVERIFY(open());
+    const AllCharactersWindow *first = m_window;
+    m_folder->write(QStringLiteral("data/milo.csv"), "9000,1,6\r\n");
+    QVERIFY(open());
+    QCOMPARE(m_window, first);
+    QStringList shown = shownRows();
+    QCOMPARE(shown.first(), QStringLiteral("milo|6|1|9000|9000|9000|1|1"));
+    QCOMPARE(shown.size(), 5);
+}
+
+void TestAllCharactersWindow::fitsScreenAndFollowsSize()
+{
+    start();
+    QVERIFY(open());
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    const QRect available = m_window->screen()->availableGeometry();
+    QVERIFY2(available.contains(m_window->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(m_window->x())
+                            .arg(m_window->y())
+                            .arg(m_window->width())
+                            .arg(m_window->height())));
+    // Every column in view at the first size.
+    const QHeaderView *header = table()->horizontalHeader();
+    QVERIFY(header->sectionViewportPosition(7) + header->sectionSize(7) <=
+            table()->viewport()->width());
+
+    m_window->resize(600, 400);
+    QTRY_COMPARE(m_window->size(), QSize(600, 400));
+    const QSize before = table()->size();
+    m_window->resize(750, 520);
+    QTRY_COMPARE(table()->size(), before + QSize(150, 120));
+    const auto *close = control<QPushButton>(m_window, "closeButton");
+    QVERIFY(m_window->rect().contains(close->geometry()));
+    QTest::mouseClick(const_cast<QPushButton *>(close), Qt::LeftButton);
+    // Closed, it goes; the main window's entry makes a new one.
+    QTRY_VERIFY(!m_window); // deleted on close
+}
+
+// Closing the main window ends the program, also while this window is open.
+void TestAllCharactersWindow::mainWindowEndsProgram()
+{
+    start();
+    QVERIFY(open());
+    bool timedOut = false;
+    QTimer::singleShot(0, mainWindow(), &QWidget::close);
+    QTimer::singleShot(5000, qApp, [&timedOut] {
+        timedOut = true;
+        QApplication::quit();
+    });
+    QApplication::exec();
+    QVERIFY(!timedOut);
+}
+
+// With ZZC_SCREENSHOTS=FOLDER, saves the window as all-characters.png, with a few more
+// characters; the picture in docs/screenshots is made so, under Xvfb.
+void TestAllCharactersWindow::screenshot()
+{
+    const QString folder = qEnvironmentVariable("ZZC_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("ZZC_SCREENSHOTS names no folder");
+    const QStringList names{"ソラ", "milo", "Aki", "ユキ", "さくら", "アカネ", "Rex", "ハル"};
+    QRandomGenerator random(3);
+    for (const QString &name : names.mid(3)) {
+        QByteArray text;
+        for (int i = 0; i < 40; ++i)
+            text += QByteArray::number(random.bounded(400000, 1400000)) + ',' +
+                    QByteArray::number(random.bounded(-500, 2500)) + ',' +
+                    QByteArray::number(random.bounded(3, 6)) + "\r\n";
+        m_folder->write(QStringLiteral("data/%1.csv").arg(name), text);
+    }
+    m_folder->write(QStringLiteral("List.ls"), ansiFile(names.join(QStringLiteral("\r\n")) +
+                                                        QStringLiteral("\r\nゴースト\r\n")));
+    start();
+    QVERIFY(open());
+    control<QComboBox>(m_window, "skillFilter")->setCurrentIndex(0);
+    m_window->resize(760, 520);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    clickRow(2, Qt::ControlModifier);
+    QVERIFY(m_window->grab().save(QDir(folder).filePath(QStringLiteral("all-characters.png"))));
+}
+
+QTEST_MAIN(TestAllCharactersWindow)
+#include "tst_allcharacterswindow.moc"

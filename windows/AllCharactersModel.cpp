@@ -1,0 +1,214 @@
+#include "AllCharactersModel.h"
+
+#include "NameOrder.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+using records::CharacterFigures;
+
+constexpr int kFigureColumns = AllCharactersModel::ColumnCount - AllCharactersModel::Plays;
+
+QString noteOf(const CharacterFigures &character)
+{
+    switch (character.state) {
+    case CharacterFigures::State::Missing:
+        return QStringLiteral("記録ファイルがありません");
+    case CharacterFigures::State::Unreadable:
+    case CharacterFigures::State::Refused:
+        return character.failure;
+    case CharacterFigures::State::Read:
+        break;
+    }
+    if (character.leftOut > 0)
+        return QStringLiteral("読み込めなかった行: %1").arg(character.leftOut);
+    if (!character.hasPlays())
+        return QStringLiteral("記録がありません");
+    return {};
+}
+
+} // namespace
+
+void AllCharactersModel::setCharacters(const std::vector<CharacterFigures> &characters)
+{
+    // The names' places in the list's order, worked out once: sorting then compares numbers.
+    QStringList names;
+    names.reserve(qsizetype(characters.size()));
+    for (const CharacterFigures &character : characters)
+        names.append(character.name);
+    platform::NameOrder().sort(names);
+    QHash<QString, int> ranks;
+    for (int i = 0; i < names.size(); ++i)
+        ranks.insert(names[i], i);
+
+    beginResetModel();
+    m_rows.clear();
+    m_characters = int(characters.size());
+    for (const CharacterFigures &character : characters) {
+        Row base;
+        base.name = character.name;
+        base.foldedName = platform::NameOrder::folded(character.name);
+        base.nameRank = ranks.value(character.name);
+        for (int level = 1; level <= records::kSkillLevels; ++level) {
+            const records::LevelFigures &figures = character.levels[level - 1];
+            if (character.state != CharacterFigures::State::Read || figures.plays() == 0)
+                continue;
+            const records::LevelRow texts = figures.row(level);
+            Row row = base;
+            row.level = level;
+            row.texts = {texts.plays,         texts.averageScore, texts.bestScore,
+                         texts.recentAverage, texts.averageCoins, texts.coinTotal};
+            row.values = {double(figures.plays()), figures.averageScore(), figures.best(),
+                          figures.recentAverage(), figures.averageCoins(), figures.coinSum()};
+            m_rows.push_back(std::move(row));
+        }
+        const QString note = noteOf(character);
+        if (!note.isEmpty()) {
+            Row row = base;
+            row.note = note;
+            m_rows.push_back(std::move(row));
+        }
+    }
+    endResetModel();
+}
+
+QString AllCharactersModel::header(int column)
+{
+    static const QString headers[ColumnCount] = {
+        QStringLiteral("キャラクター"), QStringLiteral("スキル"),
+        QStringLiteral("プレイ回数"),   QStringLiteral("平均スコア"),
+        QStringLiteral("最高スコア"),   QStringLiteral("直近10回の平均"),
+        QStringLiteral("平均コイン"),   QStringLiteral("コイン合計")};
+    return headers[column];
+}
+
+QString AllCharactersModel::text(int r, int column) const
+{
+    const Row &row = m_rows[std::size_t(r)];
+    if (column == Name)
+        return row.name;
+    if (row.isNote())
+        return column == Level ? row.note : QString();
+    if (column == Level)
+        return QString::number(row.level);
+    return row.texts[std::size_t(column - Plays)];
+}
+
+int AllCharactersModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int AllCharactersModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant AllCharactersModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const Row &row = m_rows[std::size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(index.row(), index.column());
+    case Qt::ToolTipRole:
+        return row.isNote() && index.column() == Level ? QVariant(row.note) : QVariant();
+    case Qt::TextAlignmentRole:
+        if (index.column() == Name || row.isNote())
+            return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant AllCharactersModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return header(section);
+    // A first click on a figure's header puts the highest first: the question asked here is
+    // which character brings the most.
+    if (role == Qt::InitialSortOrderRole)
+        return section == Name || section == Level ? Qt::AscendingOrder : Qt::DescendingOrder;
+    return {};
+}
+
+void AllCharactersFilter::setNamePart(const QString &part)
+{
+    const QString folded = platform::NameOrder::folded(part);
+    if (folded == m_namePart)
+        return;
+    m_namePart = folded;
+    invalidateRowsFilter();
+}
+
+void AllCharactersFilter::setLevel(int level)
+{
+    if (level == m_level)
+        return;
+    m_level = level;
+    invalidateRowsFilter();
+}
+
+const AllCharactersModel::Row &AllCharactersFilter::sourceRow(const QModelIndex &index) const
+{
+    return static_cast<const AllCharactersModel *>(sourceModel())->row(index.row());
+}
+
+bool AllCharactersFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    // Qt sorts in descending order by asking lessThan(right, left); the rules that hold
+    // whichever way the column is sorted are turned round for it here.
+    const bool ascending = sortOrder() == Qt::AscendingOrder;
+    const AllCharactersModel::Row &a = sourceRow(left);
+    const AllCharactersModel::Row &b = sourceRow(right);
+    const auto byNameAndLevel = [ascending](const AllCharactersModel::Row &x,
+                                            const AllCharactersModel::Row &y) {
+        const auto keyOf = [](const AllCharactersModel::Row &row) {
+            // A note row after its character's levels.
+            return std::pair(row.nameRank, row.isNote() ? records::kSkillLevels + 1 : row.level);
+        };
+        return ascending ? keyOf(x) < keyOf(y) : keyOf(y) < keyOf(x);
+    };
+
+    const int column = left.column();
+    if (column == AllCharactersModel::Name) {
+        if (a.nameRank != b.nameRank)
+            return a.nameRank < b.nameRank;
+        return byNameAndLevel(a, b);
+    }
+    if (a.isNote() != b.isNote()) // the note below
+        return ascending ? b.isNote() : a.isNote();
+    if (a.isNote())
+        return byNameAndLevel(a, b);
+    const double x = column == AllCharactersModel::Level
+                         ? a.level
+                         : a.values[std::size_t(column - AllCharactersModel::Plays)];
+    const double y = column == AllCharactersModel::Level
+                         ? b.level
+                         : b.values[std::size_t(column - AllCharactersModel::Plays)];
+    // Sums beyond the double range make infinities and, from them, NaN, which sorts lowest.
+    const bool xNaN = std::isnan(x);
+    const bool yNaN = std::isnan(y);
+    if (xNaN != yNaN)
+        return xNaN;
+    if (!xNaN && x != y)
+        return x < y;
+    return byNameAndLevel(a, b);
+}
+
+bool AllCharactersFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
+{
+    const AllCharactersModel::Row &row =
+        static_cast<const AllCharactersModel *>(sourceModel())->row(sourceRow);
+    if (m_level != 0 && !row.isNote() && row.level != m_level)
+        return false;
+    return m_namePart.isEmpty() || row.foldedName.contains(m_namePart);
+}

@@ -1,0 +1,272 @@
+#include "AllCharactersWindow.h"
+#include "ui_AllCharactersWindow.h"
+
+#include "AllCharactersModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
+// One reading of the record files. The worker thread writes only here; the window takes the
+// figures once the thread has ended.
+struct AllCharactersWindow::Reading
+{
+    std::atomic_bool stop{false};
+    std::atomic<qsizetype> done{0};
+    qsizetype total = 0;
+    std::vector<records::CharacterFigures> figures;
+    std::unique_ptr<QThread> thread;
+};
+
+namespace {
+
+// A cell as one field of a tab-separated line: a tab or line break in a name or a message
+// would start another field or line.
+QString field(QString text)
+{
+    for (QChar &c : text) {
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    }
+    return text;
+}
+
+} // namespace
+
+AllCharactersWindow::AllCharactersWindow(QWidget *parent)
+    : QWidget(parent), m_ui(new Ui::AllCharactersWindow), m_model(new AllCharactersModel(this)),
+      m_filter(new AllCharactersFilter(this))
+{
+    m_ui->setupUi(this);
+    setWindowFlag(Qt::Window);
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The program ends when the main window closes, also while this one is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    m_filter->setSourceModel(m_model);
+    QTableView *table = m_ui->table;
+    table->setModel(m_filter);
+    table->sortByColumn(AllCharactersModel::AverageScore, Qt::DescendingOrder);
+    table->horizontalHeader()->setSortIndicatorShown(true);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+
+    m_copy = new QAction(QStringLiteral("コピー"), this);
+    m_copy->setShortcut(QKeySequence::Copy);
+    m_copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    table->addAction(m_copy);
+    connect(m_copy, &QAction::triggered, this, &AllCharactersWindow::copySelection);
+    m_selectAll = new QAction(QStringLiteral("すべて選択"), this);
+    m_selectAll->setShortcut(QKeySequence::SelectAll);
+    m_selectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    table->addAction(m_selectAll);
+    connect(m_selectAll, &QAction::triggered, table, &QTableView::selectAll);
+    connect(table, &QWidget::customContextMenuRequested, this,
+            &AllCharactersWindow::showContextMenu);
+    connect(table, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
+        emit characterActivated(m_model->row(m_filter->mapToSource(index).row()).name);
+    });
+
+    connect(m_ui->nameFilter, &QLineEdit::textChanged, m_filter, &AllCharactersFilter::setNamePart);
+    connect(m_ui->skillFilter, &QComboBox::currentIndexChanged, m_filter,
+            &AllCharactersFilter::setLevel);
+    // A note row's text runs over the figures' columns, wherever sorting and filtering put it.
+    connect(m_filter, &QAbstractItemModel::layoutChanged, this, &AllCharactersWindow::rowsChanged);
+    connect(m_filter, &QAbstractItemModel::modelReset, this, &AllCharactersWindow::rowsChanged);
+    connect(m_filter, &QAbstractItemModel::rowsInserted, this, &AllCharactersWindow::rowsChanged);
+    connect(m_filter, &QAbstractItemModel::rowsRemoved, this, &AllCharactersWindow::rowsChanged);
+
+    connect(m_ui->closeButton, &QPushButton::clicked, this, &QWidget::close);
+    // As in the trends window, Esc closes it: nothing in it can be lost.
+    auto *escape = new QShortcut(QKeySequence::Cancel, this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+    m_progressTimer.setInterval(50);
+    connect(&m_progressTimer, &QTimer::timeout, this, &AllCharactersWindow::showProgress);
+    m_ui->progress->hide();
+    fitColumns();
+}
+
+AllCharactersWindow::~AllCharactersWindow()
+{
+    stopReading();
+}
+
+void AllCharactersWindow::stopReading()
+{
+    m_progressTimer.stop();
+    if (!m_reading)
+        return;
+    m_reading->stop = true;
+    m_reading->thread->wait();
+    m_reading.reset();
+}
+
+void AllCharactersWindow::readCharacters(const platform::ProgramPaths &paths,
+                                         const QStringList &names)
+{
+    stopReading();
+    m_model->setCharacters({});
+    const QStringList characters = records::distinctCharacters(names);
+    auto reading = std::make_unique<Reading>();
+    reading->total = characters.size();
+    Reading *shared = reading.get();
+    reading->thread.reset(QThread::create([shared, paths, characters] {
+        shared->figures = records::readAllCharacters(
+            paths, characters, shared->stop, [shared](qsizetype done) { shared->done = done; });
+    }));
+    const int generation = ++m_generation;
+    // Queued to this window's thread; a reading given up meanwhile is told by its generation.
+    connect(reading->thread.get(), &QThread::finished, this,
+            [this, generation] { finishReading(generation); });
+    m_reading = std::move(reading);
+
+    m_ui->progress->setRange(0, int(m_reading->total));
+    m_ui->progress->setValue(0);
+    m_ui->progress->show();
+    m_ui->statusLabel->setText(QStringLiteral("読み込み中…"));
+    m_reading->thread->start();
+    m_progressTimer.start();
+}
+
+void AllCharactersWindow::showProgress()
+{
+    if (m_reading)
+        m_ui->progress->setValue(int(m_reading->done.load()));
+}
+
+void AllCharactersWindow::finishReading(int generation)
+{
+    if (generation != m_generation || !m_reading)
+        return;
+    m_progressTimer.stop();
+    m_reading->thread->wait();
+    const std::unique_ptr<Reading> reading = std::move(m_reading);
+    m_model->setCharacters(reading->figures);
+    m_ui->progress->hide();
+    fitColumns();
+    showStatus();
+    emit readingFinished();
+}
+
+void AllCharactersWindow::showStatus()
+{
+    if (m_reading)
+        return;
+    m_ui->statusLabel->setText(QStringLiteral("キャラクター数: %1　表示中の行: %2")
+                                   .arg(m_model->characterCount())
+                                   .arg(m_filter->rowCount()));
+}
+
+void AllCharactersWindow::rowsChanged()
+{
+    updateSpans();
+    showStatus();
+}
+
+void AllCharactersWindow::updateSpans()
+{
+    QTableView *table = m_ui->table;
+    table->clearSpans();
+    for (int r = 0; r < m_filter->rowCount(); ++r) {
+        if (m_model->row(m_filter->mapToSource(m_filter->index(r, 0)).row()).isNote())
+            table->setSpan(r, AllCharactersModel::Level, 1,
+                           AllCharactersModel::ColumnCount - AllCharactersModel::Level);
+    }
+}
+
+void AllCharactersWindow::fitColumns()
+{
+    // Each column as wide as its header and its widest figure; a note's text runs over the
+    // columns to its right, so it leaves the widths alone.
+    QTableView *table = m_ui->table;
+    const QFontMetrics header = table->horizontalHeader()->fontMetrics();
+    const QFontMetrics cells = table->fontMetrics();
+    const int padding = 2 * table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    // Room for seven digits and a sign before any figure is known.
+    const int figure = cells.horizontalAdvance(QStringLiteral("-0000000")) + padding;
+    for (int c = 0; c < AllCharactersModel::ColumnCount; ++c) {
+        int width = header.horizontalAdvance(AllCharactersModel::header(c)) + padding + 16;
+        if (c >= AllCharactersModel::Plays)
+            width = std::max(width, figure);
+        for (int r = 0; r < m_model->rowCount(); ++r) {
+            if (!m_model->row(r).isNote() || c == AllCharactersModel::Name)
+                width = std::max(width, cells.horizontalAdvance(m_model->text(r, c)) + padding);
+        }
+        table->setColumnWidth(c, width);
+    }
+}
+
+void AllCharactersWindow::showOver(const QWidget *over)
+{
+    QScreen *screen = over ? over->screen() : this->screen();
+    if (!isVisible() && screen) {
+        // Within the screen's available area, frame and all: wide enough for the figures and
+        // as high as most of the area.
+        const QRect available = screen->availableGeometry();
+        const QSize frame = frameGeometry().size() - geometry().size();
+        const QSize room = available.size() - frame;
+        const QTableView *table = m_ui->table;
+        const int columns = table->horizontalHeader()->length() + 2 * table->frameWidth() +
+                            table->verticalScrollBar()->sizeHint().width();
+        const QMargins margins = layout()->contentsMargins();
+        const QSize wanted(margins.left() + columns + margins.right(), available.height() * 3 / 4);
+        resize(wanted.boundedTo(room));
+        move(available.topLeft() + QPoint((available.width() - width() - frame.width()) / 2,
+                                          (available.height() - height() - frame.height()) / 2));
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+QString AllCharactersWindow::selectedText() const
+{
+    QModelIndexList rows = m_ui->table->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return {};
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    QStringList headers;
+    for (int c = 0; c < AllCharactersModel::ColumnCount; ++c)
+        headers.append(AllCharactersModel::header(c));
+    QString text = headers.join(u'\t') + u'\n';
+    for (const QModelIndex &index : rows) {
+        const int r = m_filter->mapToSource(index).row();
+        QStringList cells;
+        const int columns = m_model->row(r).isNote() ? AllCharactersModel::Level + 1
+                                                     : AllCharactersModel::ColumnCount;
+        for (int c = 0; c < columns; ++c)
+            cells.append(field(m_model->text(r, c)));
+        text += cells.join(u'\t') + u'\n';
+    }
+    return text;
+}
+
+void AllCharactersWindow::copySelection()
+{
+    const QString text = selectedText();
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+void AllCharactersWindow::showContextMenu(const QPoint &position)
+{
+    QMenu menu(this);
+    menu.addAction(m_copy);
+    menu.addAction(m_selectAll);
+    m_copy->setEnabled(m_ui->table->selectionModel()->hasSelection());
+    menu.exec(m_ui->table->viewport()->mapToGlobal(position));
+    m_copy->setEnabled(true);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "AllCharacters.h"
+#include "ProgramPaths.h"
+
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class AllCharactersModel;
+class AllCharactersFilter;
+class QAction;
+
+namespace Ui {
+class AllCharactersWindow;
+}
+
+// Every character's figures per skill level in one table, to find the character that brings
+// the most score or coins at a level. The record files are read in a worker thread while the
+// window shows how far it got and stays usable; the table fills when all are read. A window of
+// its own beside the main window: it changes no file, and the program ends with the main window
+// whether or not this one is open.
+class AllCharactersWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AllCharactersWindow(QWidget *parent = nullptr);
+    // Stops a reading under way and waits for the file at hand.
+    ~AllCharactersWindow() override;
+
+    // Reads the characters' record files afresh; the table empties until all are read. A
+    // reading still under way is given up.
+    void readCharacters(const platform::ProgramPaths &paths, const QStringList &names);
+    bool isReading() const { return m_reading != nullptr; }
+
+    // Shows the window in front, fitted to the available area of the screen `over` is on.
+    void showOver(const QWidget *over);
+
+    // The selected rows as they stand, as tab-separated lines with the column headers first,
+    // each line ending in a line break; empty when no row is selected.
+    QString selectedText() const;
+
+signals:
+    // The user chose a character's row (a double-click, or Enter).
+    void characterActivated(const QString &name);
+    // Every record file has been read and the table shows the figures.
+    void readingFinished();
+
+private:
+    struct Reading;
+
+    void stopReading();
+    void showProgress();
+    void finishReading(int generation);
+    void copySelection();
+    void showContextMenu(const QPoint &position);
+    void rowsChanged();
+    void updateSpans();
+    void fitColumns();
+    void showStatus();
+
+    const std::unique_ptr<Ui::AllCharactersWindow> m_ui;
+    AllCharactersModel *m_model;
+    AllCharactersFilter *m_filter;
+    QAction *m_copy;
+    QAction *m_selectAll;
+    std::unique_ptr<Reading> m_reading;
+    int m_generation = 0;
+    QTimer m_progressTimer;
+};
