@@ -58,12 +58,12 @@ CharacterFigures readCharacterFigures(const platform::ProgramPaths &paths, const
     return figures;
 }
 
-QStringList distinctCharacters(const QStringList &names)
+QStringList distinctCharacters(const platform::ProgramPaths &paths, const QStringList &names)
 {
     QStringList distinct;
     distinct.reserve(names.size());
     for (const QString &name : names) {
-        if (!holdsName(distinct, name))
+        if (!holdsName(paths, distinct, name))
             distinct.append(name);
     }
     return distinct;

@@ -43,9 +43,10 @@ CharacterFigures figuresOfLines(const QString &name, const platform::LineList &r
 // what goes wrong is told by the state.
 CharacterFigures readCharacterFigures(const platform::ProgramPaths &paths, const QString &name);
 
-// Each name once, in the order given: names that share one record file (on Windows those that
-// differ only in letter case) stand for one character, by its first name.
-QStringList distinctCharacters(const QStringList &names);
+// Each name once, in the order given: names that share one record file (those that differ only
+// in letter case, where the data folder's file system ignores it) stand for one character, by
+// its first name.
+QStringList distinctCharacters(const platform::ProgramPaths &paths, const QStringList &names);
 
 // Reads every character's record file, one after the other, into figures in the order of the
 // names. After each character, done(count so far) is called, on the calling thread. When stop

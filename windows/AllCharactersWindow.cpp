@@ -118,7 +118,7 @@ void AllCharactersWindow::readCharacters(const platform::ProgramPaths &paths,
 {
     stopReading();
     m_model->setCharacters({});
-    const QStringList characters = records::distinctCharacters(names);
+    const QStringList characters = records::distinctCharacters(paths, names);
     auto reading = std::make_unique<Reading>();
     reading->total = characters.size();
     Reading *shared = reading.get();

@@ -236,11 +236,15 @@ void TestAllCharacters::distinctCharacters_data()
 #endif
 }
 
+// The data folder holds Aki's record file; whether "aki" names it too is the file system's say.
 void TestAllCharacters::distinctCharacters()
 {
     QFETCH(QStringList, names);
     QFETCH(QStringList, distinct);
-    QCOMPARE(records::distinctCharacters(names), distinct);
+    QTemporaryDir dir;
+    const platform::ProgramPaths paths =
+        folderWith(dir, {{QStringLiteral("Aki.csv"), QByteArray("1,2,3\r\n")}});
+    QCOMPARE(records::distinctCharacters(paths, names), distinct);
 }
 
 void TestAllCharacters::readsInOrderAndStops()

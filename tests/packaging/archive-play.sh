@@ -56,6 +56,9 @@ check "desktop entry names no build folder" \
 readme_packages=$(sed -n 's/^ *sudo apt-get install //p' "$folder/README")
 check "README names the packages" test -n "$readme_packages"
 for library in $(readelf -d "$folder/$name" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    # The dynamic loader itself (needed by name where the program uses thread-local storage
+    # of a shared library) comes with the C runtime.
+    case $library in ld-linux*) continue ;; esac
     # The library as the loader finds it, looked up in this machine's architecture folder.
     path=$(ldd "$folder/$name" | sed -n "s|^[[:space:]]*$library => \(/[^ ]*\) .*|\1|p")
     folder_name=$(basename "$(dirname "$path")")
