@@ -12,15 +12,12 @@
 #include <string>
 
 #include "WindowsApi.h"
+#include "WindowsFiles.h"
 
 namespace platform {
 
 QString replaceFileContents(const QString &target, const QByteArray &bytes);
 
-namespace {
-
-// The name the Windows API takes: "\" separators, and the long-path form where the path is
-// longer than the API's classic limit.
 std::wstring apiName(const QString &path)
 {
     QString name = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
@@ -31,6 +28,8 @@ std::wstring apiName(const QString &path)
     return name.toStdWString();
 }
 
+namespace {
+
 bool hasOverlongPart(const QString &path)
 {
     const QStringList parts = QDir::fromNativeSeparators(path).split(u'/');
@@ -39,7 +38,8 @@ bool hasOverlongPart(const QString &path)
                        [](const QString &part) { return part.size() + 7 > 255; });
 }
 
-// The user-visible reason for a failed step, from the system's error code.
+} // namespace
+
 QString reasonForError(DWORD error, const QString &path)
 {
     switch (error) {
@@ -80,6 +80,8 @@ QString reasonForError(DWORD error, const QString &path)
     LocalFree(text);
     return reason;
 }
+
+namespace {
 
 // The temporary file: the target's name, a dot and six letters or digits, as other tools that
 // save this way name theirs.
