@@ -141,15 +141,15 @@ QStringList asNobody()
             QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
 }
 
-// Runs the program as the first process of a PID namespace of its own: every start there gets
-// the same process id, as in a container, Flatpak or firejail. Empty where the system does not
-// allow one.
+// Runs the program as the first process of a PID namespace of its own, with its own /proc:
+// every start there gets the same process id, as in a container, Flatpak or firejail. Empty
+// where the system does not allow one.
 QStringList inOwnPidNamespace()
 {
     QStringList wrapper{QStringLiteral("unshare")};
     if (!isRoot())
         wrapper << QStringLiteral("--user") << QStringLiteral("--map-root-user");
-    wrapper << QStringLiteral("--pid") << QStringLiteral("--fork")
+    wrapper << QStringLiteral("--pid") << QStringLiteral("--fork") << QStringLiteral("--mount-proc")
             << QStringLiteral("--kill-child");
     QProcess probe;
     probe.start(wrapper.first(), wrapper.mid(1) + QStringList{QStringLiteral("true")});
