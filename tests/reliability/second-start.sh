@@ -53,7 +53,7 @@ start() { # start FOLDER [WRAPPER...]: the program in that folder; its process i
 }
 window_of() { # window_of PID [NAME]: its visible window (the one named so), once it shows
     local name=()
-    [ $# -lt 2 ] || name=(--name "^$2\$")
+    [ $# -lt 2 ] || name=(--all --name "^$2\$")
     for _ in $(seq 200); do
         local found
         found=$(xdotool search --onlyvisible --pid "$1" "${name[@]}" 2>/dev/null | tail -1 || true)
