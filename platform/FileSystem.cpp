@@ -48,7 +48,8 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-// The user-visible reason for a failed file operation, from the system's error number.
+} // namespace
+
 QString reasonForError(int error)
 {
     switch (error) {
@@ -78,6 +79,8 @@ QString reasonForError(int error)
         return QString::fromLocal8Bit(std::strerror(error));
     }
 }
+
+namespace {
 
 [[noreturn]] void failOpen(const QString &path, const QString &reason)
 {

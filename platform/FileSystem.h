@@ -7,6 +7,9 @@ class QFile;
 
 namespace platform {
 
+// The sentence telling the user why a file operation failed, from the system's error number.
+QString reasonForError(int error);
+
 // Whether a file (not a folder) exists at the path; a link counts by what it points to, and a
 // link to nothing counts as a file that cannot be read or written.
 bool FileExists(const QString &path);

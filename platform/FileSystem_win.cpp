@@ -32,6 +32,7 @@
 #include <stdlib.h>
 
 #include "WindowsApi.h"
+#include "WindowsFiles.h"
 
 namespace platform {
 
@@ -42,10 +43,6 @@ QString reasonForReadError();
 TrashResult moveToRecycleBin(const QString &path);
 QString removeFile(const QString &path);
 
-namespace {
-
-// The name the Windows API takes: "\" separators, and the long-path form where the path is
-// longer than the API's classic limit.
 std::wstring apiName(const QString &path)
 {
     QString name = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
@@ -56,6 +53,8 @@ std::wstring apiName(const QString &path)
     return name.toStdWString();
 }
 
+namespace {
+
 bool hasOverlongPart(const QString &path)
 {
     const QStringList parts = QDir::fromNativeSeparators(path).split(u'/');
@@ -64,7 +63,8 @@ bool hasOverlongPart(const QString &path)
                        [](const QString &part) { return part.size() + 7 > 255; });
 }
 
-// The user-visible reason for a failed step, from the system's error code.
+} // namespace
+
 QString reasonForError(DWORD error, const QString &path)
 {
     switch (error) {
@@ -105,6 +105,8 @@ QString reasonForError(DWORD error, const QString &path)
     LocalFree(text);
     return reason;
 }
+
+namespace {
 
 // The temporary file: the target's name, a dot and six letters or digits, as other tools that
 // save this way name theirs.

@@ -3,12 +3,9 @@
 #include "ProcessWindows.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QObject>
-
-#include <cstdlib>
 
 #ifdef ZZC_HAVE_LOCAL_SOCKET
 #include <QLocalServer>
@@ -18,10 +15,6 @@
 namespace platform {
 
 namespace {
-
-// A lock file that names no owner is one whose writing was cut short (a crash or a power
-// failure right after it was created). Younger than this, its owner may still be writing it.
-constexpr qint64 kUnownedLockAgeMs = 10'000;
 
 #ifdef ZZC_HAVE_LOCAL_SOCKET
 constexpr int kAnswerWaitMs = 2000;
@@ -51,16 +44,14 @@ QLocalServer::SocketOptions serverOptions()
 
 } // namespace
 
-ProgramLock::ProgramLock(const QString &programFolder)
-    : m_folder(programFolder), m_lock(lockFilePath(programFolder))
-{
-    // Qt calls a lock older than 30 seconds stale even while its program runs (only the
-    // system's own file lock, where the file system has one, keeps it from being removed);
-    // here only a lock whose program is gone is stale.
-    m_lock.setStaleLockTime(0);
-}
+ProgramLock::ProgramLock(const QString &programFolder) : m_folder(programFolder) {}
 
-ProgramLock::~ProgramLock() = default;
+ProgramLock::~ProgramLock()
+{
+    // The server first: a request arriving now must find no program to raise.
+    m_server.reset();
+    closeFile();
+}
 
 QString ProgramLock::lockFilePath(const QString &programFolder)
 {
@@ -71,22 +62,20 @@ ProgramLock::State ProgramLock::acquire()
 {
     if (m_state == State::Held)
         return m_state;
-    // tryLock takes over a lock whose process no longer runs (or is another program now).
-    if (m_lock.tryLock(0))
-        return m_state = State::Held;
-    if (m_lock.error() != QLockFile::LockFailedError)
-        return m_state = State::Unavailable;
+    closeFile();
+    m_problem.clear();
+    m_state = lockFile();
+    if (m_state == State::Unavailable)
+        closeFile();
+    return m_state;
+}
 
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    if (!m_lock.getLockInfo(&pid, &host, &application)) {
-        const QFileInfo file(lockFilePath(m_folder));
-        const qint64 age = file.lastModified().msecsTo(QDateTime::currentDateTime());
-        if (std::abs(age) > kUnownedLockAgeMs && m_lock.removeStaleLockFile() && m_lock.tryLock(0))
-            return m_state = State::Held;
-    }
-    return m_state = State::HeldByAnother;
+QString ProgramLock::unusableFile(const QString &reason) const
+{
+    return QStringLiteral("ロックファイル \"%1\" を使えません。%2"
+                          "二重起動を防げないまま起動します。"
+                          "このファイルを削除すると、次の起動から二重起動を防げます。")
+        .arg(QDir::toNativeSeparators(lockFilePath(m_folder)), reason);
 }
 
 bool ProgramLock::listenForRaise(std::function<void()> raise)
@@ -133,10 +122,11 @@ bool ProgramLock::listenForRaise(std::function<void()> raise)
 bool ProgramLock::askRunningToRaise() const
 {
 #if defined(Q_OS_WIN)
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    return m_lock.getLockInfo(&pid, &host, &application) && bringProcessWindowsToFront(pid);
+    // Only a hint: a program that has just taken the lock may not have written its id yet, and
+    // an id left from an earlier run may now be another program's, which
+    // bringProcessWindowsToFront sees and leaves alone.
+    const qint64 processId = m_state == State::HeldByAnother ? processIdHint() : 0;
+    return processId > 0 && bringProcessWindowsToFront(processId);
 #elif defined(ZZC_HAVE_LOCAL_SOCKET)
     QLocalSocket socket;
     socket.setSocketOptions(serverOptions() & QLocalServer::AbstractNamespaceOption

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QLockFile>
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 #include <memory>
@@ -12,15 +12,21 @@ namespace platform {
 
 // One running program per program folder. Two programs on the same List.ls would each write
 // the files from what they read earlier and drop the other's plays, so the program holds a
-// lock on its folder for as long as it runs: a hidden file beside List.ls. A lock left behind
-// by a program that was killed, or by a machine that lost power, is taken over; a folder where
-// no lock can be made (read-only) does without one.
+// lock on its folder for as long as it runs: a hidden file beside List.ls, locked through the
+// system (flock on Linux, LockFileEx on Windows). The system drops that lock when the process
+// ends, however it ends, so a start is refused exactly while another process holds it: a lock
+// file left by a killed program, by a power cut or by another machine is simply locked again.
+// The file is never removed; removing it while locked would let a third start lock a new file
+// of the same name beside the old one.
+//
+// The file holds the process id of the program that locked it, as a hint for raising that
+// program's window on Windows; it never decides whether the program runs.
 //
 // A later start on the same folder brings the running program's window to the front. On
-// Windows it does so itself, finding the windows by the process id in the lock. Elsewhere the
-// running program answers a request through a local socket named after the folder (an
-// abstract one on Linux, so nothing is left on disk); where the build has no local sockets,
-// the later start only tells the user.
+// Windows it does so itself, finding the windows by that process id. Elsewhere the running
+// program answers a request through a local socket named after the folder (an abstract one on
+// Linux, so nothing is left on disk); where the build has no local sockets, the later start
+// only tells the user.
 class ProgramLock
 {
 public:
@@ -28,14 +34,22 @@ public:
     {
         Held,          // this program holds the lock
         HeldByAnother, // a program running now holds it
-        Unavailable    // no lock can be made here; the program runs without one
+        Unavailable    // no lock can be taken here; the program runs without one
     };
 
     explicit ProgramLock(const QString &programFolder);
     ~ProgramLock();
+    ProgramLock(const ProgramLock &) = delete;
+    ProgramLock &operator=(const ProgramLock &) = delete;
 
+    // Never waits: neither for another program nor for whatever sits at the lock file's path.
     State acquire();
     State state() const { return m_state; }
+    // When the lock is unavailable because of what sits at the lock file's path (a folder, a
+    // link, a FIFO, a file that cannot be opened), the sentence telling the user which file
+    // and why; empty when all is well and when the folder simply cannot hold a lock file
+    // (read-only), which needs no one's attention.
+    QString problem() const { return m_problem; }
 
     // While the lock is held, calls raise each time another start on the folder asks for the
     // running program's window. False when the request cannot be listened for (always on
@@ -48,9 +62,24 @@ public:
     static QString lockFilePath(const QString &programFolder);
 
 private:
+    // ProgramLock_posix.cpp or ProgramLock_win.cpp: open the lock file and try to lock it,
+    // setting m_file (and m_problem where the file cannot be used); close it again.
+    State lockFile();
+    void closeFile();
+    // The sentence for problem(): the lock file cannot be used, for this reason.
+    QString unusableFile(const QString &reason) const;
+#ifdef Q_OS_WIN
+    // The process id the lock file names, or 0 when it names none.
+    qint64 processIdHint() const;
+#endif
+
     QString m_folder;
-    QLockFile m_lock;
+    // The open lock file: a descriptor, or a Windows HANDLE; -1 when none is open. Kept open
+    // while the lock is held, and on Windows also while another program holds it, to read its
+    // process id.
+    qintptr m_file = -1;
     State m_state = State::Unavailable;
+    QString m_problem;
     // The local server, where the build has one; held as its base so that this header, and a
     // build without Qt Network, need not know the type.
     std::unique_ptr<QObject> m_server;

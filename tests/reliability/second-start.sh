@@ -3,7 +3,8 @@
 # with xdotool as a user would: the second start shows "はすでに起動しています", brings the
 # running program's main window to the front, ends with status 0 and changes no file; the
 # first one goes on working. A lock left by a killed program does not block the next start,
-# and a program on another folder runs beside them.
+# and a program on another folder runs beside them. Whatever sits at the lock file's path, a
+# start never hangs: it shows an error box, and after OK its main window.
 #   second-start.sh PROGRAM
 # Ends with 77 (skipped) where Xvfb or xdotool is missing.
 set -euo pipefail
@@ -25,8 +26,10 @@ trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/../packaging/check.sh"
 
-# Two program folders, each with the program, a list and a record file.
-for folder in one other; do
+# Three program folders, each with the program, a list and a record file. The user nobody may
+# enter the one for odd lock files (for the case the program runs as nobody).
+chmod 755 "$work"
+for folder in one other odd; do
     mkdir -p "$work/$folder/data"
     cp "$program" "$work/$folder/$name"
     printf 'Alpha\r\nBeta\r\n' >"$work/$folder/List.ls"
@@ -39,22 +42,28 @@ state() { # every file of the folder, hidden ones too, with its bytes and time
 start_xvfb "$work"
 pids+=("$xvfb_pid")
 
-start() { # start FOLDER: the program in that folder; its process id in $started
-    (cd "$work" && QT_QPA_PLATFORM=xcb LANG=ja_JP.UTF-8 exec "$work/$1/$name") \
-        >>"$work/$1.log" 2>&1 &
+start() { # start FOLDER [WRAPPER...]: the program in that folder; its process id in $started
+    local folder=$1
+    shift
+    # A start that read without end must not take the machine's memory with it.
+    (cd "$work" && ulimit -v 4000000 && QT_QPA_PLATFORM=xcb LANG=ja_JP.UTF-8 \
+        exec "$@" "$work/$folder/$name") >>"$work/$folder.log" 2>&1 &
     started=$!
     pids+=("$started")
 }
-window_of() { # window_of PID: its one visible window, once it shows
+window_of() { # window_of PID [NAME]: its visible window (the one named so), once it shows
+    local name=()
+    [ $# -lt 2 ] || name=(--all --name "^$2\$")
     for _ in $(seq 200); do
         local found
-        found=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | tail -1 || true)
+        found=$(xdotool search --onlyvisible --pid "$1" "${name[@]}" 2>/dev/null | tail -1 || true)
         [ -n "$found" ] && { echo "$found"; return 0; }
         kill -0 "$1" 2>/dev/null || return 1
         sleep 0.05
     done
     return 1
 }
+shows() { window_of "$@" >/dev/null; }
 # The top-level windows from the top of the stack down (there is no window manager).
 stacking() { xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'; }
 above() { # above LOWER UPPER: UPPER stands higher in the stack than LOWER
@@ -103,6 +112,39 @@ again=$started
 again_window=$(window_of "$again") || give_up "the start after the kill showed nothing"
 check "the start after the kill shows the main window" \
     test "$(xdotool getwindowname "$again_window")" = "Zorp Zorp Counter"
+
+# Odd entries at the lock file's path. Root opens any file, so the program meets the file no
+# one may open as the user nobody.
+lock=$work/odd/.List.ls.lock
+for kind in fifo link-to-device link-to-nowhere folder no-access; do
+    rm -rf "$lock"
+    as=()
+    case $kind in
+    fifo) mkfifo "$lock" ;;
+    link-to-device) ln -s /dev/zero "$lock" ;;
+    link-to-nowhere) ln -s "$work/odd/nowhere" "$lock" ;;
+    folder) mkdir "$lock" ;;
+    no-access)
+        printf '1\n' >"$lock"
+        chmod 000 "$lock"
+        [ "$(id -u)" -ne 0 ] || as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+        ;;
+    esac
+    entry_before=$(stat -c '%F %a %s %Y' "$lock")
+    start odd "${as[@]}"
+    odd=$started
+    if box=$(window_of "$odd" Zorpzorpcounter); then
+        check "$kind: an error box, not a hang" true
+        xdotool windowfocus --sync "$box" key Return
+        check "$kind: after OK the main window shows" shows "$odd" "Zorp Zorp Counter"
+    else
+        check "$kind: an error box, not a hang" false
+    fi
+    check "$kind: left as it was" test "$(stat -c '%F %a %s %Y' "$lock")" = "$entry_before"
+    check "$kind: nothing made where a link points" test ! -e "$work/odd/nowhere"
+    kill -9 "$odd" 2>/dev/null || true
+    wait "$odd" 2>/dev/null || true
+done
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

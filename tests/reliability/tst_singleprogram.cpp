@@ -1,7 +1,10 @@
 // One running program per program folder: the real program runs in a child process on a folder
 // of its own, and a second start on that folder (made here, through the same start code) must
-// change no file, tell the user and end; a lock left by a killed program must not block the
-// next start; a folder where no lock can be made starts as before.
+// change no file, tell the user and end. Only a program running now keeps another from
+// starting: a lock file left by a killed program, one naming another program, another machine
+// or no one, and one on a full disk do not. Whatever else sits at the lock file's path, the
+// start neither hangs nor says "already running": it names the file in the error box and runs.
+// A folder where no lock can be made starts as before.
 #include "WindowsFixture.h"
 
 #include "ProgramLock.h"
@@ -15,16 +18,32 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 #include <vector>
 
 #ifndef Q_OS_WIN
+#include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 using State = platform::ProgramLock::State;
+
+// What sits at the lock file's path before the start.
+enum class OddFile
+{
+    Fifo,
+    LinkToDevice,
+    LinkToNowhere,
+    Folder,
+    NoAccess,   // a file the user may neither read nor write
+    HeldOpenBy, // a file another program holds open without sharing it (Windows)
+};
+Q_DECLARE_METATYPE(OddFile)
 
 class TestSingleProgram : public QObject
 {
@@ -35,24 +54,34 @@ private slots:
     void cleanup();
 
     void secondStartChangesNothing();
-    void lockOfAKilledProgramIsTakenOver();
-    void lockNamingNoOwner_data();
-    void lockNamingNoOwner();
+    void killedProgramStartsAgain_data();
+    void killedProgramStartsAgain();
+    void startsOverALeftLock_data();
+    void startsOverALeftLock();
+    void oddLockFile_data();
+    void oddLockFile();
+    void fullDisk();
     void twoFoldersSideBySide();
     void readOnlyFolderStartsAsBefore();
 
 private:
-    // Starts the real program in the folder and waits until it holds the folder's lock.
     // Starts the real program in the folder; it is killed at the end of the test.
     QProcess *startProgram(const QString &folder, const QStringList &wrapper = {});
     // Waits until the program holds the folder's lock and answers a later start.
     static bool waitUntilRunning(const QString &folder, const QProcess &program);
+    // Kills the program with no chance to clean up (SIGKILL, or TerminateProcess on Windows),
+    // and the one a wrapper started; returns when it is gone.
+    static bool killProgram(QProcess &program);
     QString copyProgramInto(const QString &folder) const;
     QMap<QString, QByteArray> snapshot(const QString &folder) const;
+    // The second start, made here through the program's own start code, is refused.
+    void verifySecondStartRefused(const QString &folder);
 
     std::unique_ptr<ProgramFolder> m_folder;
     std::unique_ptr<RecordingDialogs> m_dialogs;
     std::vector<std::unique_ptr<QProcess>> m_programs;
+    // Mount points of the file systems a test mounted, unmounted after its programs ended.
+    std::vector<std::unique_ptr<QTemporaryDir>> m_mounts;
 };
 
 namespace {
@@ -70,13 +99,31 @@ constexpr bool isWindows()
 #endif
 }
 
+bool isRoot()
+{
+#ifdef Q_OS_WIN
+    return false;
+#else
+    return ::geteuid() == 0;
+#endif
+}
+
+QString lockName()
+{
+    return QStringLiteral(".List.ls.lock");
+}
+
+// The process id at the start of the lock file; 0 when it holds none.
 qint64 lockOwner(const QString &folder)
 {
-    QLockFile file(platform::ProgramLock::lockFilePath(folder));
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    return file.getLockInfo(&pid, &host, &application) ? pid : 0;
+    QFile file(platform::ProgramLock::lockFilePath(folder));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = file.read(32);
+    qsizetype digits = 0;
+    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9')
+        ++digits;
+    return line.left(digits).toLongLong();
 }
 
 void setAge(const QString &path, int seconds)
@@ -85,6 +132,58 @@ void setAge(const QString &path, int seconds)
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds),
                              QFileDevice::FileModificationTime));
+}
+
+// Runs the program as the user nobody (for root, which reads and writes every file).
+QStringList asNobody()
+{
+    return {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+            QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+}
+
+// Runs the program as the first process of a PID namespace of its own, with its own /proc:
+// every start there gets the same process id, as in a container, Flatpak or firejail. Empty
+// where the system does not allow one.
+QStringList inOwnPidNamespace()
+{
+    QStringList wrapper{QStringLiteral("unshare")};
+    if (!isRoot())
+        wrapper << QStringLiteral("--user") << QStringLiteral("--map-root-user");
+    wrapper << QStringLiteral("--pid") << QStringLiteral("--fork") << QStringLiteral("--mount-proc")
+            << QStringLiteral("--kill-child");
+    QProcess probe;
+    probe.start(wrapper.first(), wrapper.mid(1) + QStringList{QStringLiteral("true")});
+    if (!probe.waitForFinished() || probe.exitStatus() != QProcess::NormalExit ||
+        probe.exitCode() != 0)
+        return {};
+    return wrapper;
+}
+
+// The sentence the error box shows for what sits at the lock file's path.
+QString unusableLockFile(const QString &folder, const QString &reason)
+{
+    return QStringLiteral("ロックファイル \"%1\" を使えません。%2"
+                          "二重起動を防げないまま起動します。"
+                          "このファイルを削除すると、次の起動から二重起動を防げます。")
+        .arg(QDir::toNativeSeparators(platform::ProgramLock::lockFilePath(folder)), reason);
+}
+
+// What the entry at the path is, without following a link.
+QString entryKind(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("link to ") + info.symLinkTarget();
+#ifndef Q_OS_WIN
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode))
+        return QStringLiteral("FIFO");
+#endif
+    if (info.isDir())
+        return QStringLiteral("folder");
+    if (info.isFile())
+        return QStringLiteral("file, mode %1").arg(int(info.permissions()), 0, 16);
+    return QStringLiteral("nothing");
 }
 
 } // namespace
@@ -100,11 +199,12 @@ void TestSingleProgram::init()
 
 void TestSingleProgram::cleanup()
 {
-    for (const std::unique_ptr<QProcess> &program : m_programs) {
-        program->kill();
-        program->waitForFinished();
-    }
+    for (const std::unique_ptr<QProcess> &program : m_programs)
+        killProgram(*program);
     m_programs.clear();
+    for (const std::unique_ptr<QTemporaryDir> &mount : m_mounts)
+        QProcess::execute(QStringLiteral("umount"), {mount->path()});
+    m_mounts.clear();
     m_dialogs.reset();
     QFile::setPermissions(m_folder->path(QString()),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -151,13 +251,34 @@ bool TestSingleProgram::waitUntilRunning(const QString &folder, const QProcess &
     QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired() && program.state() == QProcess::Running) {
         // Offscreen, the program shows no window on Windows to bring to the front: there the
-        // lock alone tells that it runs.
-        if (lockOwner(folder) == program.processId() &&
-            (isWindows() || platform::ProgramLock(folder).askRunningToRaise()))
+        // process id it writes into its lock tells that it runs. Elsewhere it answers a later
+        // start only while it holds the lock (the id in the file may be one of another PID
+        // namespace's, or missing on a full disk).
+        if (isWindows() ? lockOwner(folder) == program.processId()
+                        : platform::ProgramLock(folder).askRunningToRaise())
             return true;
         QTest::qWait(50);
     }
     return false;
+}
+
+bool TestSingleProgram::killProgram(QProcess &program)
+{
+    if (program.state() == QProcess::NotRunning)
+        return true;
+#ifndef Q_OS_WIN
+    // A wrapper (unshare, setpriv) may have forked the program: kill that child first, so
+    // that once the wrapper has ended, it has reaped the program and the program is gone.
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(program.processId()));
+    if (children.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &child : children.readAll().split(' ')) {
+            if (const pid_t pid = pid_t(child.trimmed().toLongLong()); pid > 0)
+                ::kill(pid, SIGKILL);
+        }
+    }
+#endif
+    program.kill();
+    return program.waitForFinished();
 }
 
 // Every entry of the folder, hidden ones too, with its bytes and modification time.
@@ -179,22 +300,25 @@ QMap<QString, QByteArray> TestSingleProgram::snapshot(const QString &folder) con
     return files;
 }
 
-void TestSingleProgram::secondStartChangesNothing()
+void TestSingleProgram::verifySecondStartRefused(const QString &folder)
 {
-    const QString folder = m_folder->path(QString());
-    const QProcess *running = startProgram(folder);
-    QVERIFY(waitUntilRunning(folder, *running));
-    // Qt would call a lock older than 30 seconds stale, even while its program runs. (On
-    // Windows the running program holds its lock file open: no one can age or remove it.)
-    if (!isWindows())
-        setAge(platform::ProgramLock::lockFilePath(folder), 3600);
-    const QMap<QString, QByteArray> before = snapshot(folder);
-
     platform::ProgramLock lock(folder);
     QVERIFY(!startAsOnlyProgram(lock));
     QCOMPARE(lock.state(), State::HeldByAnother);
     QCOMPARE(m_dialogs->texts(), QStringList{kAlreadyRunning});
     QCOMPARE(m_dialogs->boxes.first().kind, platform::DialogKind::Message);
+}
+
+void TestSingleProgram::secondStartChangesNothing()
+{
+    const QString folder = m_folder->path(QString());
+    const QProcess *running = startProgram(folder);
+    QVERIFY(waitUntilRunning(folder, *running));
+    // How old the lock file is decides nothing.
+    setAge(platform::ProgramLock::lockFilePath(folder), 3600);
+    const QMap<QString, QByteArray> before = snapshot(folder);
+
+    verifySecondStartRefused(folder);
 
     QCOMPARE(snapshot(folder), before);
     QCOMPARE(running->state(), QProcess::Running);
@@ -202,54 +326,234 @@ void TestSingleProgram::secondStartChangesNothing()
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), kRecordsA);
 }
 
-void TestSingleProgram::lockOfAKilledProgramIsTakenOver()
+void TestSingleProgram::killedProgramStartsAgain_data()
 {
+    QTest::addColumn<bool>("ownPidNamespace");
+
+    QTest::newRow("killed") << false;
+    // Restarted there, the program gets the very process id its lock file names.
+    QTest::newRow("killed in a PID namespace, started again with the same id") << true;
+}
+
+void TestSingleProgram::killedProgramStartsAgain()
+{
+    QFETCH(bool, ownPidNamespace);
+
+    QStringList wrapper;
+    if (ownPidNamespace) {
+        if (isWindows())
+            QSKIP("Windows has no PID namespaces (a fresh Wine server is wine-restart.sh's case)");
+        wrapper = inOwnPidNamespace();
+        if (wrapper.isEmpty())
+            QSKIP("this system lets no PID namespace be made (unshare --pid failed)");
+    }
     const QString folder = m_folder->path(QString());
-    const QString lockFile = platform::ProgramLock::lockFilePath(folder);
-    QProcess *killed = startProgram(folder);
+    QProcess *killed = startProgram(folder, wrapper);
     QVERIFY(waitUntilRunning(folder, *killed));
-    killed->kill(); // SIGKILL, or TerminateProcess on Windows: no chance to clean up
-    QVERIFY(killed->waitForFinished());
-    QVERIFY(QFileInfo::exists(lockFile));
+    const QByteArray left = m_folder->read(lockName());
+    QVERIFY(killProgram(*killed));
+    QCOMPARE(m_folder->read(lockName()), left);
 
-    // The real program starts over the left lock and runs.
-    const QProcess *next = startProgram(folder);
+    const QProcess *next = startProgram(folder, wrapper);
     QVERIFY(waitUntilRunning(folder, *next));
+    if (ownPidNamespace)
+        QCOMPARE(m_folder->read(lockName()), left);
+    else
+        QCOMPARE(lockOwner(folder), next->processId());
 
-    platform::ProgramLock lock(folder);
-    QVERIFY(!startAsOnlyProgram(lock));
-    QCOMPARE(m_dialogs->texts(), QStringList{kAlreadyRunning});
+    verifySecondStartRefused(folder);
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), kList);
 }
 
-void TestSingleProgram::lockNamingNoOwner_data()
+void TestSingleProgram::startsOverALeftLock_data()
 {
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<int>("ageSeconds");
-    QTest::addColumn<State>("state");
+    QTest::addColumn<QByteArray>("content"); // %other%, %self% and %host% filled in
+    QTest::addColumn<bool>("readOnly");      // and another user's, where the test runs as root
 
-    // Cut short by a crash or a power failure right after the file was made.
-    QTest::newRow("empty, an hour old") << QByteArray() << 3600 << State::Held;
-    QTest::newRow("garbage, an hour old") << QByteArray("\0\0\0\0", 4) << 3600 << State::Held;
-    // Its owner may be writing it at this moment.
-    QTest::newRow("empty, just made") << QByteArray() << 0 << State::HeldByAnother;
+    // Cut short by a crash or a power failure right after the file was made, or never written.
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("garbage") << QByteArray("\0\0\0\0", 4) << false;
+    // Process ids are reused: the one a killed program wrote may belong to anyone now.
+    QTest::newRow("the id of a program running on another folder")
+        << QByteArray("%other%\nZorpZorpCounter\n%host%\n") << false;
+    QTest::newRow("the id of another running program")
+        << QByteArray("%self%\nZorpZorpCounter\n%host%\n") << false;
+    // A folder copied from another machine, or on a network drive.
+    QTest::newRow("from another host")
+        << QByteArray("%self%\nZorpZorpCounter\nelsewhere.example\n") << false;
+    // A start as root (sudo) leaves a lock file the user may read but not write.
+    QTest::newRow("read-only, another user's")
+        << QByteArray("%self%\nZorpZorpCounter\n%host%\n") << true;
 }
 
-void TestSingleProgram::lockNamingNoOwner()
+void TestSingleProgram::startsOverALeftLock()
 {
     QFETCH(QByteArray, content);
-    QFETCH(int, ageSeconds);
-    QFETCH(State, state);
+    QFETCH(bool, readOnly);
+
+    ProgramFolder otherFolder;
+    if (content.contains("%other%")) {
+        otherFolder.write(QStringLiteral("List.ls"), kList);
+        const QProcess *other = startProgram(otherFolder.path(QString()));
+        QVERIFY(waitUntilRunning(otherFolder.path(QString()), *other));
+        content.replace("%other%", QByteArray::number(other->processId()));
+    }
+    content.replace("%self%", QByteArray::number(QCoreApplication::applicationPid()));
+    content.replace("%host%", QSysInfo::machineHostName().toUtf8());
 
     const QString folder = m_folder->path(QString());
     const QString lockFile = platform::ProgramLock::lockFilePath(folder);
-    m_folder->write(QFileInfo(lockFile).fileName(), content);
-    setAge(lockFile, ageSeconds);
+    m_folder->write(lockName(), content);
+    QStringList wrapper;
+    if (readOnly) {
+        QVERIFY(QFile::setPermissions(lockFile,
+                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        if (isRoot()) {
+            // The lock file stays root's; the program runs as nobody, in a folder it may enter.
+            wrapper = asNobody();
+            m_folder->makeReadOnly(QString());
+        }
+    }
 
-    platform::ProgramLock lock(folder);
-    QCOMPARE(lock.acquire(), state);
-    if (state == State::Held)
-        QCOMPARE(lockOwner(folder), QCoreApplication::applicationPid());
+    const QProcess *program = startProgram(folder, wrapper);
+    QVERIFY(waitUntilRunning(folder, *program));
+    if (readOnly)
+        QCOMPARE(m_folder->read(lockName()), content);
+    else
+        QCOMPARE(lockOwner(folder), program->processId());
+
+    verifySecondStartRefused(folder);
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), kList);
+}
+
+void TestSingleProgram::oddLockFile_data()
+{
+    QTest::addColumn<OddFile>("odd");
+    QTest::addColumn<QString>("reason");
+
+    if (!isWindows()) {
+        // Opening one waits for a writer; reading one never ends; creating through one would
+        // make a file where it points.
+        QTest::newRow("a FIFO") << OddFile::Fifo
+                                << QStringLiteral("通常のファイルではありません。");
+        QTest::newRow("a link to /dev/zero")
+            << OddFile::LinkToDevice << QStringLiteral("シンボリックリンクです。");
+        QTest::newRow("a link to nowhere")
+            << OddFile::LinkToNowhere << QStringLiteral("シンボリックリンクです。");
+        QTest::newRow("a file the user may neither read nor write")
+            << OddFile::NoAccess << QStringLiteral("アクセスが拒否されました。");
+    } else {
+        QTest::newRow("a file another program holds open")
+            << OddFile::HeldOpenBy
+            << QStringLiteral("ファイルが他のプログラムで使用されています。");
+    }
+    QTest::newRow("a folder") << OddFile::Folder << QStringLiteral("フォルダーです。");
+}
+
+void TestSingleProgram::oddLockFile()
+{
+    QFETCH(OddFile, odd);
+    QFETCH(QString, reason);
+
+    const QString folder = m_folder->path(QString());
+    const QString lockFile = platform::ProgramLock::lockFilePath(folder);
+    const QString nowhere = m_folder->path(QStringLiteral("nowhere.lock"));
+    switch (odd) {
+    case OddFile::Fifo:
+#ifndef Q_OS_WIN
+        QCOMPARE(::mkfifo(QFile::encodeName(lockFile).constData(), 0644), 0);
+#endif
+        break;
+    case OddFile::LinkToDevice:
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), lockFile));
+        break;
+    case OddFile::LinkToNowhere:
+        QVERIFY(QFile::link(nowhere, lockFile));
+        break;
+    case OddFile::Folder:
+        QVERIFY(QDir(folder).mkdir(lockName()));
+        break;
+    case OddFile::NoAccess:
+        if (isRoot())
+            QSKIP("root may open any file (second-start.sh runs this case as nobody)");
+        m_folder->write(lockName(), "1\n");
+        QVERIFY(QFile::setPermissions(lockFile, {}));
+        break;
+    case OddFile::HeldOpenBy:
+        m_folder->makeUnreadable(lockName());
+        break;
+    }
+    const QString kind = entryKind(lockFile);
+
+    // Two starts: neither hangs, reads without end or is told another program runs. Each
+    // names the file and why in the error box, and runs without a lock.
+    for (int start = 1; start <= 2; ++start) {
+        m_dialogs->boxes.clear();
+        platform::ProgramLock lock(folder);
+        QVERIFY(startAsOnlyProgram(lock));
+        QCOMPARE(lock.state(), State::Unavailable);
+        QCOMPARE(m_dialogs->texts(), QStringList{unusableLockFile(folder, reason)});
+        QCOMPARE(m_dialogs->boxes.first().kind, platform::DialogKind::Error);
+        QVERIFY(!lock.listenForRaise([] {}));
+    }
+    // Left as it was; nothing made where a link points.
+    QCOMPARE(entryKind(lockFile), kind);
+    QVERIFY(!QFileInfo::exists(nowhere));
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), kList);
+}
+
+void TestSingleProgram::fullDisk()
+{
+#ifdef Q_OS_WIN
+    QSKIP("a full disk is made from a small tmpfs, which Windows does not have");
+#else
+    if (!isRoot())
+        QSKIP("mounting a small tmpfs as a full disk needs root");
+    // The program has to lie in its folder: the file system holds it, the files and no more.
+    const qint64 size = QFileInfo(QStringLiteral(ZZC_PROGRAM)).size() + (qint64(2) << 20);
+    const QTemporaryDir &mountPoint = *m_mounts.emplace_back(std::make_unique<QTemporaryDir>());
+    QVERIFY(mountPoint.isValid());
+    QProcess mount;
+    mount.setProcessChannelMode(QProcess::MergedChannels);
+    mount.start(QStringLiteral("mount"),
+                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                 QStringLiteral("size=%1,mode=0700").arg(size), QStringLiteral("tmpfs"),
+                 mountPoint.path()});
+    if (!mount.waitForFinished() || mount.exitCode() != 0) {
+        m_mounts.pop_back();
+        QSKIP(qPrintable(QStringLiteral("no tmpfs can be mounted here: ") +
+                         QString::fromLocal8Bit(mount.readAll()).trimmed()));
+    }
+
+    const QString folder = mountPoint.path();
+    QDir(folder).mkdir(QStringLiteral("data"));
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(QDir(folder).filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+    };
+    QVERIFY(write(QStringLiteral("List.ls"), kList));
+    QVERIFY(write(QStringLiteral("data/a.csv"), kRecordsA));
+    copyProgramInto(folder);
+    // Filled to the last byte.
+    QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    for (qint64 piece = qint64(1) << 20; piece > 0; piece /= 2) {
+        const QByteArray bytes(piece, 'x');
+        while (filler.write(bytes) == piece) {
+        }
+    }
+    filler.close();
+
+    const QProcess *running = startProgram(folder);
+    QVERIFY(waitUntilRunning(folder, *running));
+    // There was no room for the process id; the lock holds all the same.
+    QCOMPARE(QFileInfo(platform::ProgramLock::lockFilePath(folder)).size(), 0);
+
+    verifySecondStartRefused(folder);
+    QFile list(QDir(folder).filePath(QStringLiteral("List.ls")));
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QCOMPARE(list.readAll(), kList);
+#endif
 }
 
 void TestSingleProgram::twoFoldersSideBySide()
@@ -277,15 +581,9 @@ void TestSingleProgram::readOnlyFolderStartsAsBefore()
 #else
     const QString folder = m_folder->path(QString());
     // Root writes into a read-only folder all the same; the program then runs as nobody.
-    QStringList wrapper;
-    if (::geteuid() == 0) {
-        wrapper = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
-                   QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
-    }
+    const QStringList wrapper = isRoot() ? asNobody() : QStringList();
     copyProgramInto(folder);
-    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                              QFile::ExeGroup | QFile::ReadOther |
-                                              QFile::ExeOther));
+    m_folder->makeReadOnly(QString());
     const QMap<QString, QByteArray> before = snapshot(folder);
 
     QProcess *running = startProgram(folder, wrapper);

@@ -1,0 +1,116 @@
+// The lock on the program folder where the system is POSIX (Linux): flock on the open lock
+// file. The lock belongs to the open file, so the kernel drops it when the last descriptor
+// closes, which the end of the process does however it ends. Taking it writes nothing and
+// needs no free space.
+
+#include "ProgramLock.h"
+
+#include "FileSystem.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// Whatever sits at the path, opening it neither follows a link (it may point at a device that
+// never ends, or at nothing, where creating would make a file somewhere else) nor waits (a
+// FIFO would block until someone opened its other end).
+constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+
+QString reasonFor(int error)
+{
+    switch (error) {
+    case ELOOP:
+        return QStringLiteral("シンボリックリンクです。");
+    case ENXIO: // a socket, or a device without a driver
+    case ENODEV:
+        return QStringLiteral("通常のファイルではありません。");
+    case ENOLCK:
+    case EOPNOTSUPP:
+    case EINVAL:
+        return QStringLiteral("このフォルダーではファイルをロックできません。");
+    default:
+        return reasonForError(error);
+    }
+}
+
+// The process id, for the Windows build's sake and for a person looking: the lock itself
+// does not need it. Written over the old one in place and cut to length, so that on a full
+// disk, where the write may fail, the file keeps what it had; either way the lock holds.
+void writeProcessId(int fd)
+{
+    const QByteArray id = QByteArray::number(qint64(::getpid())) + '\n';
+    if (::pwrite(fd, id.constData(), size_t(id.size()), 0) == id.size())
+        (void)::ftruncate(fd, id.size());
+}
+
+} // namespace
+
+ProgramLock::State ProgramLock::lockFile()
+{
+    const QString path = lockFilePath(m_folder);
+    const QByteArray name = QFile::encodeName(path);
+    bool writable = true;
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | kOpenFlags, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        // A folder the user may not write to, or a lock file of another user's (one left by a
+        // start as root): locking needs neither write nor read access, only an open file.
+        writable = false;
+        fd = ::open(name.constData(), O_RDONLY | kOpenFlags);
+        if (fd < 0 && errno == EACCES) {
+            fd = ::open(name.constData(), O_WRONLY | kOpenFlags);
+            writable = fd >= 0;
+        }
+        // No lock file, and none can be made: a read-only folder, where the program runs as
+        // it always has.
+        if (fd < 0 && errno == ENOENT)
+            return State::Unavailable;
+    }
+    if (fd < 0) {
+        m_problem = unusableFile(reasonFor(errno));
+        return State::Unavailable;
+    }
+    m_file = fd;
+
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        m_problem = unusableFile(reasonFor(errno));
+        return State::Unavailable;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        // Opened read-only, a folder or a FIFO gets this far.
+        m_problem = unusableFile(S_ISDIR(st.st_mode) ? reasonFor(EISDIR) : reasonFor(ENXIO));
+        return State::Unavailable;
+    }
+
+    int locked;
+    do
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        if (errno == EWOULDBLOCK)
+            return State::HeldByAnother;
+        m_problem = unusableFile(reasonFor(errno));
+        return State::Unavailable;
+    }
+    if (writable)
+        writeProcessId(fd);
+    return State::Held;
+}
+
+void ProgramLock::closeFile()
+{
+    if (m_file >= 0)
+        ::close(int(m_file));
+    m_file = -1;
+}
+
+} // namespace platform

@@ -1,0 +1,158 @@
+// The lock on the program folder on Windows: LockFileEx on the open lock file. Windows drops
+// the lock when the handle closes, which the end of the process does however it ends (Task
+// Manager included). Taking it writes nothing and needs no free space.
+
+#include "ProgramLock.h"
+
+#include "WindowsApi.h"
+#include "WindowsFiles.h"
+
+#include <QByteArray>
+
+namespace platform {
+
+namespace {
+
+// A lock on Windows keeps everyone else from reading the bytes it covers, so it covers one
+// byte far beyond anything the file holds (2^62): a later start can still read the process id
+// at the beginning. Locking beyond the end of a file is allowed and makes it no longer.
+constexpr DWORD kLockedOffsetHigh = 0x40000000;
+
+// Others may read and write the file while it is open (a later start opens it in the same way
+// to find it locked, and reads the process id), but not delete or rename it: a third start
+// would then lock a new file of the same name.
+constexpr DWORD kShareMode = FILE_SHARE_READ | FILE_SHARE_WRITE;
+// A link is opened as itself, never followed. A new lock file is hidden, as on Linux.
+constexpr DWORD kOpenFlags = FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT;
+
+// The longest text the process id can take, a line feed included.
+constexpr DWORD kLongestId = 24;
+
+HANDLE handleOf(qintptr file)
+{
+    return reinterpret_cast<HANDLE>(file);
+}
+
+OVERLAPPED lockedRange()
+{
+    OVERLAPPED range{};
+    range.OffsetHigh = kLockedOffsetHigh;
+    return range;
+}
+
+// The process id, read by a later start to raise this program's window. Written over the old
+// one in place and cut to length, so that on a full disk, where the write may fail, the file
+// keeps what it had; either way the lock holds.
+void writeProcessId(HANDLE file)
+{
+    const QByteArray id = QByteArray::number(qint64(GetCurrentProcessId())) + '\n';
+    OVERLAPPED start{};
+    DWORD written = 0;
+    LARGE_INTEGER end{};
+    end.QuadPart = id.size();
+    if (WriteFile(file, id.constData(), DWORD(id.size()), &written, &start) &&
+        written == DWORD(id.size()) && SetFilePointerEx(file, end, nullptr, FILE_BEGIN))
+        SetEndOfFile(file);
+}
+
+} // namespace
+
+ProgramLock::State ProgramLock::lockFile()
+{
+    const QString path = lockFilePath(m_folder);
+    const std::wstring name = apiName(path);
+    bool writable = true;
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, kShareMode, nullptr,
+                              OPEN_ALWAYS, kOpenFlags, nullptr);
+    DWORD error = GetLastError();
+    if (file == INVALID_HANDLE_VALUE && error == ERROR_ACCESS_DENIED) {
+        // A read-only lock file, or a folder the user may not write to: locking needs only
+        // read access.
+        writable = false;
+        file = CreateFileW(name.c_str(), GENERIC_READ, kShareMode, nullptr, OPEN_EXISTING,
+                           kOpenFlags, nullptr);
+        error = GetLastError();
+        // No lock file, and none can be made: the program runs as it always has.
+        if (file == INVALID_HANDLE_VALUE &&
+            (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND))
+            return State::Unavailable;
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+        // A folder cannot be opened as a file at all; Windows says only "access denied".
+        const DWORD attributes = GetFileAttributesW(name.c_str());
+        m_problem = unusableFile(attributes != INVALID_FILE_ATTRIBUTES &&
+                                         (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                                     ? QStringLiteral("フォルダーです。")
+                                     : reasonForError(error, path));
+        return State::Unavailable;
+    }
+    m_file = reinterpret_cast<qintptr>(file);
+
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info)) {
+        m_problem = unusableFile(reasonForError(GetLastError(), path));
+        return State::Unavailable;
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        m_problem = unusableFile(QStringLiteral("シンボリックリンクです。"));
+        return State::Unavailable;
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        m_problem = unusableFile(QStringLiteral("フォルダーです。"));
+        return State::Unavailable;
+    }
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        m_problem = unusableFile(QStringLiteral("通常のファイルではありません。"));
+        return State::Unavailable;
+    }
+
+    OVERLAPPED range = lockedRange();
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &range)) {
+        error = GetLastError();
+        if (error == ERROR_LOCK_VIOLATION)
+            return State::HeldByAnother;
+        m_problem =
+            unusableFile(error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION
+                             ? QStringLiteral("このフォルダーではファイルをロックできません。")
+                             : reasonForError(error, path));
+        return State::Unavailable;
+    }
+    if (writable)
+        writeProcessId(file);
+    return State::Held;
+}
+
+void ProgramLock::closeFile()
+{
+    if (m_file == -1)
+        return;
+    HANDLE file = handleOf(m_file);
+    // Closing drops the lock too, but Windows may take its time over that; a start right after
+    // this program ended must find it free.
+    if (m_state == State::Held) {
+        OVERLAPPED range = lockedRange();
+        UnlockFileEx(file, 0, 1, 0, &range);
+    }
+    CloseHandle(file);
+    m_file = -1;
+}
+
+qint64 ProgramLock::processIdHint() const
+{
+    if (m_file == -1)
+        return 0;
+    char text[kLongestId] = {};
+    OVERLAPPED start{};
+    DWORD got = 0;
+    if (!ReadFile(handleOf(m_file), text, kLongestId, &got, &start))
+        return 0;
+    qint64 id = 0;
+    for (DWORD i = 0; i < got && text[i] >= '0' && text[i] <= '9'; ++i) {
+        id = id * 10 + (text[i] - '0');
+        if (id > 0xFFFFFFFFLL)
+            return 0;
+    }
+    return id;
+}
+
+} // namespace platform
