@@ -37,6 +37,4 @@ private:
     // What the record file held when the editor was given its text, or after the editor's
     // last save: a file that holds anything else was changed by another program.
     platform::LineList m_loaded;
-    // Whether long lines are shown in pieces, which saving joins again.
-    bool m_inPieces = false;
 };
