@@ -7,6 +7,8 @@
 #include "StorageLayout.h"
 #include "Unit17.h"
 
+#include <optional>
+
 TForm10::TForm10(TForm17 &mainWindow)
     : ModalForm(&mainWindow), m_main(mainWindow), m_ui(new Ui::TForm10)
 {
@@ -37,14 +39,27 @@ void TForm10::Button1Click()
     runHandler([this] {
         const platform::ProgramPaths paths = platform::ProgramPaths::current();
         const QString recordFile = records::recordFilePath(paths, m_main.characterName());
-        // Never over what another program wrote since the file was opened here.
+        // Never over what another program wrote since the file was opened, or saved, here.
         records::checkUnchangedSince(recordFile, m_loaded);
         platform::LineList text = editorText();
         text.saveToFile(recordFile);
         m_encoding = text.encoding();
-        m_loaded = text;
-        m_main.recordFileRewritten(recordFile);
+        m_loaded = records::asReadBack(text);
+
+        // The text is saved, and the user is told so whatever follows: a player who saw only an
+        // error would think nothing was written and enter the play again. A line the summary
+        // cannot read is shown after that, with the text left open to be put right.
+        std::optional<QString> failure;
+        try {
+            m_main.recordFileRewritten(recordFile);
+        } catch (const platform::Failure &error) {
+            failure = error.message();
+        }
         platform::ShowMessage(QStringLiteral("保存しました"));
+        if (failure) {
+            platform::ShowError(*failure);
+            return;
+        }
         close();
     });
 }

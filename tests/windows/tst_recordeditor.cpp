@@ -386,42 +386,57 @@ void TestRecordEditor::longLineInPiecesWhateverElseTheFileHolds()
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), file);
 }
 
+// A save that fails. Once the text is written, the user is told it was saved before the error
+// is shown; the editor stays open with the text, and saving the corrected text goes through.
 void TestRecordEditor::saveFailures_data()
 {
+    QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("edited");
     QTest::addColumn<QString>("cause"); // "", "read-only", "folder gone"
     QTest::addColumn<QByteArray>("onDisk");
     QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("saved"); // whether "保存しました" comes before the error
 
     const QByteArray before("10,1,1\r\n");
     QTest::newRow("third field not a number")
-        << "10,1,1\n20,2,x\n"
-        << "" << QByteArray("10,1,1\r\n20,2,x\r\n") << "\"x\"";
+        << before << "10,1,1\n20,2,x\n"
+        << "" << QByteArray("10,1,1\r\n20,2,x\r\n") << "\"x\"" << true;
     QTest::newRow("empty line between records")
-        << "10,1,1\n\n20,2,2\n"
-        << "" << QByteArray("10,1,1\r\n\r\n20,2,2\r\n") << "\"\"";
-    QTest::newRow("two line breaks at the end") << "10,1,1\n\n"
-                                                << "" << QByteArray("10,1,1\r\n\r\n") << "\"\"";
-    QTest::newRow("record file read-only") << "20,2,2\n"
-                                           << "read-only" << before << "a.csv";
-    QTest::newRow("data folder gone") << "20,2,2\n"
-                                      << "folder gone" << QByteArray("<missing>") << "a.csv";
+        << before << "10,1,1\n\n20,2,2\n"
+        << "" << QByteArray("10,1,1\r\n\r\n20,2,2\r\n") << "\"\"" << true;
+    QTest::newRow("two line breaks at the end")
+        << before << "10,1,1\n\n"
+        << "" << QByteArray("10,1,1\r\n\r\n") << "\"\"" << true;
+    // Written as it was read, UTF-8 without a mark, the text now reads as the ANSI code page:
+    // the correction is still the editor's own file.
+    QTest::newRow("UTF-8 text that became plain ASCII")
+        << QStringLiteral("10,1,1\r\nあ,2,2\r\n").toUtf8() << "10,1,1\n20,2,x\n"
+        << "" << QByteArray("10,1,1\r\n20,2,x\r\n") << "\"x\"" << true;
+    QTest::newRow("record file read-only") << before << "20,2,2\n"
+                                           << "read-only" << before << "a.csv" << false;
+    QTest::newRow("data folder gone")
+        << before << "20,2,2\n"
+        << "folder gone" << QByteArray("<missing>") << "a.csv" << false;
 }
 
 void TestRecordEditor::saveFailures()
 {
+    QFETCH(QByteArray, file);
     QFETCH(QString, edited);
     QFETCH(QString, cause);
     QFETCH(QByteArray, onDisk);
     QFETCH(QString, named);
+    QFETCH(bool, saved);
 
-    m_folder->write(QStringLiteral("data/a.csv"), "10,1,1\r\n");
+    m_folder->write(QStringLiteral("data/a.csv"), file);
     start();
     mainWindow()->Memo1.setText(QStringLiteral("kept,0,1"));
     main().skil02->setText(QStringLiteral("old"));
 
     QByteArray afterFailure;
     QString memoAfterFailure;
+    QString textAfterFailure;
+    QStringList boxesAfterFailure; // "message" or "error"
     bool shownAfterFailure = false;
     const auto driver = open([&](QWidget *) {
         if (cause == u"read-only")
@@ -432,6 +447,9 @@ void TestRecordEditor::saveFailures()
         QTest::mouseClick(editor().Button1, Qt::LeftButton);
         afterFailure = m_folder->read(QStringLiteral("data/a.csv"));
         memoAfterFailure = mainWindow()->Memo1.text();
+        textAfterFailure = editor().Memo1->toPlainText();
+        for (const RecordingDialogs::Box &box : std::as_const(m_dialogs->boxes))
+            boxesAfterFailure.append(box.kind == platform::DialogKind::Error ? "error" : "message");
         shownAfterFailure = recordEditor()->isVisible();
         // The user corrects the text, or the file, and saves again.
         if (cause == u"read-only")
@@ -445,7 +463,9 @@ void TestRecordEditor::saveFailures()
 
     QVERIFY(driver->ran());
     QVERIFY(shownAfterFailure);
+    QCOMPARE(textAfterFailure, edited);
     QCOMPARE(afterFailure, onDisk);
+    QCOMPARE(boxesAfterFailure, (saved ? QStringList{"message", "error"} : QStringList{"error"}));
     QCOMPARE(m_dialogs->errors().size(), 1);
     QVERIFY2(m_dialogs->errors().first().contains(named), qPrintable(m_dialogs->errors().first()));
     if (cause.isEmpty())
@@ -454,7 +474,8 @@ void TestRecordEditor::saveFailures()
         QCOMPARE(memoAfterFailure, QStringLiteral("kept,0,1"));
     // Corrected, the save goes through and closes the editor.
     QVERIFY(!driver->stillShown());
-    QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("保存しました")});
+    const QString done = QStringLiteral("保存しました");
+    QCOMPARE(m_dialogs->messages(), (saved ? QStringList{done, done} : QStringList{done}));
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), QByteArray("30,3,2"));
     QCOMPARE(main().skil02->text(), QStringLiteral("30点 / 1回"));
 }
