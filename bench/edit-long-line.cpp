@@ -2,7 +2,8 @@
 // (offscreen, in a scratch program folder) as 選択したファイルを開く does, and prints the
 // milliseconds from the menu command until the editor has laid out and painted the text, then
 // the milliseconds 保存 takes to write it back and update the summary, then "same" or "DIFFERENT"
-// for the saved bytes against FILE.
+// for the saved bytes against FILE, then the length of the longest paragraph the editor laid
+// out (a long line shown in pieces gives far less than the line).
 
 #include "Dialogs.h"
 #include "ProgramPaths.h"
@@ -19,8 +20,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -69,10 +72,14 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     double shownMs = -1;
     double savedMs = -1;
+    int longest = 0;
     // Runs inside the editor's own modal loop, once it is up.
     QTimer::singleShot(0, [&] {
         memo->viewport()->repaint();
         shownMs = timer.nsecsElapsed() / 1e6;
+        for (QTextBlock block = memo->document()->firstBlock(); block.isValid();
+             block = block.next())
+            longest = std::max(longest, block.length() - 1);
         timer.restart();
         QTest::mouseClick(save, Qt::LeftButton);
         savedMs = timer.nsecsElapsed() / 1e6;
@@ -82,7 +89,7 @@ int main(int argc, char **argv)
     Form17->N2Click();
 
     const bool same = readAll(recordFile) == readAll(original);
-    std::printf("%.1f\n%.1f\n%s\n", shownMs, savedMs, same ? "same" : "DIFFERENT");
+    std::printf("%.1f\n%.1f\n%s\n%d\n", shownMs, savedMs, same ? "same" : "DIFFERENT", longest);
     program::destroyWindows();
     return same ? 0 : 1;
 }

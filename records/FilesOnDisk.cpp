@@ -2,6 +2,7 @@
 
 #include "Failure.h"
 #include "StorageLayout.h"
+#include "TextEncoding.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -83,6 +84,16 @@ platform::LineList readRecordLines(const QString &recordFile)
 bool sameContent(const platform::LineList &a, const platform::LineList &b)
 {
     return a.encoding() == b.encoding() && a.text() == b.text();
+}
+
+platform::LineList asReadBack(const platform::LineList &saved)
+{
+    const platform::DecodedText read =
+        platform::decodeText(platform::encodeText(saved.text(), saved.encoding()).bytes);
+    platform::LineList lines;
+    lines.setText(read.text);
+    lines.setEncoding(read.encoding);
+    return lines;
 }
 
 void checkUnchangedSince(const QString &recordFile, const platform::LineList &loaded)

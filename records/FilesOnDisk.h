@@ -59,6 +59,11 @@ platform::LineList readRecordLines(const QString &recordFile);
 // other's bytes.
 bool sameContent(const platform::LineList &a, const platform::LineList &b);
 
+// What reading the record file gives right after it was saved from these lines: the bytes they
+// were written as, decoded as a read decodes them. The encoding read can differ from the one
+// written: UTF-8 without a mark whose text is plain ASCII reads as the ANSI code page.
+platform::LineList asReadBack(const platform::LineList &saved);
+
 // Throws platform::FileFailure naming the file when it no longer holds what was loaded from it
 // (another program changed it), or cannot be read to tell. A file deleted meanwhile passes.
 void checkUnchangedSince(const QString &recordFile, const platform::LineList &loaded);

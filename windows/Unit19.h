@@ -34,9 +34,8 @@ private:
     TForm17 &m_main;
     const std::unique_ptr<Ui::TForm10> m_ui;
     platform::TextEncoding m_encoding = platform::TextEncoding::Ansi;
-    // What the record file held when the editor was given its text, or after the editor's
-    // last save: a file that holds anything else was changed by another program.
+    // What reading the record file gave when the editor was given its text, or gives since the
+    // editor's last save wrote it: a file that reads as anything else was changed by another
+    // program.
     platform::LineList m_loaded;
-    // Whether long lines are shown in pieces, which saving joins again.
-    bool m_inPieces = false;
 };

@@ -252,8 +252,11 @@ void TestExactlyOnce::editorSavesAgainAfterSummaryError()
         },
         &stillShown));
     QVERIFY(!stillShown);
-    QCOMPARE(m_dialogs->errors(), QStringList{QStringLiteral("\"\" は有効な整数ではありません。")});
-    QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("保存しました")});
+    // The first save happened too, and says so before its error.
+    QCOMPARE(m_dialogs->texts(), (QStringList{QStringLiteral("保存しました"),
+                                              QStringLiteral("\"\" は有効な整数ではありません。"),
+                                              QStringLiteral("保存しました")}));
+    QCOMPARE(m_dialogs->errors().size(), 1);
     QCOMPARE(m_folder->read(QStringLiteral("data/Alpha.csv")), kAlpha);
 }
 

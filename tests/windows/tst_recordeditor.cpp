@@ -2,16 +2,21 @@
 
 #include "WindowTest.h"
 
+#include "AnsiCodePage.h"
 #include "Unit17.h"
 #include "Unit19.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QHash>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 class TestRecordEditor : public WindowTest
 {
@@ -20,7 +25,14 @@ class TestRecordEditor : public WindowTest
 private slots:
     void save_data();
     void save();
+    void unchangedTextSavesAsItWas_data();
+    void unchangedTextSavesAsItWas();
+    void editsBesideUnshownCharacters_data();
+    void editsBesideUnshownCharacters();
     void longLineWrapsButStaysOneLine();
+    void editsAtPieceEdges_data();
+    void editsAtPieceEdges();
+    void longLineInPiecesWhateverElseTheFileHolds();
     void saveFailures_data();
     void saveFailures();
     void closeWithoutSaving_data();
@@ -31,6 +43,10 @@ private:
     void prepare() override;
     // Opens a's record file through the menu and runs the action inside the editor.
     std::unique_ptr<ModalDriver> open(std::function<void(QWidget *)> inside);
+    // Puts the caret (and the selection) in the editor and presses the keys: a key's name, a
+    // command ("Undo", "Copy", "Cut", "Paste"), "clipboard:TEXT" to put TEXT on the clipboard
+    // as another program would, or else text to type.
+    void press(int anchor, int position, const QStringList &keys);
 };
 
 void TestRecordEditor::prepare()
@@ -44,6 +60,38 @@ std::unique_ptr<ModalDriver> TestRecordEditor::open(std::function<void(QWidget *
     main().Edit1->setText(QStringLiteral("a"));
     mainWindow()->N2Click();
     return driver;
+}
+
+void TestRecordEditor::press(int anchor, int position, const QStringList &keys)
+{
+    QPlainTextEdit *box = editor().Memo1;
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+    box->setFocus();
+    const QHash<QString, QPair<Qt::Key, Qt::KeyboardModifiers>> named = {
+        {"Backspace", {Qt::Key_Backspace, {}}},
+        {"Delete", {Qt::Key_Delete, {}}},
+        {"Return", {Qt::Key_Return, {}}},
+        {"Shift+Return", {Qt::Key_Return, Qt::ShiftModifier}},
+        {"Left", {Qt::Key_Left, {}}},
+        {"Right", {Qt::Key_Right, {}}},
+        {"Shift+Right", {Qt::Key_Right, Qt::ShiftModifier}},
+        {"Undo", {Qt::Key_Z, Qt::ControlModifier}},
+        {"Redo", {Qt::Key_Y, Qt::ControlModifier}},
+        {"Copy", {Qt::Key_C, Qt::ControlModifier}},
+        {"Cut", {Qt::Key_X, Qt::ControlModifier}},
+        {"Paste", {Qt::Key_V, Qt::ControlModifier}},
+    };
+    for (const QString &key : keys) {
+        if (named.contains(key))
+            QTest::keyClick(box, named[key].first, named[key].second);
+        else if (key.startsWith(u"clipboard:"))
+            QGuiApplication::clipboard()->setText(key.mid(10));
+        else
+            QTest::keyClicks(box, key);
+    }
 }
 
 void TestRecordEditor::save_data()
@@ -106,6 +154,120 @@ void TestRecordEditor::save()
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("a\r\n"));
 }
 
+// Characters the text box cannot show as they are, or shows as something else, in every
+// encoding a record file can hold them in: opened and saved without a change, the file keeps
+// its bytes, with only its line breaks made CR LF.
+void TestRecordEditor::unchangedTextSavesAsItWas_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("written");
+
+    struct Character
+    {
+        const char *row;
+        QString text;
+    };
+    const Character characters[] = {
+        {"U+2028 line separator", QStringLiteral("\u2028")},
+        {"U+2029 paragraph separator", QStringLiteral("\u2029")},
+        {"U+FDD0 and U+FDD1", QStringLiteral("\uFDD0\uFDD1")},
+        {"U+200B zero width space", QStringLiteral("\u200B")},
+        {"U+FEFF inside a line", QStringLiteral("\uFEFF")},
+        {"NUL", QString(QChar(0))},
+        {"tab", QStringLiteral("\t")},
+        {"no-break space", QStringLiteral("\u00A0")},
+        {"U+FFFC object replacement character", QStringLiteral("\uFFFC")},
+        {"private use U+E000", QStringLiteral("\uE000")},
+        {"private use U+F8FF", QStringLiteral("\uF8FF")},
+        {"ESC, US and DEL", QStringLiteral("\u001B\u001F\u007F")},
+        {"C1 control U+0085", QStringLiteral("\u0085")},
+        {"right-to-left override U+202E", QStringLiteral("\u202E")},
+        {"emoji and tag U+E0001", QStringLiteral("\U0001F600\U000E0001")},
+    };
+    const QByteArray utf8Mark("\xEF\xBB\xBF");
+    for (const Character &c : characters) {
+        // The kana make a file without a mark read as UTF-8; the fourth field is past what the
+        // summary reads.
+        const QString text = "10,1,1\r\n20,2,2,あ" + c.text + "い\r\n30,3,3";
+        const QByteArray utf8 = text.toUtf8();
+        QTest::addRow("%s, UTF-8", c.row) << utf8 << utf8;
+        QTest::addRow("%s, UTF-8 with mark", c.row) << utf8Mark + utf8 << utf8Mark + utf8;
+        if (const std::optional<QByteArray> cp932 = platform::encodeAnsi(text);
+            cp932 && platform::ansiCodePage() == 932)
+            QTest::addRow("%s, code page 932", c.row) << *cp932 << *cp932;
+    }
+    const QByteArray utf16("\xFF\xFE"
+                           "1\x00,\x00"
+                           "1\x00,\x00"
+                           "1\x00,\x00\x00\xD8x\x00",
+                           18);
+    QTest::newRow("UTF-16 with a lone surrogate") << utf16 << utf16;
+    QTest::newRow("lone LF and CR, final break kept")
+        << QStringLiteral("10,1,1\n20,2,2,あ\u2028い\r30,3,3\n").toUtf8()
+        << QStringLiteral("10,1,1\r\n20,2,2,あ\u2028い\r\n30,3,3\r\n").toUtf8();
+}
+
+void TestRecordEditor::unchangedTextSavesAsItWas()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, written);
+
+    m_folder->write(QStringLiteral("data/a.csv"), file);
+    start();
+    const auto driver =
+        open([&](QWidget *) { QTest::mouseClick(editor().Button1, Qt::LeftButton); });
+
+    QVERIFY(driver->ran());
+    QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), written);
+    QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("保存しました")});
+    QVERIFY(!driver->stillShown());
+}
+
+// Keys and the clipboard beside characters the box shows as stand-ins, and such characters
+// typed or pasted: the file gets what the user did, character for character.
+void TestRecordEditor::editsBesideUnshownCharacters_data()
+{
+    QTest::addColumn<int>("anchor"); // in the box, where the paragraph separator is 8
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("Backspace after it") << 9 << 9 << QStringList{"Backspace"} << "10,1,1,XY";
+    QTest::newRow("Delete before it") << 8 << 8 << QStringList{"Delete"} << "10,1,1,XY";
+    QTest::newRow("typing after it") << 9 << 9 << QStringList{"z"} << "10,1,1,X\u2029zY";
+    QTest::newRow("copied and pasted after the line")
+        << 8 << 9 << QStringList{"Copy", "Right", "Right", "Paste"} << "10,1,1,X\u2029Y\u2029";
+    QTest::newRow("cut and pasted back")
+        << 7 << 10 << QStringList{"Cut", "Paste"} << "10,1,1,X\u2029Y";
+    QTest::newRow("deleted and undone")
+        << 9 << 9 << QStringList{"Backspace", "Undo"} << "10,1,1,X\u2029Y";
+    QTest::newRow("another program's U+2028, NUL and U+FFFC pasted")
+        << 10 << 10 << QStringList{QString("clipboard:a\u2028b") + QChar(0) + "\uFFFCc", "Paste"}
+        << QString("10,1,1,X\u2029Ya\u2028b") + QChar(0) + "\uFFFCc";
+    QTest::newRow("another program's lines pasted")
+        << 10 << 10 << QStringList{"clipboard:1\r\n2\r3\n", "Paste"} << "10,1,1,X\u2029Y1\n2\n3\n";
+    QTest::newRow("Shift+Enter") << 9 << 9 << QStringList{"Shift+Return"} << "10,1,1,X\u2029\nY";
+}
+
+void TestRecordEditor::editsBesideUnshownCharacters()
+{
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, written);
+
+    m_folder->write(QStringLiteral("data/a.csv"), QStringLiteral("10,1,1,X\u2029Y").toUtf8());
+    start();
+    const auto driver = open([&](QWidget *) {
+        press(anchor, position, keys);
+        QTest::mouseClick(editor().Button1, Qt::LeftButton);
+    });
+
+    QVERIFY(driver->ran());
+    QCOMPARE(QString::fromUtf8(m_folder->read(QStringLiteral("data/a.csv"))),
+             QString(written).replace(u'\n', QStringLiteral("\r\n")));
+}
+
 void TestRecordEditor::longLineWrapsButStaysOneLine()
 {
     const QByteArray longScore = QByteArray(300, '0') + "1";
@@ -123,42 +285,158 @@ void TestRecordEditor::longLineWrapsButStaysOneLine()
     QCOMPARE(main().skil01->text(), QStringLiteral("1点 / 1回"));
 }
 
+// A line of 20,000 characters is shown in pieces. Keys at the edge between two pieces (where
+// End or a click puts the caret) change the line exactly as they would anywhere else in it.
+void TestRecordEditor::editsAtPieceEdges_data()
+{
+    // Caret and selection in the box: 0 is the end of the first piece, 1 the start of the next.
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QStringList>("keys");
+    // The change to the line, counted from the edge between the pieces.
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("inserted");
+
+    for (int caret : {0, 1}) {
+        const char *where = caret == 0 ? "at a piece's end" : "at the next piece's start";
+        QTest::addRow("typing %s", where) << caret << caret << QStringList{"x"} << 0 << 0 << "x";
+        QTest::addRow("Backspace %s", where)
+            << caret << caret << QStringList{"Backspace"} << -1 << 1 << "";
+        QTest::addRow("Delete %s", where)
+            << caret << caret << QStringList{"Delete"} << 0 << 1 << "";
+        QTest::addRow("Enter %s", where)
+            << caret << caret << QStringList{"Return"} << 0 << 0 << "\r\n";
+        QTest::addRow("Shift+Enter %s", where)
+            << caret << caret << QStringList{"Shift+Return"} << 0 << 0 << "\r\n";
+        QTest::addRow("Enter and Backspace %s", where)
+            << caret << caret << QStringList{"Return", "Backspace"} << 0 << 0 << "";
+        QTest::addRow("Backspace %s, undone", where)
+            << caret << caret << QStringList{"Backspace", "Undo"} << 0 << 0 << "";
+    }
+    QTest::newRow("Right from a piece's end, then typing")
+        << 0 << 0 << QStringList{"Right", "x"} << 1 << 0 << "x";
+    QTest::newRow("Left from a piece's start, then typing")
+        << 1 << 1 << QStringList{"Left", "x"} << -1 << 0 << "x";
+    QTest::newRow("Shift+Right from a piece's end, then typing")
+        << 0 << 0 << QStringList{"Shift+Right", "x"} << 0 << 1 << "x";
+    QTest::newRow("a selection over the edge deleted")
+        << -6 << 6 << QStringList{"Delete"} << -6 << 11 << "";
+    QTest::newRow("a selection over the edge typed over")
+        << 6 << -6 << QStringList{"x"} << -6 << 11 << "x";
+    QTest::newRow("a selection over the edge deleted, undone and redone")
+        << -6 << 6 << QStringList{"Delete", "Undo", "Redo"} << -6 << 11 << "";
+    QTest::newRow("a selection over the edge deleted and undone")
+        << -6 << 6 << QStringList{"Delete", "Undo"} << 0 << 0 << "";
+    QTest::newRow("a selection over the edge cut and pasted back")
+        << -6 << 6 << QStringList{"Cut", "Paste"} << 0 << 0 << "";
+    QTest::newRow("a selection over the edge pasted over itself")
+        << -6 << 6 << QStringList{"Copy", "Paste"} << 0 << 0 << "";
+    QTest::newRow("a 30,000-character line pasted at the edge")
+        << 0 << 0 << QStringList{"clipboard:" + QString(30000, u'y'), "Paste"} << 0 << 0
+        << QString(30000, u'y');
+}
+
+void TestRecordEditor::editsAtPieceEdges()
+{
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(QStringList, keys);
+    QFETCH(int, at);
+    QFETCH(int, removed);
+    QFETCH(QString, inserted);
+
+    QString line;
+    for (int i = 0; i < 20000; ++i)
+        line += QChar(u'0' + i % 10);
+    const QByteArray rest("\r\n10,1,1\r\n");
+    m_folder->write(QStringLiteral("data/a.csv"), line.toLatin1() + rest);
+    start();
+    int edge = -1;
+    const auto driver = open([&](QWidget *) {
+        edge = editor().Memo1->document()->firstBlock().length() - 1;
+        press(edge + anchor, edge + position, keys);
+        QTest::mouseClick(editor().Button1, Qt::LeftButton);
+    });
+
+    QVERIFY(driver->ran());
+    QVERIFY2(edge > 0 && edge < line.size(), "the line is not shown in pieces");
+    const QString expected = QString(line).replace(edge + at, removed, inserted);
+    QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), expected.toLatin1() + rest);
+}
+
+// A character that has to do with neither (here a zero width space) never switches the
+// pieces off: the 1 MB line is not laid out as one paragraph, and is saved back as it was.
+void TestRecordEditor::longLineInPiecesWhateverElseTheFileHolds()
+{
+    const QByteArray file =
+        QStringLiteral("1,1,1\u200B\r\n").toUtf8() + QByteArray(1 << 20, '7') + "\r\n2,2,2\r\n";
+    m_folder->write(QStringLiteral("data/a.csv"), file);
+    start();
+    int longestParagraph = 0;
+    const auto driver = open([&](QWidget *) {
+        for (QTextBlock block = editor().Memo1->document()->firstBlock(); block.isValid();
+             block = block.next())
+            longestParagraph = std::max(longestParagraph, block.length());
+        QTest::mouseClick(editor().Button1, Qt::LeftButton);
+    });
+
+    QVERIFY(driver->ran());
+    QVERIFY2(longestParagraph <= 10000, qPrintable(QString::number(longestParagraph)));
+    QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), file);
+}
+
+// A save that fails. Once the text is written, the user is told it was saved before the error
+// is shown; the editor stays open with the text, and saving the corrected text goes through.
 void TestRecordEditor::saveFailures_data()
 {
+    QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("edited");
     QTest::addColumn<QString>("cause"); // "", "read-only", "folder gone"
     QTest::addColumn<QByteArray>("onDisk");
     QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("saved"); // whether "保存しました" comes before the error
 
     const QByteArray before("10,1,1\r\n");
     QTest::newRow("third field not a number")
-        << "10,1,1\n20,2,x\n"
-        << "" << QByteArray("10,1,1\r\n20,2,x\r\n") << "\"x\"";
+        << before << "10,1,1\n20,2,x\n"
+        << "" << QByteArray("10,1,1\r\n20,2,x\r\n") << "\"x\"" << true;
     QTest::newRow("empty line between records")
-        << "10,1,1\n\n20,2,2\n"
-        << "" << QByteArray("10,1,1\r\n\r\n20,2,2\r\n") << "\"\"";
-    QTest::newRow("two line breaks at the end") << "10,1,1\n\n"
-                                                << "" << QByteArray("10,1,1\r\n\r\n") << "\"\"";
-    QTest::newRow("record file read-only") << "20,2,2\n"
-                                           << "read-only" << before << "a.csv";
-    QTest::newRow("data folder gone") << "20,2,2\n"
-                                      << "folder gone" << QByteArray("<missing>") << "a.csv";
+        << before << "10,1,1\n\n20,2,2\n"
+        << "" << QByteArray("10,1,1\r\n\r\n20,2,2\r\n") << "\"\"" << true;
+    QTest::newRow("two line breaks at the end")
+        << before << "10,1,1\n\n"
+        << "" << QByteArray("10,1,1\r\n\r\n") << "\"\"" << true;
+    // Written as it was read, UTF-8 without a mark, the text now reads as the ANSI code page:
+    // the correction is still the editor's own file.
+    QTest::newRow("UTF-8 text that became plain ASCII")
+        << QStringLiteral("10,1,1\r\nあ,2,2\r\n").toUtf8() << "10,1,1\n20,2,x\n"
+        << "" << QByteArray("10,1,1\r\n20,2,x\r\n") << "\"x\"" << true;
+    QTest::newRow("record file read-only") << before << "20,2,2\n"
+                                           << "read-only" << before << "a.csv" << false;
+    QTest::newRow("data folder gone")
+        << before << "20,2,2\n"
+        << "folder gone" << QByteArray("<missing>") << "a.csv" << false;
 }
 
 void TestRecordEditor::saveFailures()
 {
+    QFETCH(QByteArray, file);
     QFETCH(QString, edited);
     QFETCH(QString, cause);
     QFETCH(QByteArray, onDisk);
     QFETCH(QString, named);
+    QFETCH(bool, saved);
 
-    m_folder->write(QStringLiteral("data/a.csv"), "10,1,1\r\n");
+    m_folder->write(QStringLiteral("data/a.csv"), file);
     start();
     mainWindow()->Memo1.setText(QStringLiteral("kept,0,1"));
     main().skil02->setText(QStringLiteral("old"));
 
     QByteArray afterFailure;
     QString memoAfterFailure;
+    QString textAfterFailure;
+    QStringList boxesAfterFailure; // "message" or "error"
     bool shownAfterFailure = false;
     const auto driver = open([&](QWidget *) {
         if (cause == u"read-only")
@@ -169,6 +447,9 @@ void TestRecordEditor::saveFailures()
         QTest::mouseClick(editor().Button1, Qt::LeftButton);
         afterFailure = m_folder->read(QStringLiteral("data/a.csv"));
         memoAfterFailure = mainWindow()->Memo1.text();
+        textAfterFailure = editor().Memo1->toPlainText();
+        for (const RecordingDialogs::Box &box : std::as_const(m_dialogs->boxes))
+            boxesAfterFailure.append(box.kind == platform::DialogKind::Error ? "error" : "message");
         shownAfterFailure = recordEditor()->isVisible();
         // The user corrects the text, or the file, and saves again.
         if (cause == u"read-only")
@@ -182,7 +463,9 @@ void TestRecordEditor::saveFailures()
 
     QVERIFY(driver->ran());
     QVERIFY(shownAfterFailure);
+    QCOMPARE(textAfterFailure, edited);
     QCOMPARE(afterFailure, onDisk);
+    QCOMPARE(boxesAfterFailure, (saved ? QStringList{"message", "error"} : QStringList{"error"}));
     QCOMPARE(m_dialogs->errors().size(), 1);
     QVERIFY2(m_dialogs->errors().first().contains(named), qPrintable(m_dialogs->errors().first()));
     if (cause.isEmpty())
@@ -191,7 +474,8 @@ void TestRecordEditor::saveFailures()
         QCOMPARE(memoAfterFailure, QStringLiteral("kept,0,1"));
     // Corrected, the save goes through and closes the editor.
     QVERIFY(!driver->stillShown());
-    QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("保存しました")});
+    const QString done = QStringLiteral("保存しました");
+    QCOMPARE(m_dialogs->messages(), (saved ? QStringList{done, done} : QStringList{done}));
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), QByteArray("30,3,2"));
     QCOMPARE(main().skil02->text(), QStringLiteral("30点 / 1回"));
 }
