@@ -282,6 +282,7 @@ void TestMainWindow::rightClickOpensMenuWithoutSelecting()
 #ifdef ZZC_HAVE_TRENDS
     expected.append(QStringLiteral("N3 推移グラフ"));
 #endif
+    expected.append(QStringLiteral("N4 全キャラクター"));
     QStringList entries;
     for (const QAction *action : shown->actions()) {
         entries.append(action->objectName() + u' ' + action->text());
