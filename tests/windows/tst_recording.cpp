@@ -402,7 +402,7 @@ void TestRecording::failedSummaryKeepsWrittenFile()
     QCOMPARE(m_folder->read(QStringLiteral("data/b.csv")),
              QByteArray("100,1,1\r\nx,1,2\r\n300,3,1\r\n"));
     QCOMPARE(main().skil01->text(), QStringLiteral("200点 / 2回"));
-    QCOMPARE(main().skil02->text(), QStringLiteral("before"));
+    QCOMPARE(main().skil02->text(), QString()); // not reached: no figures of before
     QCOMPARE(main().ListBox1->entries(), (QStringList{"b", "c"}));
     QCOMPARE(main().Edit2->text(), QString());
     QCOMPARE(main().Edit3->text(), QString());
