@@ -1,5 +1,6 @@
 #include "FilesOnDisk.h"
 
+#include "CharacterListFile.h"
 #include "Failure.h"
 
 #include <QDir>
@@ -29,10 +30,9 @@ bool somethingAt(const QString &path)
 
 platform::EntryList readCharacterList(const QString &listFile)
 {
-    platform::EntryList list;
     if (somethingAt(listFile))
-        list.loadFromFile(listFile);
-    return list;
+        return loadCharacterList(listFile);
+    return {};
 }
 
 bool holdsName(const QStringList &entries, const QString &name)

@@ -3,6 +3,7 @@
 #include "RuleTables.h"
 #include "WindowTest.h"
 
+#include "AnsiCodePage.h"
 #include "Unit17.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@ private slots:
     void startSortsListFile_data();
     void startSortsListFile();
     void startWithUnreadableListFile();
+    void listReadAsItsRecordsSay_data();
+    void listReadAsItsRecordsSay();
     void addedEntryGoesToItsPlace();
     void selectingShowsSummary();
     void selectingTwiceAndByKeyboard();
@@ -110,6 +113,49 @@ void TestMainWindow::startWithUnreadableListFile()
     QVERIFY(mainWindow()->isVisible());
     QCOMPARE(main().ListBox1->count(), 0);
     QVERIFY(!main().ListBox1->isSorted());
+}
+
+void TestMainWindow::listReadAsItsRecordsSay_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("character"); // the one with a record file
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QByteArray>("afterPlay"); // List.ls after a first play of Beta
+
+    QTest::newRow("UTF-8 without mark")
+        << QStringLiteral("ゲ\r\nAlpha\r\n").toUtf8() << "ゲ" << QStringList{"Alpha", "ゲ"}
+        << QStringLiteral("Alpha\r\nBeta\r\nゲ\r\n").toUtf8();
+    if (platform::ansiCodePage() != 932)
+        return;
+    // 莉絵 in code page 932 is E4 BB 8A 47, which is also the UTF-8 of 今G.
+    QTest::newRow("code page 932, also valid UTF-8")
+        << ansiFile(QStringLiteral("莉絵\r\nAlpha\r\n")) << "莉絵" << QStringList{"Alpha", "莉絵"}
+        << ansiFile(QStringLiteral("Alpha\r\nBeta\r\n莉絵\r\n"));
+}
+
+// A list without a mark that is valid text both as UTF-8 and in the code page shows the names
+// whose records are there, and is written back in that encoding.
+void TestMainWindow::listReadAsItsRecordsSay()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, character);
+    QFETCH(QStringList, entries);
+    QFETCH(QByteArray, afterPlay);
+
+    m_folder->write(QStringLiteral("List.ls"), file);
+    m_folder->write(QStringLiteral("data/") + character + QStringLiteral(".csv"), "1000,500,2\r\n");
+    m_folder->write(QStringLiteral("data/Alpha.csv"), "");
+    start();
+    QCOMPARE(main().ListBox1->entries(), entries);
+    select(character);
+    QCOMPARE(m_dialogs->boxes.size(), 0);
+    QCOMPARE(main().skil02->text(), QStringLiteral("1000点 / 1回"));
+
+    fillPlay(QStringLiteral("Beta"), QStringLiteral("1"), QStringLiteral("1"), 1);
+    QVERIFY(pressRecord()->ran());
+    QCOMPARE(m_folder->read(QStringLiteral("data/Beta.csv")), QByteArray("1,1,1\r\n"));
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), afterPlay);
+    QCOMPARE(main().ListBox1->entries().size(), entries.size() + 1);
 }
 
 void TestMainWindow::addedEntryGoesToItsPlace()
