@@ -1,8 +1,12 @@
 #include "CharacterListFile.h"
 
 #include "FileSystem.h"
+#include "FilesOnDisk.h"
 #include "StorageLayout.h"
+#include "TextFile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace records {
@@ -65,6 +69,39 @@ platform::EntryList loadCharacterList(const QString &listFile)
 void saveCharacterList(const QString &listFile, platform::EntryList &list)
 {
     list.saveToFile(listFile, recordFilesDecide(listFile));
+}
+
+CharacterListSnapshot snapshotCharacterList(const QString &listFile)
+{
+    CharacterListSnapshot snapshot;
+    const QFileInfo info(listFile);
+    if (!info.exists() && !info.isSymLink())
+        return snapshot;
+    snapshot.bytes = platform::readFileBytes(listFile);
+    snapshot.list.loadFromBytes(*snapshot.bytes, recordFilesDecide(listFile));
+    return snapshot;
+}
+
+platform::EntryList unlistName(const QString &listFile, const CharacterListSnapshot &before,
+                               const platform::EntryList &written, const QString &name)
+{
+    platform::EntryList now = readCharacterList(listFile);
+    const bool asWritten = QFileInfo::exists(listFile) && now.entries == written.entries &&
+                           now.encoding == written.encoding;
+    if (asWritten && before.bytes) {
+        platform::writeFileSafely(listFile, *before.bytes);
+        return before.list;
+    }
+    if (asWritten) {
+        if (!QFile::remove(listFile) && QFileInfo::exists(listFile))
+            throw platform::FileFailure(QStringLiteral("ファイル \"%1\" を削除できません。")
+                                            .arg(QDir::toNativeSeparators(listFile)));
+        return before.list;
+    }
+    // Another program has written the list since: what it did stays.
+    if (now.entries.removeOne(name))
+        saveCharacterList(listFile, now);
+    return now;
 }
 
 } // namespace records

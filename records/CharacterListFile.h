@@ -2,8 +2,11 @@
 
 #include "LineList.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The character list file, List.ls. Without a byte-order mark its bytes are the ANSI code page
 // or UTF-8, and a few are valid text both ways: a code page 932 name such as 莉絵 is the valid
@@ -25,5 +28,25 @@ platform::EntryList loadCharacterList(const QString &listFile);
 // Writes List.ls in the list's encoding (see above); the list's encoding then says what was
 // written. Throws platform::FileFailure; the old file stays.
 void saveCharacterList(const QString &listFile, platform::EntryList &list);
+
+// List.ls as it stood, and its bytes (none when there was no file), so that a change can be
+// taken back byte for byte.
+struct CharacterListSnapshot
+{
+    platform::EntryList list;
+    std::optional<QByteArray> bytes;
+};
+
+// Reads List.ls as it stands; a missing file is an empty list. Throws platform::FileFailure
+// when it exists but cannot be read.
+CharacterListSnapshot snapshotCharacterList(const QString &listFile);
+
+// Takes a name off the list again that a flow added, writing `written`, to the list of
+// `before`. When List.ls still holds what was written it gets back the bytes of before (or is
+// removed, when there was no List.ls); when another program has changed it since, its change
+// stays and one entry equal to the name goes. Returns the list as it now stands on disk.
+// Throws platform::FileFailure; the file then stays as it was.
+platform::EntryList unlistName(const QString &listFile, const CharacterListSnapshot &before,
+                               const platform::EntryList &written, const QString &name);
 
 } // namespace records

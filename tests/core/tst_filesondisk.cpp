@@ -246,6 +246,12 @@ void TestFilesOnDisk::listReadAsItsRecordsSay()
     QCOMPARE(list.entries, entries);
     QCOMPARE(list.encoding, encoding);
 
+    const records::CharacterListSnapshot snapshot =
+        records::snapshotCharacterList(folder.listFile());
+    QCOMPARE(snapshot.list.entries, entries);
+    QCOMPARE(snapshot.list.encoding, encoding);
+    QCOMPARE(snapshot.bytes.value_or("<none>"), bytes);
+
     records::saveCharacterList(folder.listFile(), list);
     QCOMPARE(list.encoding, encoding);
     QCOMPARE(readAll(folder.listFile()), bytes);
