@@ -45,7 +45,9 @@ private:
 };
 
 // An input method in Japanese mode types full-width digits and signs; the score and coin boxes
-// hold numbers, so those become their plain forms as they are typed or pasted.
+// hold numbers, so those become their plain forms as they are typed or pasted. "＄" stays as
+// typed: as "$" it would make the coins hexadecimal ("＄１０" recorded as 16), which no one
+// typing full-width digits means.
 QString halfWidthNumber(const QString &text)
 {
     QString plain = text;
@@ -59,8 +61,6 @@ QString halfWidthNumber(const QString &text)
             c = u'-';
         else if (u == u'．')
             c = u'.';
-        else if (u == u'＄')
-            c = u'$';
     }
     return plain;
 }

@@ -476,10 +476,11 @@ void TestMainWindow::fullWidthNumbers_data()
                                                             << "input method"
                                                             << "－５００"
                                                             << "-500";
+    // "＄" would make the coins hexadecimal: it stays, and the coins are refused.
     QTest::newRow("coins typed, plus and dollar") << "Edit3"
                                                   << "type"
-                                                  << "＋＄FF"
-                                                  << "+$FF";
+                                                  << "＋＄１０"
+                                                  << "+＄10";
     QTest::newRow("mathematical minus pasted") << "Edit3"
                                                << "paste"
                                                << "−3"

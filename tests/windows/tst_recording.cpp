@@ -6,8 +6,10 @@
 #include "Unit17.h"
 #include "Unit18.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <memory>
@@ -22,6 +24,8 @@ private slots:
     void newCharacterEndToEnd();
     void recordLineFields_data();
     void recordLineFields();
+    void fullWidthCoinsTyped_data();
+    void fullWidthCoinsTyped();
     void knownCharacter_data();
     void knownCharacter();
     void ticksPersistBetweenRecordings();
@@ -113,6 +117,47 @@ void TestRecording::recordLineFields()
     QVERIFY(driver->ran());
     QCOMPARE(m_dialogs->errors(), QStringList());
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), line + "\r\n");
+}
+
+void TestRecording::fullWidthCoinsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("line"); // empty: refused, naming the coins as shown
+
+    QTest::newRow("full-width digits") << "１０" << QByteArray("1,10,3\r\n");
+    QTest::newRow("full-width minus") << "－５００" << QByteArray("1,-500,3\r\n");
+    QTest::newRow("plain dollar stays hexadecimal") << "$10" << QByteArray("1,16,3\r\n");
+    QTest::newRow("full-width dollar is no hexadecimal") << "＄１０" << QByteArray();
+}
+
+// Coins typed key by key in full-width mode, as an input method sends them, then recorded.
+void TestRecording::fullWidthCoinsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, line);
+
+    start();
+    fillPlay(QStringLiteral("a"), QStringLiteral("1"), QString(), 3);
+    main().Edit3->setFocus();
+    for (const QChar c : typed) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(main().Edit3, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(main().Edit3, &release);
+    }
+    const QString shown = main().Edit3->text();
+    const auto driver = pressRecord();
+
+    QVERIFY(driver->ran());
+    if (line.isEmpty()) {
+        QVERIFY(driver->stillShown());
+        QCOMPARE(m_dialogs->errors(), QStringList{RuleTables::notInteger(shown)});
+        QCOMPARE(shown, QStringLiteral("＄10"));
+        QVERIFY(!m_folder->exists(QStringLiteral("data/a.csv")));
+    } else {
+        QCOMPARE(m_dialogs->errors(), QStringList());
+        QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), line);
+    }
 }
 
 void TestRecording::knownCharacter_data()
