@@ -128,9 +128,10 @@ void TestMainWindow::listReadAsItsRecordsSay_data()
     if (platform::ansiCodePage() != 932)
         return;
     // 莉絵 in code page 932 is E4 BB 8A 47, which is also the UTF-8 of 今G.
+    const QByteArray rie("\xE4\xBB\x8A\x47");
     QTest::newRow("code page 932, also valid UTF-8")
-        << ansiFile(QStringLiteral("莉絵\r\nAlpha\r\n")) << "莉絵" << QStringList{"Alpha", "莉絵"}
-        << ansiFile(QStringLiteral("Alpha\r\nBeta\r\n莉絵\r\n"));
+        << rie + "\r\nAlpha\r\n"
+        << "莉絵" << QStringList{"Alpha", "莉絵"} << "Alpha\r\nBeta\r\n" + rie + "\r\n";
 }
 
 // A list without a mark that is valid text both as UTF-8 and in the code page shows the names
