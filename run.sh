@@ -7,17 +7,28 @@
 # The program keeps its data beside itself: List.ls and data/. The install creates data/ when
 # it is missing and never touches an existing data/ or List.ls.
 set -euo pipefail
-cd "$(dirname "$0")"
+
+# A control character (C0, DEL or C1) in a path.
+has_control() (
+    LC_ALL=C
+    [[ $1 == *[$'\001'-$'\037\177']* || $1 == *$'\302'[$'\200'-$'\237']* ]]
+)
+
+# The folder this script lies in, exactly: a command substitution would drop the line feeds at
+# the end of its name and build the sources of the neighbouring folder named without them.
+here=.
+[[ $0 == */* ]] && here=${0%/*}
+CDPATH='' cd -- "${here:-/}"
+if has_control "$PWD"; then
+    printf 'run.sh: its folder %q holds a control character; move the sources to another folder.\n' "$PWD" >&2
+    exit 1
+fi
 
 home=${ZZC_HOME:-$HOME/ZorpZorpCounter}
 # The program's desktop entry names the folder, and that format has no escape for a control
 # character (a line break would start an Exec line of its own): refuse such a folder before
 # anything is built or written. The entry is UTF-8, so the path must be too.
-if (
-    LC_ALL=C
-    [[ $home == *[$'\001'-$'\037\177']* || $home == *$'\302'[$'\200'-$'\237']* ]] ||
-        ! iconv -f UTF-8 -t UTF-8 <<<"$home" >/dev/null 2>&1
-); then
+if has_control "$home" || ! iconv -f UTF-8 -t UTF-8 <<<"$home" >/dev/null 2>&1; then
     printf 'run.sh: the program folder %q (ZZC_HOME) holds a control character or is not UTF-8; choose another folder.\n' "$home" >&2
     exit 1
 fi

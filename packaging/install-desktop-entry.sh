@@ -8,7 +8,14 @@
 set -euo pipefail
 
 name=ZorpZorpCounter
-folder=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The folder this script lies in, exactly. A command substitution drops the line feeds at the
+# end of its output, which would turn a folder whose name ends in one into its neighbour of
+# the same name without them: the "." behind the path keeps them, and is then taken off.
+script=${BASH_SOURCE[0]}
+here=.
+[[ $script == */* ]] && here=${script%/*}
+folder=$(CDPATH='' cd -- "${here:-/}" && pwd && echo .)
+folder=${folder%$'\n.'}
 
 # A desktop entry is UTF-8 text, one key per line, and its format has no escape for a control
 # character: a line break in the folder's path would start a line of its own (a second Exec=,

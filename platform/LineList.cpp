@@ -1,5 +1,7 @@
 #include "LineList.h"
 
+#include "AnsiCodePage.h"
+#include "FileSystem.h"
 #include "LargeBuffer.h"
 #include "TextFile.h"
 
@@ -157,19 +159,58 @@ void LineList::buildIndex() const
     m_indexed = true;
 }
 
-void EntryList::loadFromFile(const QString &path)
+void EntryList::loadFromFile(const QString &path, const AnsiMeant &ansiMeant)
 {
-    DecodedText decoded = readTextFile(path);
-    entries = splitLines(decoded.text);
-    encoding = decoded.encoding;
+    take(readTextFile(path), ansiMeant);
 }
 
-void EntryList::saveToFile(const QString &path)
+void EntryList::loadFromBytes(const QByteArray &bytes, const AnsiMeant &ansiMeant)
+{
+    take(decodeText(bytes), ansiMeant);
+}
+
+void EntryList::take(const DecodedText &decoded, const AnsiMeant &ansiMeant)
+{
+    QStringList lines = splitLines(decoded.text);
+    TextEncoding read = decoded.encoding;
+    if (read == TextEncoding::Utf8WithoutMark && ansiMeant) {
+        // Valid UTF-8 gives back its very bytes.
+        if (std::optional<QString> ansi = validAnsiText(decoded.text.toUtf8())) {
+            QStringList ansiLines = splitLines(*ansi);
+            if (ansiMeant(lines, ansiLines)) {
+                lines = std::move(ansiLines);
+                read = TextEncoding::Ansi;
+            }
+        }
+    }
+    entries = std::move(lines);
+    encoding = read;
+}
+
+void EntryList::saveToFile(const QString &path, const AnsiMeant &ansiMeant)
 {
     QString text;
     for (const QString &entry : std::as_const(entries)) {
         text += entry;
         text += kCrLf;
+    }
+    if (ansiMeant && encoding == TextEncoding::Ansi) {
+        // Bytes that also read as UTF-8 are UTF-8 to decodeText; they stay in the code page
+        // when the one who chooses would read them so again.
+        std::optional<QByteArray> bytes = encodeAnsi(text);
+        if (bytes && readsAsUtf8(*bytes) &&
+            ansiMeant(splitLines(QString::fromUtf8(*bytes)), splitLines(text))) {
+            writeFileSafely(path, *bytes);
+            return;
+        }
+    } else if (ansiMeant && encoding == TextEncoding::Utf8WithoutMark) {
+        // And UTF-8 that would be taken for the code page gets its mark.
+        const QByteArray bytes = text.toUtf8();
+        if (readsAsUtf8(bytes)) {
+            if (std::optional<QString> ansi = validAnsiText(bytes);
+                ansi && ansiMeant(splitLines(text), splitLines(*ansi)))
+                encoding = TextEncoding::Utf8;
+        }
     }
     encoding = writeTextFile(path, text, encoding);
 }

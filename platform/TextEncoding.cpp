@@ -89,6 +89,16 @@ bool readsAsUtf8(QByteArrayView bytes)
     return check.readsAsUtf8();
 }
 
+std::optional<QString> validAnsiText(QByteArrayView bytes)
+{
+    // The decoder makes U+FFFD of every byte that stands for no character, and no code page
+    // has a character of its own for U+FFFD.
+    QString text = decodeAnsi(bytes);
+    if (text.contains(QChar::ReplacementCharacter))
+        return std::nullopt;
+    return text;
+}
+
 bool hasByteOrderMark(QByteArrayView bytes)
 {
     return bytes.startsWith(QByteArrayView(kUtf8Mark, 3)) ||

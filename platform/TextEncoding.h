@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
+
 namespace platform {
 
 // The encodings a text file of this program can be in. Ansi is the system's legacy code page:
@@ -57,6 +59,10 @@ private:
 
 // Whether the whole bytes, read without a mark, are UTF-8 (see Utf8Check).
 bool readsAsUtf8(QByteArrayView bytes);
+
+// The bytes read in the ANSI code page when every one of them is part of a character there;
+// nothing when some byte stands for no character (it would read as U+FFFD).
+std::optional<QString> validAnsiText(QByteArrayView bytes);
 
 // Whether the bytes begin with one of the byte-order marks decodeText recognises.
 bool hasByteOrderMark(QByteArrayView bytes);

@@ -97,6 +97,25 @@ DecodedText readTextFile(const QString &path, qint64 limit)
     return {std::move(text), TextEncoding::Utf8WithoutMark};
 }
 
+QByteArray readFileBytes(const QString &path, qint64 limit)
+{
+    QFile file;
+    openForReading(file, path, limit);
+    QByteArray bytes;
+    qint64 got = 0;
+    do {
+        // Never more than limit bytes, whatever the size on disk says (see readTextFile).
+        const qint64 size = bytes.size();
+        const qint64 piece = std::min(kChunk, limit + 1 - size);
+        bytes.resize(size + piece);
+        got = readFully(file, path, bytes.data() + size, piece);
+        bytes.truncate(size + got);
+        if (bytes.size() > limit)
+            refuseTooLarge(path, bytes.size(), limit, true);
+    } while (got > 0);
+    return bytes;
+}
+
 TextEncoding writeTextFile(const QString &path, const QString &text, TextEncoding encoding)
 {
     EncodedText encoded = encodeText(text, encoding);

@@ -13,6 +13,10 @@ namespace platform {
 // Throws FileFailure naming the file and the reason.
 DecodedText readTextFile(const QString &path, qint64 limit = kLargestReadFile);
 
+// Reads a whole file's bytes as they are, refusing what readTextFile refuses. Throws
+// FileFailure naming the file and the reason.
+QByteArray readFileBytes(const QString &path, qint64 limit = kLargestReadFile);
+
 // Writes a whole text file safely (see writeFileSafely) in the encoding, falling back to UTF-8
 // where the ANSI code page cannot hold the text. Returns the encoding written. Throws
 // FileFailure; the old file then stays as it was.

@@ -1,5 +1,6 @@
 #include "FilesOnDisk.h"
 
+#include "CharacterListFile.h"
 #include "Failure.h"
 #include "StorageLayout.h"
 #include "TextEncoding.h"
@@ -35,10 +36,9 @@ QString recordFileName(const platform::ProgramPaths &paths, const QString &name)
 
 platform::EntryList readCharacterList(const QString &listFile)
 {
-    platform::EntryList list;
     if (somethingAt(listFile))
-        list.loadFromFile(listFile);
-    return list;
+        return loadCharacterList(listFile);
+    return {};
 }
 
 CharacterOnDisk::CharacterOnDisk(const platform::ProgramPaths &paths, QString name)

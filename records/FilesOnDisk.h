@@ -16,7 +16,8 @@
 // can carry an older time stamp.
 namespace records {
 
-// List.ls as it is now; a missing file is an empty list. Throws platform::FileFailure naming
+// List.ls as it is now, read the way its records say (CharacterListFile.h); a missing file is
+// an empty list. Throws platform::FileFailure naming
 // the file when it exists but cannot be read (also when it is a folder): the caller then
 // writes nothing.
 platform::EntryList readCharacterList(const QString &listFile);

@@ -113,24 +113,49 @@ void refreshSkillSummary(const platform::LineList &records, SkillBuckets &bucket
         return true;
     });
 
+    // The texts are set in order, score then coins, level by level. A run that stops empties
+    // the texts it did not reach: they hold the figures of whatever ran before, often another
+    // character's, which would then stand under this one's name.
+    int textsSet = 0;
+    const auto emptyTheRest = [&] {
+        for (int text = textsSet; text < 2 * kSkillLevels; ++text) {
+            if (text % 2 == 0)
+                labels.setScoreText(text / 2 + 1, QString());
+            else
+                labels.setCoinText(text / 2 + 1, QString());
+        }
+    };
+
     // The buckets hold the lines routed before any failure; later lines have no level.
     for (int level = 1; level <= kSkillLevels; ++level)
         buckets[level - 1].assign(records, levelsOfLines, level, sizes[level - 1]);
-    if (routingFailure)
+    if (routingFailure) {
+        emptyTheRest();
         std::rethrow_exception(routingFailure);
+    }
 
-    for (int level = 1; level <= kSkillLevels; ++level) {
-        const SkillBucket &bucket = buckets[level - 1];
-        const int gyosu = static_cast<int>(bucket.count());
-        if (gyosu == 0) {
-            labels.setScoreText(level, QString());
-            labels.setCoinText(level, QString());
-            continue;
+    try {
+        for (int level = 1; level <= kSkillLevels; ++level) {
+            const SkillBucket &bucket = buckets[level - 1];
+            const int gyosu = static_cast<int>(bucket.count());
+            if (gyosu == 0) {
+                labels.setScoreText(level, QString());
+                labels.setCoinText(level, QString());
+                textsSet += 2;
+                continue;
+            }
+            const double kei01 =
+                sumsValid ? scoreSums[level - 1] : sumOfField(bucket, 1, decimalPoint);
+            labels.setScoreText(level, averageText(kei01, gyosu, QStringLiteral("点")));
+            ++textsSet;
+            const double kei02 =
+                sumsValid ? coinSums[level - 1] : sumOfField(bucket, 2, decimalPoint);
+            labels.setCoinText(level, averageText(kei02, gyosu, QStringLiteral("コイン")));
+            ++textsSet;
         }
-        const double kei01 = sumsValid ? scoreSums[level - 1] : sumOfField(bucket, 1, decimalPoint);
-        labels.setScoreText(level, averageText(kei01, gyosu, QStringLiteral("点")));
-        const double kei02 = sumsValid ? coinSums[level - 1] : sumOfField(bucket, 2, decimalPoint);
-        labels.setCoinText(level, averageText(kei02, gyosu, QStringLiteral("コイン")));
+    } catch (const platform::ConversionFailure &) {
+        emptyTheRest();
+        throw;
     }
 }
 

@@ -41,7 +41,7 @@ using SkillBuckets = std::array<SkillBucket, kSkillLevels>;
 
 // Where the summary writes its twelve texts, so it can run over labels as well as over plain
 // strings. Each text is set the moment it is known: when a later line fails, what was set
-// before stays set.
+// before stays set, and every text not reached is set to the empty text.
 class SummaryLabels
 {
 public:
@@ -58,7 +58,7 @@ QString roundedAverageText(double sum, qsizetype count);
 // Rebuilds the buckets from the record lines and sets the twelve texts: per level the rounded
 // average score and average net coins with the number of plays, or the empty text. Throws
 // platform::ConversionFailure on a field that does not convert; buckets and texts then stand
-// as far as the run got.
+// as far as the run got, and the texts it did not reach are empty.
 void refreshSkillSummary(const platform::LineList &records, SkillBuckets &buckets,
                          SummaryLabels &labels);
 

@@ -1,5 +1,7 @@
 #include "CharacterListBox.h"
 
+#include "CharacterListFile.h"
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -84,8 +86,7 @@ void CharacterListBox::removeSelectedEntry()
 
 void CharacterListBox::loadFromFile(const QString &path)
 {
-    platform::EntryList list;
-    list.loadFromFile(path);
+    platform::EntryList list = records::loadCharacterList(path);
     m_encoding = list.encoding;
     if (m_sorted)
         m_order.sort(list.entries);
@@ -109,15 +110,16 @@ void CharacterListBox::showList(const platform::EntryList &list)
         setCurrentItem(found.first(), QItemSelectionModel::ClearAndSelect);
 }
 
-void CharacterListBox::saveToFile(const QString &path)
+platform::EntryList CharacterListBox::saveToFile(const QString &path)
 {
     platform::EntryList list;
     list.entries = entries();
     list.encoding = m_encoding;
-    list.saveToFile(path);
+    records::saveCharacterList(path, list);
     // A list that had to fall back to UTF-8 stays UTF-8, as the record lines do, also once the
     // name that needed it is gone.
     m_encoding = list.encoding;
+    return list;
 }
 
 void CharacterListBox::replaceEntries(const QStringList &names)

@@ -35,15 +35,16 @@ public:
     // Removes the selected entry, if any; afterwards no entry is selected.
     void removeSelectedEntry();
 
-    // Replaces the entries by the file's lines. Throws platform::FileFailure and keeps the
-    // entries when the file cannot be read.
+    // Replaces the entries by the list file's lines, read the way its records say (see
+    // records/CharacterListFile.h). Throws platform::FileFailure and keeps the entries when
+    // the file cannot be read.
     void loadFromFile(const QString &path);
     // Replaces the entries by those of a list read from its file, in sorted order once the
     // sorted flag is on; a selected name stays selected. Remembers the list's encoding.
     void showList(const platform::EntryList &list);
-    // Writes every entry followed by CR LF, and remembers the encoding written. Throws
-    // platform::FileFailure; the old file stays.
-    void saveToFile(const QString &path);
+    // Writes every entry followed by CR LF, and remembers the encoding written; returns what
+    // it wrote. Throws platform::FileFailure; the old file stays.
+    platform::EntryList saveToFile(const QString &path);
 
     void setPopupMenu(QMenu *menu) { m_popupMenu = menu; }
 

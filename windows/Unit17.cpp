@@ -2,6 +2,7 @@
 #include "ui_Unit17.h"
 
 #include "AllCharactersWindow.h"
+#include "CharacterListFile.h"
 #include "Dialogs.h"
 #include "FileSystem.h"
 #include "FilesOnDisk.h"
@@ -45,7 +46,9 @@ private:
 };
 
 // An input method in Japanese mode types full-width digits and signs; the score and coin boxes
-// hold numbers, so those become their plain forms as they are typed or pasted.
+// hold numbers, so those become their plain forms as they are typed or pasted. "＄" stays as
+// typed: as "$" it would make the coins hexadecimal ("＄１０" recorded as 16), which no one
+// typing full-width digits means.
 QString halfWidthNumber(const QString &text)
 {
     QString plain = text;
@@ -59,8 +62,6 @@ QString halfWidthNumber(const QString &text)
             c = u'-';
         else if (u == u'．')
             c = u'.';
-        else if (u == u'＄')
-            c = u'$';
     }
     return plain;
 }
@@ -237,19 +238,25 @@ void TForm17::Button1Click()
             // A new character is listed, and the list written, before the item form opens:
             // the list as it is on disk now, so that names another program added stay and a
             // list that failed to load is never written over, with the name added once, since
-            // an unfinished first play leaves it listed already.
+            // a name may be listed already (typed into List.ls, or its record file deleted).
+            const QString name = m_ui->Edit1->text();
             const QString listFile = records::characterListPath(paths);
-            const platform::EntryList onDisk = records::readCharacterList(listFile);
-            m_ui->ListBox1->showList(onDisk);
-            const bool listed = records::holdsName(paths, onDisk.entries, m_ui->Edit1->text());
+            const records::CharacterListSnapshot before = records::snapshotCharacterList(listFile);
+            m_ui->ListBox1->showList(before.list);
+            const bool listed = records::holdsName(paths, before.list.entries, name);
             if (!listed)
-                m_ui->ListBox1->addEntry(m_ui->Edit1->text());
+                m_ui->ListBox1->addEntry(name);
             m_ui->ListBox1->turnSortingOn();
+            platform::EntryList written;
             if (!listed)
-                m_ui->ListBox1->saveToFile(listFile);
+                written = m_ui->ListBox1->saveToFile(listFile);
             Memo1.clear();
             clearSkillBuckets();
             m_itemForm->exec();
+            // A first play not kept (the item form closed without recording, or its save
+            // failed) takes the name off the list again: no name stays listed without records.
+            if (!listed && !platform::FileExists(recordFile))
+                m_ui->ListBox1->showList(records::unlistName(listFile, before, written, name));
             return;
         }
         if (!platform::Confirm(QStringLiteral("上書きしますか？")))

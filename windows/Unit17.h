@@ -51,7 +51,7 @@ public:
 
     // Rebuilds the skill buckets and the twelve summary labels from the record lines.
     // Throws platform::ConversionFailure on a field that does not convert; buckets and labels
-    // then stand as far as it got.
+    // then stand as far as it got, and the labels it did not reach are empty.
     void refreshSkillSummary();
 
     // The record lines of the current character, never shown.

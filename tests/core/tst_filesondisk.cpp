@@ -1,11 +1,16 @@
+#include "AnsiCodePage.h"
+#include "CharacterListFile.h"
 #include "Failure.h"
 #include "FilesOnDisk.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(platform::TextEncoding)
 
 // Telling whether another program changed a record file since it was loaded, reading the
 // character list as it stands before a flow writes over them, and telling which entries are the
@@ -21,6 +26,10 @@ private slots:
     void characterListAsItStands();
     void namesCompareAsFileNames_data();
     void namesCompareAsFileNames();
+    void listReadAsItsRecordsSay_data();
+    void listReadAsItsRecordsSay();
+    void listWrittenReadsBackAlike_data();
+    void listWrittenReadsBackAlike();
 };
 
 namespace {
@@ -31,6 +40,40 @@ void writeAll(const QString &path, const QByteArray &bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+QByteArray cp932(const QString &text)
+{
+#ifdef Q_OS_WIN
+    // Qt for Windows is built without ICU; these rows only run where the system's code page is
+    // 932, which then converts.
+    return platform::encodeAnsi(text).value_or(QByteArray());
+#else
+    return QStringEncoder("windows-932")(text);
+#endif
+}
+
+// A program folder: List.ls, and a data folder with a record file for each of the names.
+struct ListFolder
+{
+    explicit ListFolder(const QStringList &recordFiles)
+    {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("data")));
+        for (const QString &name : recordFiles)
+            writeAll(dir.filePath(QStringLiteral("data/") + name + QStringLiteral(".csv")),
+                     "1,1,1\r\n");
+    }
+    QString listFile() const { return dir.filePath(QStringLiteral("List.ls")); }
+
+    QTemporaryDir dir;
+};
 
 } // namespace
 
@@ -155,6 +198,127 @@ void TestFilesOnDisk::namesCompareAsFileNames()
     QCOMPARE(records::holdsName(paths, entries, name), held);
     const QString expected = recordFile.isEmpty() ? QString() : paths.Dir + u'/' + recordFile;
     QCOMPARE(records::CharacterOnDisk(paths, name).recordFile(), expected);
+}
+
+using platform::TextEncoding;
+
+void TestFilesOnDisk::listReadAsItsRecordsSay_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("recordFiles");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<TextEncoding>("encoding");
+
+    const TextEncoding ansi = TextEncoding::Ansi;
+    const TextEncoding utf8 = TextEncoding::Utf8WithoutMark;
+    // ゲ in UTF-8 is E3 82 B2, which is valid in code pages 932 (繧ｲ) and 1252 (ã‚²) too.
+    const QByteArray ge = QStringLiteral("ゲ\r\n").toUtf8();
+    QTest::newRow("UTF-8 whose names have record files")
+        << ge << QStringList{"ゲ"} << QStringList{"ゲ"} << utf8;
+    QTest::newRow("UTF-8, no record files: UTF-8 as before")
+        << ge << QStringList() << QStringList{"ゲ"} << utf8;
+    if (platform::ansiCodePage() == 1252) {
+        QTest::newRow("code page 1252 whose names have record files")
+            << ge << QStringList{"ã‚²"} << QStringList{"ã‚²"} << ansi;
+    }
+    if (platform::ansiCodePage() != 932)
+        return;
+
+    // 莉絵 in code page 932 is E4 BB 8A 47, the UTF-8 of 今G.
+    const QByteArray rie = cp932(QStringLiteral("莉絵\r\n"));
+    QTest::newRow("code page 932 whose names have record files")
+        << rie << QStringList{"莉絵"} << QStringList{"莉絵"} << ansi;
+    QTest::newRow("the UTF-8 reading has the record files")
+        << rie << QStringList{"今G"} << QStringList{"今G"} << utf8;
+    QTest::newRow("no record files: UTF-8 as before")
+        << rie << QStringList() << QStringList{"今G"} << utf8;
+    QTest::newRow("record files for both readings: UTF-8 as before")
+        << rie << QStringList{"莉絵", "今G"} << QStringList{"今G"} << utf8;
+    // ASCII names read alike both ways, so their record files tell nothing.
+    QTest::newRow("ASCII names beside")
+        << cp932(QStringLiteral("Alpha\r\n莉絵\r\nBeta\r\n")) << QStringList{"Alpha", "Beta"}
+        << QStringList{"Alpha", "今G", "Beta"} << utf8;
+    QTest::newRow("ASCII names beside, code page 932 records")
+        << cp932(QStringLiteral("Alpha\r\n莉絵\r\n")) << QStringList{"Alpha", "莉絵"}
+        << QStringList{"Alpha", "莉絵"} << ansi;
+    // A name listed whose first play was never kept has no records: the others decide.
+    QTest::newRow("more names with record files win")
+        << cp932(QStringLiteral("莉絵\r\n繧ｲ\r\n")) << QStringList{"莉絵"}
+        << QStringList{"莉絵", "繧ｲ"} << ansi;
+    QTest::newRow("code page 932 reading of UTF-8 with record files")
+        << ge << QStringList{"繧ｲ"} << QStringList{"繧ｲ"} << ansi;
+    // 莉浬 is E4 BB 8A 5C: 今\ in UTF-8, which can be no record file.
+    QTest::newRow("one reading no file name")
+        << cp932(QStringLiteral("莉浬\r\n")) << QStringList{"莉浬"} << QStringList{"莉浬"} << ansi;
+}
+
+// A List.ls without a mark whose bytes are valid both as UTF-8 and in the ANSI code page is
+// read the way the data folder beside it says, and written back byte for byte.
+void TestFilesOnDisk::listReadAsItsRecordsSay()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, recordFiles);
+    QFETCH(QStringList, entries);
+    QFETCH(TextEncoding, encoding);
+
+    ListFolder folder(recordFiles);
+    writeAll(folder.listFile(), bytes);
+    platform::EntryList list = records::readCharacterList(folder.listFile());
+    QCOMPARE(list.entries, entries);
+    QCOMPARE(list.encoding, encoding);
+
+    const records::CharacterListSnapshot snapshot =
+        records::snapshotCharacterList(folder.listFile());
+    QCOMPARE(snapshot.list.entries, entries);
+    QCOMPARE(snapshot.list.encoding, encoding);
+    QCOMPARE(snapshot.bytes.value_or("<none>"), bytes);
+
+    records::saveCharacterList(folder.listFile(), list);
+    QCOMPARE(list.encoding, encoding);
+    QCOMPARE(readAll(folder.listFile()), bytes);
+}
+
+void TestFilesOnDisk::listWrittenReadsBackAlike_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QStringList>("recordFiles");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray mark("\xEF\xBB\xBF");
+    QTest::newRow("UTF-8 whose names have record files")
+        << QStringList{"ゲ"} << TextEncoding::Utf8WithoutMark << QStringList{"ゲ"}
+        << QStringLiteral("ゲ\r\n").toUtf8();
+    if (platform::ansiCodePage() != 932)
+        return;
+    QTest::newRow("code page 932 whose names have record files")
+        << QStringList{"莉絵", "Beta"} << TextEncoding::Ansi << QStringList{"莉絵"}
+        << cp932(QStringLiteral("莉絵\r\nBeta\r\n"));
+    // Its record file gone, the bytes would read as 今G: UTF-8 with its mark.
+    QTest::newRow("code page 932 whose names have no record files")
+        << QStringList{"莉絵"} << TextEncoding::Ansi << QStringList()
+        << mark + QStringLiteral("莉絵\r\n").toUtf8();
+    // Its bytes would read as 繧ｲ, whose record file is there.
+    QTest::newRow("UTF-8 whose code page 932 reading has record files")
+        << QStringList{"ゲ"} << TextEncoding::Utf8WithoutMark << QStringList{"繧ｲ"}
+        << mark + QStringLiteral("ゲ\r\n").toUtf8();
+}
+
+// Whatever is written reads back as the same names, the data folder taken into account.
+void TestFilesOnDisk::listWrittenReadsBackAlike()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QStringList, recordFiles);
+    QFETCH(QByteArray, bytes);
+
+    ListFolder folder(recordFiles);
+    platform::EntryList list;
+    list.entries = entries;
+    list.encoding = encoding;
+    records::saveCharacterList(folder.listFile(), list);
+    QCOMPARE(readAll(folder.listFile()), bytes);
+    QCOMPARE(records::readCharacterList(folder.listFile()).entries, entries);
 }
 
 QTEST_GUILESS_MAIN(TestFilesOnDisk)

@@ -39,7 +39,7 @@ platform::LineList linesOf(const QString &text)
 } // namespace
 
 // The per-level summary: routing into buckets, averages rounded half to even, label texts,
-// and which labels a failing line leaves as they were.
+// and which labels a failing line has set, the others becoming empty.
 class TestSummary : public QObject
 {
     Q_OBJECT
@@ -192,8 +192,9 @@ void TestSummary::failureWhileRouting()
     SkillBuckets buckets;
     QVERIFY_THROWS_EXCEPTION(platform::ConversionFailure,
                              records::refreshSkillSummary(linesOf(records), buckets, labels));
-    // No label changes, and the buckets hold the lines before the failing one.
-    QCOMPARE(labels.score, (std::array<QString, 6>{"old", "old", "old", "old", "old", "old"}));
+    // No label keeps what an earlier run set, and the buckets hold the lines before the
+    // failing one.
+    QCOMPARE(labels.score, (std::array<QString, 6>{}));
     QCOMPARE(labels.coin, labels.score);
     QCOMPARE(buckets[0].count(), routedToLevel1);
 }
@@ -204,21 +205,20 @@ void TestSummary::failureWhileSummarising_data()
     QTest::addColumn<QStringList>("scoreLabels");
     QTest::addColumn<QStringList>("coinLabels");
 
-    // Level 2 fails on its score: level 1 is new, level 2 and later keep their texts.
-    QTest::newRow("score of level 2")
-        << "10,1,1\r\nabc,2,2\r\n30,3,3\r\n"
-        << QStringList{"10点 / 1回", "old", "old", "old", "old", "old"}
-        << QStringList{"1コイン / 1回", "old", "old", "old", "old", "old"};
+    // Level 2 fails on its score: level 1 is new, level 2 and later are empty.
+    QTest::newRow("score of level 2") << "10,1,1\r\nabc,2,2\r\n30,3,3\r\n"
+                                      << QStringList{"10点 / 1回", "", "", "", "", ""}
+                                      << QStringList{"1コイン / 1回", "", "", "", "", ""};
     // Failing on coins, the score label of the same level is already new.
-    QTest::newRow("coins of level 2")
-        << "10,1,1\r\n20,,2\r\n30,3,3\r\n"
-        << QStringList{"10点 / 1回", "20点 / 1回", "old", "old", "old", "old"}
-        << QStringList{"1コイン / 1回", "old", "old", "old", "old", "old"};
-    // Empty levels before the failing one are emptied.
+    QTest::newRow("coins of level 2") << "10,1,1\r\n20,,2\r\n30,3,3\r\n"
+                                      << QStringList{"10点 / 1回", "20点 / 1回", "", "", "", ""}
+                                      << QStringList{"1コイン / 1回", "", "", "", "", ""};
     QTest::newRow("score of level 3 after empty levels")
         << "10,1,3\r\n1e,2,3\r\n"
-        << QStringList{"", "", "old", "old", "old", "old"}
-        << QStringList{"", "", "old", "old", "old", "old"};
+        << QStringList{"", "", "", "", "", ""} << QStringList{"", "", "", "", "", ""};
+    QTest::newRow("coins of level 6")
+        << "1,1,6\r\n2,x,6\r\n"
+        << QStringList{"", "", "", "", "", "2点 / 2回"} << QStringList{"", "", "", "", "", ""};
 }
 
 void TestSummary::failureWhileSummarising()

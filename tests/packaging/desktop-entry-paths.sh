@@ -91,5 +91,35 @@ for control in $'\n' $'\t' $'\r' $'\e' $'\x7f' $'\xc2\x85' $'\xc2\x9b'; do
     rm -rf "$folder"
 done
 
+# A folder whose name ends in line feeds, beside one of the same name without them: a command
+# substitution drops them, which would make the entry start the neighbour's program, and
+# run.sh build the neighbour's sources.
+for ending in $'\n' $'\n\n'; do
+    shown=$(printf '%q' "$ending")
+    make_folder "$work/Zorp"
+    make_folder "$work/Zorp$ending"
+    check "install-desktop-entry.sh refuses a folder ending in $shown" \
+        eval '! "$work/Zorp$ending/install-desktop-entry.sh" >/dev/null 2>"$work/message"'
+    check "it says why: ending in $shown" grep -q 'control character' "$work/message"
+    check "no entry for the neighbour: ending in $shown" test ! -e "$applications/$name.desktop"
+
+    # Sources whose scripts only note that they ran.
+    for sources in "$work/src" "$work/src$ending"; do
+        mkdir -p "$sources/scripts"
+        cp "$source_dir/run.sh" "$sources/"
+        printf 'touch %q; exit 1\n' "$sources/ran" >"$sources/scripts/ensure-packages.sh"
+    done
+    check "run.sh refuses to lie in a folder ending in $shown" \
+        eval '! ZZC_HOME="$work/installed" "$work/src$ending/run.sh" >/dev/null 2>"$work/message"'
+    check "run.sh says why: ending in $shown" grep -q 'control character' "$work/message"
+    check "run.sh builds neither sources: ending in $shown" \
+        test ! -e "$work/src/ran" -a ! -e "$work/src$ending/ran"
+    check "run.sh refuses ZZC_HOME ending in $shown" \
+        eval '! ZZC_HOME="$work/home/Zorp$ending" timeout 60 "$source_dir/run.sh" >/dev/null 2>"$work/message"'
+    check "run.sh says why: ZZC_HOME ending in $shown" grep -q 'control character' "$work/message"
+    check "run.sh creates nothing: ZZC_HOME ending in $shown" test ! -e "$work/home/Zorp$ending"
+    rm -rf "$work/Zorp" "$work/Zorp$ending" "$work/src" "$work/src$ending" "$work/installed"
+done
+
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

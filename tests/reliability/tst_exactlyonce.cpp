@@ -430,11 +430,14 @@ void TestExactlyOnce::unfinishedFirstPlays()
 
     m_folder->write(QStringLiteral("List.ls"), listBefore);
     start();
-    const QStringList shown =
-        QString::fromLatin1(listAfter).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const auto entriesOf = [](const QByteArray &list) {
+        return QString::fromLatin1(list).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    };
+    const QStringList shown = entriesOf(listAfter);
+    // An unfinished first play leaves no name behind: the list is as it was.
     const auto listedOnce = [&](const char *attempt) {
-        QVERIFY2(m_folder->read(QStringLiteral("List.ls")) == listAfter, attempt);
-        QVERIFY2(main().ListBox1->entries() == shown, attempt);
+        QVERIFY2(m_folder->read(QStringLiteral("List.ls")) == listBefore, attempt);
+        QVERIFY2(main().ListBox1->entries() == entriesOf(listBefore), attempt);
         QVERIFY2(!m_folder->exists(QStringLiteral("data/Zed.csv")), attempt);
     };
 

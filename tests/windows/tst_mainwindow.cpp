@@ -3,6 +3,7 @@
 #include "RuleTables.h"
 #include "WindowTest.h"
 
+#include "AnsiCodePage.h"
 #include "Unit17.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTest>
+
+#include <utility>
 
 using platform::DialogKind;
 
@@ -25,6 +28,8 @@ private slots:
     void startSortsListFile_data();
     void startSortsListFile();
     void startWithUnreadableListFile();
+    void listReadAsItsRecordsSay_data();
+    void listReadAsItsRecordsSay();
     void addedEntryGoesToItsPlace();
     void selectingShowsSummary();
     void selectingTwiceAndByKeyboard();
@@ -112,6 +117,50 @@ void TestMainWindow::startWithUnreadableListFile()
     QVERIFY(mainWindow()->isVisible());
     QCOMPARE(main().ListBox1->count(), 0);
     QVERIFY(!main().ListBox1->isSorted());
+}
+
+void TestMainWindow::listReadAsItsRecordsSay_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("character"); // the one with a record file
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QByteArray>("afterPlay"); // List.ls after a first play of Beta
+
+    QTest::newRow("UTF-8 without mark")
+        << QStringLiteral("ゲ\r\nAlpha\r\n").toUtf8() << "ゲ" << QStringList{"Alpha", "ゲ"}
+        << QStringLiteral("Alpha\r\nBeta\r\nゲ\r\n").toUtf8();
+    if (platform::ansiCodePage() != 932)
+        return;
+    // 莉絵 in code page 932 is E4 BB 8A 47, which is also the UTF-8 of 今G.
+    const QByteArray rie("\xE4\xBB\x8A\x47");
+    QTest::newRow("code page 932, also valid UTF-8")
+        << rie + "\r\nAlpha\r\n"
+        << "莉絵" << QStringList{"Alpha", "莉絵"} << "Alpha\r\nBeta\r\n" + rie + "\r\n";
+}
+
+// A list without a mark that is valid text both as UTF-8 and in the code page shows the names
+// whose records are there, and is written back in that encoding.
+void TestMainWindow::listReadAsItsRecordsSay()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, character);
+    QFETCH(QStringList, entries);
+    QFETCH(QByteArray, afterPlay);
+
+    m_folder->write(QStringLiteral("List.ls"), file);
+    m_folder->write(QStringLiteral("data/") + character + QStringLiteral(".csv"), "1000,500,2\r\n");
+    m_folder->write(QStringLiteral("data/Alpha.csv"), "");
+    start();
+    QCOMPARE(main().ListBox1->entries(), entries);
+    select(character);
+    QCOMPARE(m_dialogs->boxes.size(), 0);
+    QCOMPARE(main().skil02->text(), QStringLiteral("1000点 / 1回"));
+
+    fillPlay(QStringLiteral("Beta"), QStringLiteral("1"), QStringLiteral("1"), 1);
+    QVERIFY(pressRecord()->ran());
+    QCOMPARE(m_folder->read(QStringLiteral("data/Beta.csv")), QByteArray("1,1,1\r\n"));
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), afterPlay);
+    QCOMPARE(main().ListBox1->entries().size(), entries.size() + 1);
 }
 
 void TestMainWindow::addedEntryGoesToItsPlace()
@@ -223,34 +272,58 @@ void TestMainWindow::selectionFailsOnBadLine_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("named");
     QTest::addColumn<QStringList>("scoreLabels");
+    QTest::addColumn<QStringList>("coinLabels");
 
-    const QString old = QStringLiteral("old");
-    QTest::newRow("empty line stops routing: no label changes")
-        << QByteArray("10,1,1\r\n\r\n20,2,2\r\n") << "\"\"" << QStringList{old, old, old};
+    const QStringList none{"", "", "", "", "", ""};
+    QTest::newRow("empty line stops routing: every label empty")
+        << QByteArray("10,1,1\r\n\r\n20,2,2\r\n") << "\"\"" << none << none;
     QTest::newRow("bad level stops routing")
-        << QByteArray("10,1,1\r\n10,1,x\r\n") << "\"x\"" << QStringList{old, old, old};
+        << QByteArray("10,1,1\r\n10,1,x\r\n") << "\"x\"" << none << none;
     QTest::newRow("bad score at level 2: level 1 done")
         << QByteArray("10,1,1\r\nabc,1,2\r\n30,3,3\r\n") << "\"abc\""
-        << QStringList{QStringLiteral("10点 / 1回"), old, old};
+        << QStringList{"10点 / 1回", "", "", "", "", ""}
+        << QStringList{"1コイン / 1回", "", "", "", "", ""};
+    QTest::newRow("bad coins at level 4: its score done")
+        << QByteArray("10,1,1\r\n30,3,3\r\n40,-,4\r\n60,6,6\r\n") << "\"-\""
+        << QStringList{"10点 / 1回", "", "30点 / 1回", "40点 / 1回", "", ""}
+        << QStringList{"1コイン / 1回", "", "3コイン / 1回", "", "", ""};
 }
 
+// A character whose records the summary cannot finish, selected after another character's full
+// summary: no label goes on showing the other character's figures.
 void TestMainWindow::selectionFailsOnBadLine()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, named);
     QFETCH(QStringList, scoreLabels);
+    QFETCH(QStringList, coinLabels);
 
-    m_folder->write(QStringLiteral("List.ls"), "a\r\n");
-    m_folder->write(QStringLiteral("data/a.csv"), file);
+    m_folder->write(QStringLiteral("List.ls"), "a\r\nb\r\n");
+    m_folder->write(QStringLiteral("data/a.csv"),
+                    "100,11,1\r\n200,22,2\r\n300,33,3\r\n400,44,4\r\n500,55,5\r\n600,66,6\r\n");
+    m_folder->write(QStringLiteral("data/b.csv"), file);
     start();
-    for (QLabel *label : {main().skil01, main().skil02, main().skil03})
-        label->setText(QStringLiteral("old"));
+    const auto labels = [this] {
+        QStringList score;
+        QStringList coin;
+        for (QLabel *label : {main().skil01, main().skil02, main().skil03, main().skil04,
+                              main().skil05, main().skil06})
+            score << label->text();
+        for (QLabel *label : {main().coin01, main().coin02, main().coin03, main().coin04,
+                              main().coin05, main().coin06})
+            coin << label->text();
+        return std::pair{score, coin};
+    };
     clickEntry(0);
+    QCOMPARE(labels().first.last(), QStringLiteral("600点 / 1回"));
+    QCOMPARE(labels().second.last(), QStringLiteral("66コイン / 1回"));
+    clickEntry(1);
 
     QCOMPARE(m_dialogs->errors().size(), 1);
     QVERIFY2(m_dialogs->errors().first().contains(named), qPrintable(m_dialogs->errors().first()));
-    QCOMPARE((QStringList{main().skil01->text(), main().skil02->text(), main().skil03->text()}),
-             scoreLabels);
+    QCOMPARE(main().Edit1->text(), QStringLiteral("b"));
+    QCOMPARE(labels().first, scoreLabels);
+    QCOMPARE(labels().second, coinLabels);
 }
 
 void TestMainWindow::rightClickOpensMenuWithoutSelecting()
@@ -409,10 +482,11 @@ void TestMainWindow::fullWidthNumbers_data()
                                                             << "input method"
                                                             << "－５００"
                                                             << "-500";
+    // "＄" would make the coins hexadecimal: it stays, and the coins are refused.
     QTest::newRow("coins typed, plus and dollar") << "Edit3"
                                                   << "type"
-                                                  << "＋＄FF"
-                                                  << "+$FF";
+                                                  << "＋＄１０"
+                                                  << "+＄10";
     QTest::newRow("mathematical minus pasted") << "Edit3"
                                                << "paste"
                                                << "−3"

@@ -6,8 +6,10 @@
 #include "Unit17.h"
 #include "Unit18.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <memory>
@@ -22,10 +24,14 @@ private slots:
     void newCharacterEndToEnd();
     void recordLineFields_data();
     void recordLineFields();
+    void fullWidthCoinsTyped_data();
+    void fullWidthCoinsTyped();
     void knownCharacter_data();
     void knownCharacter();
     void ticksPersistBetweenRecordings();
-    void closedItemFormKeepsListedName();
+    void firstPlayNotKept_data();
+    void firstPlayNotKept();
+    void escapeClosesNoItemForm();
     void enterInItemForm_data();
     void enterInItemForm();
     void emptyOrBadBoxesKeepItemFormShown_data();
@@ -113,6 +119,47 @@ void TestRecording::recordLineFields()
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), line + "\r\n");
 }
 
+void TestRecording::fullWidthCoinsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("line"); // empty: refused, naming the coins as shown
+
+    QTest::newRow("full-width digits") << "１０" << QByteArray("1,10,3\r\n");
+    QTest::newRow("full-width minus") << "－５００" << QByteArray("1,-500,3\r\n");
+    QTest::newRow("plain dollar stays hexadecimal") << "$10" << QByteArray("1,16,3\r\n");
+    QTest::newRow("full-width dollar is no hexadecimal") << "＄１０" << QByteArray();
+}
+
+// Coins typed key by key in full-width mode, as an input method sends them, then recorded.
+void TestRecording::fullWidthCoinsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, line);
+
+    start();
+    fillPlay(QStringLiteral("a"), QStringLiteral("1"), QString(), 3);
+    main().Edit3->setFocus();
+    for (const QChar c : typed) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(main().Edit3, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(main().Edit3, &release);
+    }
+    const QString shown = main().Edit3->text();
+    const auto driver = pressRecord();
+
+    QVERIFY(driver->ran());
+    if (line.isEmpty()) {
+        QVERIFY(driver->stillShown());
+        QCOMPARE(m_dialogs->errors(), QStringList{RuleTables::notInteger(shown)});
+        QCOMPARE(shown, QStringLiteral("＄10"));
+        QVERIFY(!m_folder->exists(QStringLiteral("data/a.csv")));
+    } else {
+        QCOMPARE(m_dialogs->errors(), QStringList());
+        QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), line);
+    }
+}
+
 void TestRecording::knownCharacter_data()
 {
     QTest::addColumn<bool>("yes");
@@ -187,21 +234,106 @@ void TestRecording::ticksPersistBetweenRecordings()
     QCOMPARE(main().skil01->text(), QStringLiteral("2点 / 2回")); // 1.5 rounds to even
 }
 
-void TestRecording::closedItemFormKeepsListedName()
+void TestRecording::firstPlayNotKept_data()
+{
+    QTest::addColumn<QByteArray>("before"); // List.ls before the play, or "<missing>"
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("how"); // "close", "failed save", "other program"
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QByteArray>("nextPlay"); // List.ls after a first play of Zed then
+
+    const QByteArray none("<missing>");
+    const QByteArray mark("\xEF\xBB\xBF");
+    QTest::newRow("no list before") << none << "a"
+                                    << "close" << none << QStringList() << QByteArray("Zed\r\n");
+    // What another editor wrote comes back byte for byte, not as the program writes a list.
+    QTest::newRow("unsorted, lone LF, no final break")
+        << QByteArray("b\nA\r\nc") << "a"
+        << "close" << QByteArray("b\nA\r\nc") << QStringList{"A", "b", "c"}
+        << QByteArray("A\r\nb\r\nc\r\nZed\r\n");
+    QTest::newRow("UTF-8 with mark")
+        << mark + QStringLiteral("ユキ\r\n").toUtf8() << "a"
+        << "close" << mark + QStringLiteral("ユキ\r\n").toUtf8() << QStringList{"ユキ"}
+        << mark + QStringLiteral("Zed\r\nユキ\r\n").toUtf8();
+    QTest::newRow("UTF-8 without mark")
+        << QStringLiteral("ゲーム\r\n").toUtf8() << "a"
+        << "close" << QStringLiteral("ゲーム\r\n").toUtf8() << QStringList{"ゲーム"}
+        << QStringLiteral("Zed\r\nゲーム\r\n").toUtf8();
+    // Written as UTF-8 with its mark while the item form was open; the list is back in its own
+    // encoding, and stays in it.
+    QTest::newRow("a name the code page cannot hold")
+        << ansiFile(QStringLiteral("ユキ\r\n")) << "キャラ😀"
+        << "close" << ansiFile(QStringLiteral("ユキ\r\n")) << QStringList{"ユキ"}
+        << ansiFile(QStringLiteral("Zed\r\nユキ\r\n"));
+    QTest::newRow("save failed, then closed")
+        << QByteArray("b\r\n") << "a"
+        << "failed save" << QByteArray("b\r\n") << QStringList{"b"} << QByteArray("b\r\nZed\r\n");
+    // Another program wrote the list while the item form was open: its change stays.
+    QTest::newRow("list changed by another program")
+        << QByteArray("b\r\n") << "a"
+        << "other program" << QByteArray("b\r\nc\r\n") << QStringList{"b", "c"}
+        << QByteArray("b\r\nc\r\nZed\r\n");
+    // Listed before this play, by another program or a play before: not this play's to take.
+    QTest::newRow("name listed before")
+        << QByteArray("a\r\n") << "a"
+        << "close" << QByteArray("a\r\n") << QStringList{"a"} << QByteArray("a\r\nZed\r\n");
+}
+
+// The name of a first play is listed before the item form opens; a play that is then not
+// recorded takes it off the list again.
+void TestRecording::firstPlayNotKept()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, name);
+    QFETCH(QString, how);
+    QFETCH(QByteArray, after);
+    QFETCH(QStringList, entries);
+    QFETCH(QByteArray, nextPlay);
+
+    if (before != "<missing>")
+        m_folder->write(QStringLiteral("List.ls"), before);
+    if (how == u"failed save")
+        QDir(m_folder->path(QStringLiteral("data"))).removeRecursively();
+    start();
+    fillPlay(name, QStringLiteral("1"), QStringLiteral("1"), 1);
+    QStringList entriesWhileShown;
+    const auto driver = pressRecord([&](QWidget *form) {
+        entriesWhileShown = main().ListBox1->entries();
+        if (how == u"failed save")
+            QTest::mouseClick(items().Button1, Qt::LeftButton);
+        else if (how == u"other program")
+            m_folder->write(QStringLiteral("List.ls"), "b\nc\na\n");
+        form->close();
+    });
+
+    QVERIFY(driver->ran());
+    QVERIFY(entriesWhileShown.contains(name));
+    QCOMPARE(m_dialogs->errors().size(), how == u"failed save" ? 1 : 0);
+    QVERIFY(!m_folder->exists(QStringLiteral("data/") + name + QStringLiteral(".csv")));
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), after);
+    QCOMPARE(main().ListBox1->entries(), entries);
+
+    // The list goes on in the encoding it has on disk.
+    QDir(m_folder->path(QString())).mkdir(QStringLiteral("data"));
+    fillPlay(QStringLiteral("Zed"), QStringLiteral("1"), QStringLiteral("1"), 1);
+    QVERIFY(pressRecord()->ran());
+    QCOMPARE(m_folder->read(QStringLiteral("data/Zed.csv")), QByteArray("1,1,1\r\n"));
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), nextPlay);
+}
+
+void TestRecording::escapeClosesNoItemForm()
 {
     start();
     fillPlay(QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("1"), 1);
-    const auto first = pressRecord([](QWidget *form) { form->close(); });
-    QVERIFY(first->ran());
-    QVERIFY(itemForm()->isHidden());
-    QVERIFY(!m_folder->exists(QStringLiteral("data/a.csv")));
-    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("a\r\n"));
-
-    // Esc closes nothing; the title-bar close did, and pressing again lists the name once.
-    const auto second = pressRecord([](QWidget *form) { QTest::keyClick(form, Qt::Key_Escape); });
-    QVERIFY(second->stillShown());
-    QCOMPARE(main().ListBox1->entries(), QStringList{QStringLiteral("a")});
-    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("a\r\n"));
+    QByteArray listWhileShown;
+    const auto driver = pressRecord([&](QWidget *form) {
+        QTest::keyClick(form, Qt::Key_Escape);
+        listWhileShown = m_folder->read(QStringLiteral("List.ls"));
+    });
+    QVERIFY(driver->stillShown());
+    QCOMPARE(listWhileShown, QByteArray("a\r\n"));
+    QVERIFY(!m_folder->exists(QStringLiteral("List.ls")));
     QCOMPARE(m_dialogs->boxes.size(), 0);
 }
 
@@ -402,7 +534,7 @@ void TestRecording::failedSummaryKeepsWrittenFile()
     QCOMPARE(m_folder->read(QStringLiteral("data/b.csv")),
              QByteArray("100,1,1\r\nx,1,2\r\n300,3,1\r\n"));
     QCOMPARE(main().skil01->text(), QStringLiteral("200点 / 2回"));
-    QCOMPARE(main().skil02->text(), QStringLiteral("before"));
+    QCOMPARE(main().skil02->text(), QString()); // not reached: no figures of before
     QCOMPARE(main().ListBox1->entries(), (QStringList{"b", "c"}));
     QCOMPARE(main().Edit2->text(), QString());
     QCOMPARE(main().Edit3->text(), QString());
