@@ -93,6 +93,10 @@ ProgramLock::State ProgramLock::lockFile()
         m_problem = unusableFile(reasonForError(GetLastError(), path));
         return State::Unavailable;
     }
+    // A lock file the user made read-only stays as it is, also where the system would let this
+    // program write to it anyway (an administrator, or Wine run as root).
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+        writable = false;
     if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
         m_problem = unusableFile(QStringLiteral("シンボリックリンクです。"));
         return State::Unavailable;

@@ -390,6 +390,9 @@ void TestSingleProgram::startsOverALeftLock()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, readOnly);
+    if (isWindows() && readOnly)
+        QSKIP("on Windows this test sees the program run by the process id it writes into the "
+              "lock file, which a read-only lock file keeps out");
 
     ProgramFolder otherFolder;
     if (content.contains("%other%")) {
