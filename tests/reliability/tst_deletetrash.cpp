@@ -231,7 +231,8 @@ void TestDeleteTrash::trashOrAsk()
         QFile info(trash + "/info/Alpha.csv.trashinfo");
         QVERIFY(info.open(QIODevice::ReadOnly));
         QCOMPARE(info.readLine(), QByteArray("[Trash Info]\n"));
-        // A path in a trash at the top of a file system is relative to that top.
+        // Relative to the top of its file system, so that a stick mounted elsewhere next time
+        // still restores to its own data folder.
         QCOMPARE(info.readLine(), QByteArray("Path=Alpha.csv\n"));
         QVERIFY(QFile::rename(trash + "/files/Alpha.csv", m_folder->path(recordFile)));
         QCOMPARE(m_folder->read(recordFile), kAlpha);
