@@ -248,7 +248,9 @@ QProcess *TestSingleProgram::startProgram(const QString &folder, const QStringLi
 
 bool TestSingleProgram::waitUntilRunning(const QString &folder, const QProcess &program)
 {
-    QDeadlineTimer deadline(20000);
+    // Generous: under Wine, with other test programs starting beside it, a start can take half
+    // a minute; a program that runs is seen at once.
+    QDeadlineTimer deadline(90000);
     while (!deadline.hasExpired() && program.state() == QProcess::Running) {
         // Offscreen, the program shows no window on Windows to bring to the front: there the
         // process id it writes into its lock tells that it runs. Elsewhere it answers a later
