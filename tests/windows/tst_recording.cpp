@@ -249,7 +249,7 @@ void TestRecording::firstPlayNotKept_data()
                                     << "close" << none << QStringList() << QByteArray("Zed\r\n");
     // What another editor wrote comes back byte for byte, not as the program writes a list.
     QTest::newRow("unsorted, lone LF, no final break")
-        << QByteArray("b\nA\r\nc") << "a"
+        << QByteArray("b\nA\r\nc") << "d"
         << "close" << QByteArray("b\nA\r\nc") << QStringList{"A", "b", "c"}
         << QByteArray("A\r\nb\r\nc\r\nZed\r\n");
     QTest::newRow("UTF-8 with mark")
