@@ -126,7 +126,8 @@ Trends::Trends(const platform::LineList &records, int columns)
         if (!platform::tryStrToInt(fields.level, level) || level < 1 || level > kSkillLevels ||
             !platform::tryStrToFloat(fields.score, decimalPoint, score) ||
             !platform::tryStrToFloat(fields.coins, decimalPoint, coins)) {
-            ++m_leftOut;
+            if (m_leftOut++ == 0)
+                m_firstLeftOut = i + 1;
             return true;
         }
         std::optional<LevelReading> &reading = readings[level - 1];
