@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class OpenTrendWindows;
 class QMenu;
 class TForm10;
 class TForm18;
@@ -81,6 +82,10 @@ public:
     void N3Click();
 #endif
 
+signals:
+    // A play was saved to this record file, or the record editor saved it.
+    void recordFileSaved(const QString &recordFile);
+
 private:
     platform::ProgramPaths rebuildPaths();
     void clearSkillBuckets();
@@ -88,4 +93,7 @@ private:
     const std::unique_ptr<Ui::TForm17> m_ui;
     TForm18 *m_itemForm = nullptr;
     TForm10 *m_recordEditor = nullptr;
+#ifdef ZZC_HAVE_TRENDS
+    OpenTrendWindows *m_trendWindows = nullptr;
+#endif
 };
