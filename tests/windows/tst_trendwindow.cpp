@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QDir>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -214,6 +215,7 @@ private slots:
     void followsSaves();
     void oneWindowPerCharacter();
     void closingMainWindowEndsProgram();
+    void screenshot();
 
 private:
     void prepare() override;
@@ -816,6 +818,37 @@ void TestTrendWindow::closingMainWindowEndsProgram()
     QTimer::singleShot(0, mainWindow(), [this] { mainWindow()->close(); });
     QTimer::singleShot(5000, &timeLimit, [] { QCoreApplication::exit(1); });
     QCOMPARE(QApplication::exec(), 0);
+}
+
+// With ZZC_SCREENSHOTS=FOLDER, saves the trends window of a character with a few dozen plays as
+// trends.png; the picture in docs/screenshots is made so, under Xvfb.
+void TestTrendWindow::screenshot()
+{
+    const QString folder = qEnvironmentVariable("ZZC_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("ZZC_SCREENSHOTS names no folder");
+    // Sixty plays at levels 2 to 4, getting better, a level 5 tried once and a line typed
+    // wrong.
+    QRandomGenerator random(11);
+    QByteArray records;
+    for (int i = 0; i < 60; ++i) {
+        const int level = i < 8 ? 2 : 2 + random.bounded(3);
+        const int score = 700000 + level * 250000 + i * 6000 + random.bounded(-250000, 250000);
+        const int coins = 700 + random.bounded(-1600, 1800);
+        records += QByteArray::number(score) + ',' + QByteArray::number(coins) + ',' +
+                   QByteArray::number(level) + "\r\n";
+        if (i == 41)
+            records += "2010000,900,5\r\n";
+        if (i == 52)
+            records += "1884000.900.4\r\n";
+    }
+    m_folder->write(QStringLiteral("data/ソラ.csv"), records);
+    start();
+    select(QStringLiteral("ソラ"));
+    QWidget *window = openTrends();
+    QVERIFY(window);
+    QTest::qWait(200);
+    QVERIFY(window->grab().save(QDir(folder).filePath(QStringLiteral("trends.png"))));
 }
 
 QTEST_MAIN(TestTrendWindow)
