@@ -92,7 +92,13 @@ int main(int argc, char **argv)
     PaintWatch watch(clock);
     app.installEventFilter(&watch);
     clock.start();
+    // The window opens beside the main one; the loop runs until it has painted and closed.
     Form17->findChild<QAction *>(QStringLiteral("N3"))->trigger();
+    QElapsedTimer limit;
+    limit.start();
+    while (watch.ms < 0 && limit.elapsed() < 120000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::processEvents();
     app.removeEventFilter(&watch);
 
     std::printf("%.1f\n%lld\n", watch.ms, static_cast<long long>(watch.points));

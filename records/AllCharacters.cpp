@@ -26,7 +26,7 @@ CharacterFigures figuresOfLines(const QString &name, const platform::LineList &r
     figures.leftOut =
         forEachPlay(records, decimalPoint, [&](int level, double score, double coins, qsizetype) {
             figures.levels[level - 1].add(score, coins);
-        });
+        }).count;
     return figures;
 }
 

@@ -73,6 +73,19 @@ bool holdsName(const platform::ProgramPaths &paths, const QStringList &entries, 
                        [&character](const QString &entry) { return character.isEntry(entry); });
 }
 
+bool sameFile(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.absolutePath() != second.absolutePath())
+        return false;
+    const platform::StoredNames stored(first.absolutePath());
+    const QString storedName = stored.of(first.fileName());
+    return !storedName.isEmpty() && storedName == stored.of(second.fileName());
+}
+
 platform::LineList readRecordLines(const QString &recordFile)
 {
     platform::LineList lines;

@@ -52,6 +52,10 @@ private:
 bool holdsName(const platform::ProgramPaths &paths, const QStringList &entries,
                const QString &name);
 
+// Whether the two paths lead to one file: the same path, or two spellings the file system takes
+// for one stored file ("Alpha.csv" and "alpha.csv" on FAT).
+bool sameFile(const QString &a, const QString &b);
+
 // The record file's lines as they are now; none when the file does not exist. Throws
 // platform::FileFailure when it exists but cannot be read.
 platform::LineList readRecordLines(const QString &recordFile);

@@ -20,11 +20,17 @@ constexpr int kRecentPlays = 10;
 // Calls play(level, score, coins, i) for each record line, in order, read by the summary's
 // rules: the same fields and the same conversions. Where the summary stops at a line it cannot
 // read, this leaves the line out and counts it: a line whose score, coins or level is not a
-// number, or whose level is not 1 to 6. Returns the number of lines left out.
-template <typename Play>
-qsizetype forEachPlay(const platform::LineList &records, QStringView decimalPoint, Play play)
+// number, or whose level is not 1 to 6. Returns what was left out.
+struct LeftOutLines
 {
-    qsizetype leftOut = 0;
+    qsizetype count = 0;
+    qsizetype first = 0; // the line number (from 1) of the first; 0 when none was
+};
+
+template <typename Play>
+LeftOutLines forEachPlay(const platform::LineList &records, QStringView decimalPoint, Play play)
+{
+    LeftOutLines leftOut;
     records.forEachLine([&](QStringView line, qsizetype i) {
         const RecordFields fields = recordFields(line);
         std::int32_t level = 0;
@@ -33,7 +39,8 @@ qsizetype forEachPlay(const platform::LineList &records, QStringView decimalPoin
         if (!platform::tryStrToInt(fields.level, level) || level < 1 || level > kSkillLevels ||
             !platform::tryStrToFloat(fields.score, decimalPoint, score) ||
             !platform::tryStrToFloat(fields.coins, decimalPoint, coins)) {
-            ++leftOut;
+            if (leftOut.count++ == 0)
+                leftOut.first = i + 1;
             return true;
         }
         play(static_cast<int>(level), score, coins, i);

@@ -77,7 +77,7 @@ Trends::Trends(const platform::LineList &records, int columns)
     const double last = double(std::max<qsizetype>(m_lineCount, 1));
     std::array<std::optional<LevelReading>, kSkillLevels> readings;
 
-    m_leftOut =
+    const LeftOutLines leftOut =
         forEachPlay(records, decimalPoint, [&](int level, double score, double coins, qsizetype i) {
             std::optional<LevelReading> &reading = readings[level - 1];
             if (!reading)
@@ -90,6 +90,8 @@ Trends::Trends(const platform::LineList &records, int columns)
             reading->recentScores.add(QPointF(x, figures.recentScoreSum() / figures.recentPlays()));
             reading->recentCoins.add(QPointF(x, figures.recentCoinSum() / figures.recentPlays()));
         });
+    m_leftOut = leftOut.count;
+    m_firstLeftOut = leftOut.first;
 
     for (int level = 1; level <= kSkillLevels; ++level) {
         const std::optional<LevelReading> &reading = readings[level - 1];

@@ -106,6 +106,8 @@ public:
     const LevelTrend &level(int level) const { return m_levels[level - 1]; } // 1 to 6
     qsizetype lineCount() const { return m_lineCount; }
     qsizetype leftOut() const { return m_leftOut; }
+    // The line number (from 1) of the first line left out; 0 when none was.
+    qsizetype firstLeftOut() const { return m_firstLeftOut; }
     bool hasPlays() const { return m_lineCount > m_leftOut; }
 
     // One row per level with plays, in level order. The averages are rounded as the summary
@@ -117,6 +119,7 @@ private:
     QList<TrendRow> m_table;
     qsizetype m_lineCount = 0;
     qsizetype m_leftOut = 0;
+    qsizetype m_firstLeftOut = 0;
 };
 
 } // namespace records

@@ -9,10 +9,13 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QScreen>
+#include <QShortcut>
 #include <QValueAxis>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -45,6 +48,16 @@ struct ChartText
     bool zeroLine;
 };
 
+// The radius of a play's dot: larger for the only play of its level, which has no line, than
+// for the plays on a level's line.
+constexpr qreal kLonePlaySize = 5;
+constexpr qreal kPlaySize = 3;
+
+// The part of each axis's span left free beyond the lowest and highest plays, so that no dot
+// is cut at the edge of the plot.
+constexpr double kPlayPadding = 0.04;
+constexpr double kValuePadding = 0.08;
+
 // Fills a chart with one line per level with plays and, bolder and darker, its recent
 // average.
 void fillChart(QChartView *view, const records::Trends &trends, Series plays, Series recent,
@@ -65,7 +78,11 @@ void fillChart(QChartView *view, const records::Trends &trends, Series plays, Se
     chart->addAxis(yAxis, Qt::AlignLeft);
 
     const double first = 1;
-    const double last = std::max<double>(trends.lineCount(), 2);
+    const double last = std::max<double>(double(trends.lineCount()), first);
+    // Half a play at least, so that a single line stands in the middle.
+    const double playPadding = std::max((last - first) * kPlayPadding, 0.5);
+    const double left = first - playPadding;
+    const double right = last + playPadding;
     bool smooth = true;
     double low = std::numeric_limits<double>::infinity();
     double high = -low;
@@ -90,10 +107,11 @@ void fillChart(QChartView *view, const records::Trends &trends, Series plays, Se
         auto *played = new QLineSeries;
         played->setName(QStringLiteral("スキル%1").arg(level));
         played->setPen(QPen(colour, 1));
-        // Every play a point while there are few enough to tell apart.
+        // Every play a point while there are few enough to tell apart; a lone play, which has
+        // no line, a large one.
         played->setPointsVisible((trend.*plays).size() == trend.plays &&
                                  trend.plays <= columns / 4);
-        played->setMarkerSize(3);
+        played->setMarkerSize(trend.plays == 1 ? kLonePlaySize : kPlaySize);
         played->replace(trend.*plays);
         smooth = smooth && (trend.*plays).size() <= columns / 4;
         add(played, QStringLiteral("plays%1").arg(level));
@@ -114,21 +132,21 @@ void fillChart(QChartView *view, const records::Trends &trends, Series plays, Se
         high = std::max(high, 0.0);
         auto *zero = new QLineSeries;
         zero->setPen(QPen(Qt::gray, 1, Qt::DashLine));
-        zero->append(first, 0);
-        zero->append(last, 0);
+        zero->append(left, 0);
+        zero->append(right, 0);
         add(zero, QStringLiteral("zero"));
         chart->legend()->markers(zero).first()->setVisible(false);
     }
-    if (low == high) {
-        low -= 1;
-        high += 1;
-    }
-    xAxis->setRange(first, last);
+    // Plays of one value stand in the middle of a span of their own size, or of 2 around 0.
+    const double valuePadding =
+        low == high ? std::max(std::fabs(low) / 2, 1.0) : (high - low) * kValuePadding;
+    xAxis->setRange(left, right);
     // Ticks at round play numbers, whatever the number of lines.
     xAxis->setTickType(QValueAxis::TicksDynamic);
     xAxis->setTickAnchor(0);
     xAxis->setTickInterval(roundStep((last - first) / 5));
-    yAxis->setRange(low, high);
+    yAxis->setRange(low - valuePadding, high + valuePadding);
+    // Round values at the ends, which only widens the span.
     yAxis->applyNiceNumbers();
 
     // The view gives up the chart it was made with rather than deleting it.
@@ -139,20 +157,38 @@ void fillChart(QChartView *view, const records::Trends &trends, Series plays, Se
     view->setRenderHint(QPainter::Antialiasing, smooth);
 }
 
+// "読み込めなかった行: 3（最初は2行目）", or "読み込めなかった行: 1（5行目）" for a single line.
+QString leftOutText(const records::Trends &trends)
+{
+    const QString count = QStringLiteral("読み込めなかった行: %1").arg(trends.leftOut());
+    if (trends.leftOut() == 1)
+        return count + QStringLiteral("（%1行目）").arg(trends.firstLeftOut());
+    return count + QStringLiteral("（最初は%1行目）").arg(trends.firstLeftOut());
+}
+
 } // namespace
 
-TrendWindow::TrendWindow(const QString &name, const records::Trends &trends, QWidget *parent)
-    : QDialog(parent), m_ui(new Ui::TrendWindow)
+TrendWindow::TrendWindow(const QString &name, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      m_ui(new Ui::TrendWindow)
 {
     m_ui->setupUi(this);
-    // Resizable with minimize and maximize buttons; unlike the program's designed windows, Esc
-    // closes it, as nothing in it can be lost.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    // A window beside the main one: closing the main window ends the program all the same.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("推移 - ") + name);
-    connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->closeButton, &QPushButton::clicked, this, &QWidget::close);
+    // Unlike the program's designed windows, Esc closes it, as nothing in it can be lost.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    m_ui->closeButton->setFocus();
+}
 
-    const int columns = chartColumns(parent ? parent : this);
+TrendWindow::~TrendWindow() = default;
+
+void TrendWindow::showTrends(const records::Trends &trends)
+{
+    const int columns = chartColumns(this);
     fillChart(m_ui->scoreChart, trends, &records::LevelTrend::scores,
               &records::LevelTrend::recentScores,
               {QStringLiteral("スコア（太線: 直近10回の平均）"), QStringLiteral("スコア"), false},
@@ -164,12 +200,28 @@ TrendWindow::TrendWindow(const QString &name, const records::Trends &trends, QWi
     fillTable(trends);
 
     m_ui->emptyLabel->setVisible(!trends.hasPlays());
-    m_ui->leftOutLabel->setText(QStringLiteral("読み込めなかった行: %1").arg(trends.leftOut()));
+    m_ui->leftOutLabel->setText(trends.leftOut() > 0 ? leftOutText(trends) : QString());
     m_ui->leftOutLabel->setVisible(trends.leftOut() > 0);
-    m_ui->closeButton->setFocus();
 }
 
-TrendWindow::~TrendWindow() = default;
+void TrendWindow::placeOn(QScreen *screen)
+{
+    setScreen(screen);
+    const QRect free = screen->availableGeometry();
+    // The frame the window system draws around the window is known once the window exists,
+    // except where the window manager adds it only when the window is shown (X11): there room
+    // is left for a title bar.
+    winId();
+    QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull()) {
+        const int border = 4;
+        frame = QMargins(border, 2 * fontMetrics().height() + border, border, border);
+    }
+    resize(size().boundedTo(free.size().shrunkBy(frame)));
+    QRect framed(QPoint(), size().grownBy(frame));
+    framed.moveCenter(free.center());
+    move(std::max(framed.left(), free.left()), std::max(framed.top(), free.top()));
+}
 
 int TrendWindow::chartColumns(const QWidget *over)
 {

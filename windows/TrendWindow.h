@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include <QWidget>
 
 #include <memory>
 
@@ -12,18 +12,27 @@ namespace Ui {
 class TrendWindow;
 }
 
-class QChartView;
+class QScreen;
 
 // A character's trends: the score and the net coins of every play with the recent average of
-// each skill level, charted, and a table of figures per level. It only shows what it is
-// given; the caller reads the record file, into trends reduced to chartColumns().
-class TrendWindow : public QDialog
+// each skill level, charted, and a table of figures per level. A window of its own beside the
+// main window, which stays usable while it is open; it only shows what it is given, and the
+// caller reads the record file, into trends reduced to chartColumns().
+class TrendWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    TrendWindow(const QString &name, const records::Trends &trends, QWidget *parent = nullptr);
+    explicit TrendWindow(const QString &name, QWidget *parent = nullptr);
     ~TrendWindow() override;
+
+    // Shows these figures in place of the ones shown before.
+    void showTrends(const records::Trends &trends);
+
+    // Puts the window on this screen at its designed size or, where that does not fit, as large
+    // as the screen's free area allows, and wholly inside that area; what then does not fit in
+    // the window scrolls.
+    void placeOn(QScreen *screen);
 
     // The pixel columns the charts' series are reduced to, for a window shown over this widget.
     static int chartColumns(const QWidget *over);

@@ -9,8 +9,7 @@
 #include "HandlerEdge.h"
 #include "StorageLayout.h"
 #ifdef ZZC_HAVE_TRENDS
-#include "TrendWindow.h"
-#include "Trends.h"
+#include "OpenTrendWindows.h"
 #endif
 #include "Unit18.h"
 #include "Unit19.h"
@@ -121,6 +120,8 @@ TForm17::TForm17(QWidget *parent) : QWidget(parent), m_ui(new Ui::TForm17)
     connect(m_ui->N2, &QAction::triggered, this, &TForm17::N2Click);
 #ifdef ZZC_HAVE_TRENDS
     connect(m_ui->N3, &QAction::triggered, this, &TForm17::N3Click);
+    m_trendWindows = new OpenTrendWindows(this);
+    connect(this, &TForm17::recordFileSaved, m_trendWindows, &OpenTrendWindows::recordFileSaved);
 #endif
     connect(m_ui->N4, &QAction::triggered, this, &TForm17::N4Click);
 
@@ -161,6 +162,7 @@ void TForm17::refreshSkillSummary()
 
 void TForm17::playSaved(const platform::ProgramPaths &paths)
 {
+    emit recordFileSaved(records::recordFilePath(paths, m_ui->Edit1->text()));
     reportFailure([this] { refreshSkillSummary(); });
     reportFailure([this, &paths] {
         const QString listFile = records::characterListPath(paths);
@@ -179,6 +181,7 @@ void TForm17::playSaved(const platform::ProgramPaths &paths)
 
 void TForm17::recordFileRewritten(const QString &recordFile)
 {
+    emit recordFileSaved(recordFile);
     Memo1.loadFromFile(recordFile);
     refreshSkillSummary();
 }
@@ -331,14 +334,9 @@ void TForm17::N3Click()
             return;
         }
         // Read afresh, not from the record lines: those belong to the selected character,
-        // which need not be the one named in Edit1. The lines go once the figures are made.
-        const records::Trends trends = [&] {
-            platform::LineList text;
-            text.loadFromFile(records::recordFilePath(paths, m_ui->Edit1->text()));
-            return records::Trends(text, TrendWindow::chartColumns(this));
-        }();
-        TrendWindow window(m_ui->Edit1->text(), trends, this);
-        window.exec();
+        // which need not be the one named in Edit1.
+        m_trendWindows->open(m_ui->Edit1->text(),
+                             records::recordFilePath(paths, m_ui->Edit1->text()));
     });
 }
 #endif

@@ -10,6 +10,7 @@
 #include <memory>
 
 class AllCharactersWindow;
+class OpenTrendWindows;
 class QMenu;
 class TForm10;
 class TForm18;
@@ -89,6 +90,10 @@ public:
     // entry does, the main window in front; a message when the list has no such entry.
     void selectCharacter(const QString &name);
 
+signals:
+    // A play was saved to this record file, or the record editor saved it.
+    void recordFileSaved(const QString &recordFile);
+
 private:
     platform::ProgramPaths rebuildPaths();
     void clearSkillBuckets();
@@ -97,4 +102,7 @@ private:
     TForm18 *m_itemForm = nullptr;
     TForm10 *m_recordEditor = nullptr;
     QPointer<AllCharactersWindow> m_allCharacters; // while it is open
+#ifdef ZZC_HAVE_TRENDS
+    OpenTrendWindows *m_trendWindows = nullptr;
+#endif
 };

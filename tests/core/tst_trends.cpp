@@ -79,42 +79,47 @@ void TestTrends::table_data()
     QTest::addColumn<QString>("records");
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<int>("leftOut");
+    QTest::addColumn<int>("firstLeftOut");
 
-    QTest::newRow("no plays") << QString() << QStringList() << 0;
+    QTest::newRow("no plays") << QString() << QStringList() << 0 << 0;
     QTest::newRow("one play") << "1500,-200,3"
-                              << QStringList{"3: 1 | 1500 | 1500 | 1500 | -200 | -200"} << 0;
+                              << QStringList{"3: 1 | 1500 | 1500 | 1500 | -200 | -200"} << 0 << 0;
     // 2.5 and -1.5 round to the even neighbour, -0.5 to "0", not "-0".
     QTest::newRow("ties to even") << "2,-1,1\r\n3,-2,1\r\n5,0,2\r\n6,-1,2"
                                   << QStringList{"1: 2 | 2 | 3 | 2 | -2 | -3",
                                                  "2: 2 | 6 | 6 | 6 | 0 | -1"}
-                                  << 0;
+                                  << 0 << 0;
     // Twelve plays: the recent average takes plays 3 to 12 (75 / 10 = 7.5, to 8), the
     // average all twelve (78 / 12 = 6.5, to 6).
-    QTest::newRow("more than ten plays") << recordText({{1, 10, 4},
-                                                        {2, 10, 4},
-                                                        {3, 10, 4},
-                                                        {4, 10, 4},
-                                                        {5, 10, 4},
-                                                        {6, 10, 4},
-                                                        {7, 10, 4},
-                                                        {8, 10, 4},
-                                                        {9, 10, 4},
-                                                        {10, 10, 4},
-                                                        {11, 10, 4},
-                                                        {12, -1000, 4}})
-                                         << QStringList{"4: 12 | 6 | 12 | 8 | -74 | -890"} << 0;
+    QTest::newRow("more than ten plays")
+        << recordText({{1, 10, 4},
+                       {2, 10, 4},
+                       {3, 10, 4},
+                       {4, 10, 4},
+                       {5, 10, 4},
+                       {6, 10, 4},
+                       {7, 10, 4},
+                       {8, 10, 4},
+                       {9, 10, 4},
+                       {10, 10, 4},
+                       {11, 10, 4},
+                       {12, -1000, 4}})
+        << QStringList{"4: 12 | 6 | 12 | 8 | -74 | -890"} << 0 << 0;
     QTest::newRow("fractions as typed")
-        << "12.5,0.25,5\r\n0300,1,5" << QStringList{"5: 2 | 156 | 300 | 156 | 1 | 1.25"} << 0;
+        << "12.5,0.25,5\r\n0300,1,5" << QStringList{"5: 2 | 156 | 300 | 156 | 1 | 1.25"} << 0 << 0;
     QTest::newRow("beyond 32 bits") << "5000000000,-3000000000,6"
                                     << QStringList{"6: 1 | 5000000000 | 5000000000 | 5000000000 | "
                                                    "-3000000000 | -3000000000"}
-                                    << 0;
+                                    << 0 << 0;
     // Left out: a score, coins and level that are not numbers, levels 0 and 7, a line with
-    // two fields, an empty line.
+    // two fields, an empty line; the first of them is line 2.
     QTest::newRow("lines left out")
         << "100,10,1\r\nabc,5,2\r\n100,x,2\r\n100,5,y\r\n50,5,0\r\n50,5,7\r\n1,2\r\n\r\n"
            "300,20,1\r\n200,0,6"
-        << QStringList{"1: 2 | 200 | 300 | 200 | 15 | 30", "6: 1 | 200 | 200 | 200 | 0 | 0"} << 7;
+        << QStringList{"1: 2 | 200 | 300 | 200 | 15 | 30", "6: 1 | 200 | 200 | 200 | 0 | 0"} << 7
+        << 2;
+    QTest::newRow("first line left out")
+        << "x\r\n1,1,1\r\ny" << QStringList{"1: 1 | 1 | 1 | 1 | 1 | 1"} << 2 << 1;
 }
 
 void TestTrends::table()
@@ -122,10 +127,12 @@ void TestTrends::table()
     QFETCH(QString, records);
     QFETCH(QStringList, rows);
     QFETCH(int, leftOut);
+    QFETCH(int, firstLeftOut);
 
     const Trends trends(linesOf(records), 640);
     QCOMPARE(tableOf(trends), rows);
     QCOMPARE(trends.leftOut(), leftOut);
+    QCOMPARE(trends.firstLeftOut(), firstLeftOut);
     QCOMPARE(trends.hasPlays(), !rows.isEmpty());
 }
 
@@ -161,6 +168,7 @@ void TestTrends::leftOutLines()
                         640);
     QCOMPARE(trends.lineCount(), 3);
     QCOMPARE(trends.leftOut(), read ? 0 : 1);
+    QCOMPARE(trends.firstLeftOut(), read ? 0 : 2);
     QList<double> numbers;
     for (const QPointF &point : trends.level(4).scores)
         numbers.append(point.x());

@@ -9,7 +9,9 @@
 
 #include "Unit17.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTableWidget>
 #include <QTest>
 
 #include <memory>
@@ -27,8 +29,14 @@ class TestFoldedNames : public WindowTest
 private slots:
     void oneCharacterOneFile_data();
     void oneCharacterOneFile();
+#ifdef ZZC_HAVE_TRENDS
+    void trendsFollowTheFileUnderAnySpelling();
+#endif
 
 private:
+    // Mounts a FAT image as the data folder (on Windows, where every drive ignores letter case,
+    // none is needed); says why not where it cannot.
+    QString mountFat();
     void restore() override;
     QStringList dataNames() const;
 
@@ -38,6 +46,15 @@ private:
 void TestFoldedNames::restore()
 {
     m_fat.reset();
+}
+
+QString TestFoldedNames::mountFat()
+{
+    QString whyNot;
+#ifndef Q_OS_WIN
+    m_fat = TestMount::mount(TestMount::Kind::Fat, m_folder->path(QStringLiteral("data")), &whyNot);
+#endif
+    return whyNot;
 }
 
 QStringList TestFoldedNames::dataNames() const
@@ -83,12 +100,8 @@ void TestFoldedNames::oneCharacterOneFile()
     QFETCH(QStringList, namesAfter);
     QFETCH(QByteArray, alphaAfter);
 
-#ifndef Q_OS_WIN
-    QString whyNot;
-    m_fat = TestMount::mount(TestMount::Kind::Fat, m_folder->path(QStringLiteral("data")), &whyNot);
-    if (!m_fat)
+    if (const QString whyNot = mountFat(); !whyNot.isEmpty())
         QSKIP(qPrintable(whyNot));
-#endif
     m_folder->write(QStringLiteral("List.ls"), list);
     m_folder->write(QStringLiteral("data/alpha.csv"), kAlpha);
 
@@ -116,6 +129,36 @@ void TestFoldedNames::oneCharacterOneFile()
     if (!alphaAfter.isEmpty())
         QCOMPARE(m_folder->read(QStringLiteral("data/alpha.csv")), alphaAfter);
 }
+
+#ifdef ZZC_HAVE_TRENDS
+void TestFoldedNames::trendsFollowTheFileUnderAnySpelling()
+{
+    if (const QString whyNot = mountFat(); !whyNot.isEmpty())
+        QSKIP(qPrintable(whyNot));
+    m_folder->write(QStringLiteral("List.ls"), "alpha\r\n");
+    m_folder->write(QStringLiteral("data/alpha.csv"), kAlpha);
+    start();
+    select(QStringLiteral("alpha"));
+    control<QAction>(mainWindow(), "N3")->trigger();
+    QWidget *trends = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("TrendWindow") && widget->isVisible())
+            trends = widget;
+    }
+    QVERIFY(trends);
+    const auto *plays = control<QTableWidget>(trends, "table");
+    QCOMPARE(plays->item(0, 0)->text(), QStringLiteral("1"));
+
+    // A play saved under another spelling goes to alpha.csv, and its window shows it.
+    main().Edit1->setText(QStringLiteral("ALPHA"));
+    main().Edit2->setText(QStringLiteral("3000"));
+    main().Edit3->setText(QStringLiteral("700"));
+    main().combobox1->setCurrentIndex(0);
+    QVERIFY(pressRecord()->ran());
+    QCOMPARE(m_folder->read(QStringLiteral("data/alpha.csv")), kAlpha + "3000,700,1\r\n");
+    QCOMPARE(plays->item(0, 0)->text(), QStringLiteral("2"));
+}
+#endif
 
 QTEST_MAIN(TestFoldedNames)
 #include "tst_foldednames.moc"

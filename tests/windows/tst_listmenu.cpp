@@ -1,5 +1,6 @@
-// The character list's pop-up menu: deleting a character, opening its record file and, where
-// the build has the trends window, its trends.
+// The character list's pop-up menu: deleting a character and opening its record file; where
+// the build has the trends window, its entry refuses names as the others do (the window itself
+// is tst_trendwindow's).
 
 #include "RuleTables.h"
 #include "TestPlatform.h"
@@ -7,14 +8,6 @@
 
 #include "Unit17.h"
 #include "Unit19.h"
-
-#ifdef ZZC_HAVE_TRENDS
-#include <QChart>
-#include <QChartView>
-#include <QLineSeries>
-#endif
-#include <QDialog>
-#include <QTableWidget>
 
 #include <QDir>
 #include <QMenu>
@@ -39,11 +32,6 @@ private slots:
     void deleteWithUnwritableList();
     void openTypedName();
     void openMissingFile();
-#ifdef ZZC_HAVE_TRENDS
-    void showTrends();
-    void trendsOfUnreadableFile_data();
-    void trendsOfUnreadableFile();
-#endif
 
 private:
     void prepare() override;
@@ -277,88 +265,6 @@ void TestListMenu::openMissingFile()
     QCOMPARE(m_dialogs->errors().size(), 1);
     QVERIFY(m_dialogs->errors().first().contains(QStringLiteral("nobody.csv")));
 }
-
-#ifdef ZZC_HAVE_TRENDS
-void TestListMenu::showTrends()
-{
-    // UTF-16 with a byte-order mark and a lone LF: read by the program's rules all the same.
-    static constexpr char16_t text[] = u"100,5,2\r\n300,-5,2\nx\r\n50,1,6\r\n";
-    const QByteArray bytes = QByteArray("\xff\xfe", 2) +
-                             QByteArray(reinterpret_cast<const char *>(text),
-                                        sizeof(text) - sizeof(char16_t)); // little-endian host
-    m_folder->write(QStringLiteral("data/typed.csv"), bytes);
-    start();
-    select(QStringLiteral("a"));
-    main().Edit1->setText(QStringLiteral("typed"));
-    const QString summary = main().skil01->text();
-    const qsizetype lines = mainWindow()->Memo1.count();
-
-    QString title;
-    bool modal = false;
-    QWidget *parent = nullptr;
-    QStringList table;
-    QList<QPointF> plays;
-    QString leftOut;
-    ModalDriver driver([&](QWidget *window) {
-        title = window->windowTitle();
-        modal = window->isModal();
-        parent = window->parentWidget();
-        const auto *cells = control<QTableWidget>(window, "table");
-        for (int r = 0; r < cells->rowCount(); ++r)
-            table.append(cells->verticalHeaderItem(r)->text() + u' ' + cells->item(r, 0)->text());
-        const auto *chart = control<QChartView>(window, "scoreChart")->chart();
-        plays = qobject_cast<QLineSeries *>(chart->series().first())->points();
-        leftOut = control<QLabel>(window, "leftOutLabel")->text();
-        QTest::mouseClick(control<QPushButton>(window, "closeButton"), Qt::LeftButton);
-    });
-    mainWindow()->PopupMenu1->actions().at(2)->trigger();
-
-    QVERIFY(driver.ran());
-    QCOMPARE(driver.windowClass(), QStringLiteral("TrendWindow"));
-    QVERIFY(!driver.stillShown());
-    QCOMPARE(title, QStringLiteral("推移 - typed"));
-    QVERIFY(modal);
-    QCOMPARE(parent, mainWindow());
-    QCOMPARE(table, (QStringList{"スキル2 2", "スキル6 1"}));
-    QCOMPARE(plays, (QList<QPointF>{{1, 100}, {2, 300}}));
-    QCOMPARE(leftOut, QStringLiteral("読み込めなかった行: 1"));
-    QVERIFY(mainWindow()->findChildren<QDialog *>(QStringLiteral("TrendWindow")).isEmpty());
-    // Nothing changes on disk or in the main window.
-    QCOMPARE(m_folder->read(QStringLiteral("data/typed.csv")), bytes);
-    QCOMPARE(dataFiles(), (QStringList{"a.csv", "b.csv", "c.csv", "typed.csv"}));
-    QCOMPARE(main().skil01->text(), summary);
-    QCOMPARE(mainWindow()->Memo1.count(), lines);
-    QCOMPARE(main().ListBox1->selectedEntry()->text(), QStringLiteral("a"));
-    QCOMPARE(m_dialogs->boxes.size(), 0);
-}
-
-void TestListMenu::trendsOfUnreadableFile_data()
-{
-    QTest::addColumn<bool>("exists");
-    QTest::newRow("missing") << false;
-    QTest::newRow("unreadable") << true;
-}
-
-void TestListMenu::trendsOfUnreadableFile()
-{
-    QFETCH(bool, exists);
-    if (exists)
-        m_folder->makeUnreadable(QStringLiteral("data/nobody.csv"));
-    start();
-    main().Edit1->setText(QStringLiteral("nobody"));
-    ModalDriver driver([](QWidget *) {});
-    mainWindow()->findChild<QAction *>(QStringLiteral("N3"))->trigger();
-
-    QVERIFY(!driver.ran());
-    QCOMPARE(m_dialogs->boxes.size(), 1);
-    const QString path =
-        QDir::toNativeSeparators(m_folder->path(QStringLiteral("data/nobody.csv")));
-    QCOMPARE(m_dialogs->errors(),
-             QStringList{QStringLiteral("ファイル \"%1\" を開けません。%2")
-                             .arg(path, exists ? ProgramFolder::unreadableReason()
-                                               : QStringLiteral("ファイルが存在しません。"))});
-}
-#endif
 
 QTEST_MAIN(TestListMenu)
 #include "tst_listmenu.moc"

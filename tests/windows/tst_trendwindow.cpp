@@ -1,21 +1,38 @@
-// The trends window on its own: what its charts draw, its table and texts, and how it closes.
+// The trends window: what its charts draw, its table and texts and how it closes, on its own;
+// and opened from the list menu of the real main window: fitting the screen, leaving the main
+// window usable and following the saves of its character's record file.
+//
+// CTest runs it also on a screen of 1280 x 800 pixels at 200 %, which leaves the windows
+// 640 x 400.
 
 #include "LineList.h"
 #include "TrendWindow.h"
 #include "Trends.h"
 #include "WindowTest.h"
 
+#include "Unit17.h"
+
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QDir>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMenu>
+#include <QPointer>
 #include <QRandomGenerator>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QValueAxis>
 
 #include <memory>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -27,6 +44,14 @@ records::Trends trendsOf(const QString &text)
     platform::LineList lines;
     lines.setText(text);
     return records::Trends(lines, kColumns);
+}
+
+// A trends window on its own showing these records.
+std::unique_ptr<TrendWindow> windowOf(const QString &text, const QString &name = "a")
+{
+    auto window = std::make_unique<TrendWindow>(name);
+    window->showTrends(trendsOf(text));
+    return window;
 }
 
 QLineSeries *series(QChartView *view, const QString &name)
@@ -57,9 +82,99 @@ QStringList legend(QChartView *view)
     return names;
 }
 
+QValueAxis *xAxis(QChartView *view)
+{
+    return qobject_cast<QValueAxis *>(view->chart()->axes(Qt::Horizontal).first());
+}
+
 QValueAxis *yAxis(QChartView *view)
 {
     return qobject_cast<QValueAxis *>(view->chart()->axes(Qt::Vertical).first());
+}
+
+QList<QChartView *> charts(const QWidget *window)
+{
+    return {control<QChartView>(window, "scoreChart"), control<QChartView>(window, "coinChart")};
+}
+
+// The table's rows as "スキル2 12 650 1200 750 0 6".
+QStringList tableRows(const QWidget *window)
+{
+    const auto *table = control<QTableWidget>(window, "table");
+    QStringList rows;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList cells{table->verticalHeaderItem(r)->text()};
+        for (int c = 0; c < table->columnCount(); ++c)
+            cells.append(table->item(r, c)->text());
+        rows.append(cells.join(u' '));
+    }
+    return rows;
+}
+
+// The trends windows shown now, by title.
+QMap<QString, QWidget *> shownTrendWindows()
+{
+    QMap<QString, QWidget *> shown;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("TrendWindow") && widget->isVisible())
+            shown.insert(widget->windowTitle(), widget);
+    }
+    return shown;
+}
+
+// Whether the whole widget lies inside every widget it is in, up to its window, and so is not
+// cut off by a scroll area or the window's edge.
+bool wholeInWindow(const QWidget *widget)
+{
+    const QWidget *window = widget->window();
+    const QRect whole(widget->mapTo(window, QPoint()), widget->size());
+    QRect seen = whole;
+    for (const QWidget *p = widget->parentWidget(); p && p != window; p = p->parentWidget())
+        seen &= QRect(p->mapTo(window, QPoint()), p->size());
+    return seen == whole.intersected(window->rect()) && window->rect().contains(whole);
+}
+
+// Scrolls every scroll area the widget is in so that the widget comes into view, its top
+// first, as a user would.
+void scrollTo(QWidget *widget)
+{
+    for (QWidget *p = widget->parentWidget(); p; p = p->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(p);
+        if (!area)
+            continue;
+        const QRect in(widget->mapTo(area->widget(), QPoint()), widget->size());
+        const QSize seen = area->viewport()->size();
+        for (const auto &[bar, from, to, room] :
+             {std::tuple(area->horizontalScrollBar(), in.left(), in.right(), seen.width()),
+              std::tuple(area->verticalScrollBar(), in.top(), in.bottom(), seen.height())}) {
+            if (to >= bar->value() + room)
+                bar->setValue(to + 1 - room);
+            if (from < bar->value())
+                bar->setValue(from);
+        }
+    }
+}
+
+// The pixels of the view within `radius` of the point, in viewport coordinates, whose colour is
+// near the given one.
+int pixelsNear(QChartView *view, QPointF at, qreal radius, QColor colour)
+{
+    const QImage image = view->viewport()->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    int count = 0;
+    const QRect box = QRectF(at.x() - radius, at.y() - radius, 2 * radius, 2 * radius)
+                          .toAlignedRect()
+                          .intersected(view->viewport()->rect());
+    for (int y = int(box.top() * ratio); y <= int(box.bottom() * ratio); ++y) {
+        for (int x = int(box.left() * ratio); x <= int(box.right() * ratio); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                    std::abs(pixel.blue() - colour.blue()) <
+                60)
+                ++count;
+        }
+    }
+    return int(count / (ratio * ratio));
 }
 
 // Twelve plays of level 2 around a level 5 play and a line that is not a record.
@@ -69,11 +184,12 @@ const QString kFixture = QStringLiteral(
 
 } // namespace
 
-class TestTrendWindow : public QObject
+class TestTrendWindow : public WindowTest
 {
     Q_OBJECT
 
 private slots:
+    // The window on its own.
     void caption();
     void scoreSeries();
     void coinSeries();
@@ -86,20 +202,66 @@ private slots:
     void closes_data();
     void closes();
     void followsSize();
+
+    // Opened from the list menu.
+    void showsNamedCharacter();
+    void unreadableFile_data();
+    void unreadableFile();
+    void fitsScreen();
+    void playsAwayFromEdges_data();
+    void playsAwayFromEdges();
+    void mainWindowTakesInput();
+    void followsSaves_data();
+    void followsSaves();
+    void oneWindowPerCharacter();
+    void closingMainWindowEndsProgram();
+    void screenshot();
+
+private:
+    void prepare() override;
+    // Chooses 推移グラフ in the list menu for the name in Edit1 and returns the trends window
+    // it shows, or null when none is shown or it blocks the main window.
+    QWidget *openTrends();
 };
+
+void TestTrendWindow::prepare()
+{
+    m_folder->write(QStringLiteral("List.ls"), ansiFile(QStringLiteral("ソラ\r\nユキ\r\n")));
+    m_folder->write(QStringLiteral("data/ソラ.csv"), "100,5,2\r\n300,-5,2\r\n");
+    m_folder->write(QStringLiteral("data/ユキ.csv"), "50,1,6\r\n");
+}
+
+QWidget *TestTrendWindow::openTrends()
+{
+    const QMap<QString, QWidget *> before = shownTrendWindows();
+    // A window that holds the main window until it is closed is closed here, so that the test
+    // fails rather than waits.
+    ModalDriver blocking([](QWidget *window) { window->close(); });
+    mainWindow()->findChild<QAction *>(QStringLiteral("N3"))->trigger();
+    QTest::qWait(20);
+    if (blocking.ran()) {
+        qWarning("the trends window holds the main window");
+        return nullptr;
+    }
+    const QString title = QStringLiteral("推移 - ") + main().Edit1->text();
+    QWidget *window = shownTrendWindows().value(title);
+    if (window && !QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    return window;
+}
 
 void TestTrendWindow::caption()
 {
-    TrendWindow window(QStringLiteral("ソラ"), trendsOf(kFixture));
-    QCOMPARE(window.windowTitle(), QStringLiteral("推移 - ソラ"));
-    QVERIFY(window.windowFlags() & Qt::WindowMaximizeButtonHint);
-    QCOMPARE(control<QPushButton>(&window, "closeButton")->text(), QStringLiteral("閉じる"));
+    const auto window = windowOf(kFixture, QStringLiteral("ソラ"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("推移 - ソラ"));
+    QVERIFY(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QCOMPARE(control<QPushButton>(window.get(), "closeButton")->text(), QStringLiteral("閉じる"));
 }
 
 void TestTrendWindow::scoreSeries()
 {
-    TrendWindow window(QStringLiteral("a"), trendsOf(kFixture));
-    QChartView *chart = control<QChartView>(&window, "scoreChart");
+    const auto window = windowOf(kFixture);
+    QChartView *chart = control<QChartView>(window.get(), "scoreChart");
     QCOMPARE(seriesNames(chart), (QStringList{"plays2", "recent2", "plays5", "recent5"}));
     QCOMPARE(legend(chart), (QStringList{"スキル2", "スキル5"}));
 
@@ -121,13 +283,14 @@ void TestTrendWindow::scoreSeries()
             series(chart, QStringLiteral("plays2"))->pen().widthF());
 
     const QValueAxis *y = yAxis(chart);
-    QVERIFY(y->min() <= 7 && y->max() >= 1200);
+    QVERIFY(y->min() < 7 && y->max() > 1200);
+    QVERIFY(xAxis(chart)->min() < 1 && xAxis(chart)->max() > 14);
 }
 
 void TestTrendWindow::coinSeries()
 {
-    TrendWindow window(QStringLiteral("a"), trendsOf(kFixture));
-    QChartView *chart = control<QChartView>(&window, "coinChart");
+    const auto window = windowOf(kFixture);
+    QChartView *chart = control<QChartView>(window.get(), "coinChart");
     QCOMPARE(seriesNames(chart), (QStringList{"plays2", "recent2", "plays5", "recent5", "zero"}));
     QCOMPARE(legend(chart), (QStringList{"スキル2", "スキル5"}));
 
@@ -141,47 +304,41 @@ void TestTrendWindow::coinSeries()
     QCOMPARE(recent[9], QPointF(12, -0.5));
     QCOMPARE(recent[10], QPointF(13, 0.5));
     QCOMPARE(series(chart, QStringLiteral("plays5"))->points(), (QList<QPointF>{{4, 70}}));
-    QCOMPARE(series(chart, QStringLiteral("zero"))->points(), (QList<QPointF>{{1, 0}, {14, 0}}));
+    // The zero line runs the whole width of the chart.
+    const QValueAxis *x = xAxis(chart);
+    QCOMPARE(series(chart, QStringLiteral("zero"))->points(),
+             (QList<QPointF>{{x->min(), 0}, {x->max(), 0}}));
 }
 
 void TestTrendWindow::sixColours()
 {
     // Coins all above zero: the zero line is still inside the chart.
-    TrendWindow window(QStringLiteral("a"),
-                       trendsOf("1,500,1\r\n2,600,2\r\n3,700,3\r\n4,800,4\r\n5,900,5\r\n6,999,6"));
+    const auto window = windowOf("1,500,1\r\n2,600,2\r\n3,700,3\r\n4,800,4\r\n5,900,5\r\n6,999,6");
     std::set<QRgb> colours;
     for (int level = 1; level <= 6; ++level)
-        colours.insert(
-            series(control<QChartView>(&window, "scoreChart"), QStringLiteral("plays%1").arg(level))
-                ->color()
-                .rgb());
+        colours.insert(series(control<QChartView>(window.get(), "scoreChart"),
+                              QStringLiteral("plays%1").arg(level))
+                           ->color()
+                           .rgb());
     QCOMPARE(colours.size(), std::size_t(6));
-    QCOMPARE(legend(control<QChartView>(&window, "scoreChart")),
+    QCOMPARE(legend(control<QChartView>(window.get(), "scoreChart")),
              (QStringList{"スキル1", "スキル2", "スキル3", "スキル4", "スキル5", "スキル6"}));
-    QVERIFY(yAxis(control<QChartView>(&window, "coinChart"))->min() <= 0);
-    QVERIFY(yAxis(control<QChartView>(&window, "coinChart"))->max() >= 999);
+    QVERIFY(yAxis(control<QChartView>(window.get(), "coinChart"))->min() < 0);
+    QVERIFY(yAxis(control<QChartView>(window.get(), "coinChart"))->max() > 999);
 }
 
 void TestTrendWindow::table()
 {
-    TrendWindow window(QStringLiteral("a"), trendsOf(kFixture));
-    const QTableWidget *table = control<QTableWidget>(&window, "table");
-    QCOMPARE(table->columnCount(), 6);
+    const auto window = windowOf(kFixture);
+    const QTableWidget *table = control<QTableWidget>(window.get(), "table");
     QStringList headers;
     for (int c = 0; c < table->columnCount(); ++c)
         headers.append(table->horizontalHeaderItem(c)->text());
     QCOMPARE(headers, (QStringList{"プレイ回数", "平均スコア", "最高スコア", "直近10回の平均",
                                    "平均コイン", "コイン合計"}));
-    QCOMPARE(table->rowCount(), 2);
-    QStringList rows;
-    for (int r = 0; r < table->rowCount(); ++r) {
-        QStringList cells{table->verticalHeaderItem(r)->text()};
-        for (int c = 0; c < table->columnCount(); ++c)
-            cells.append(table->item(r, c)->text());
-        rows.append(cells.join(u' '));
-    }
     // Level 2: 7800 / 12 = 650; the latest ten 7500 / 10 = 750; coins 6 / 12 = 0.5, to 0.
-    QCOMPARE(rows, (QStringList{"スキル2 12 650 1200 750 0 6", "スキル5 1 7 7 7 70 70"}));
+    QCOMPARE(tableRows(window.get()),
+             (QStringList{"スキル2 12 650 1200 750 0 6", "スキル5 1 7 7 7 70 70"}));
 }
 
 void TestTrendWindow::texts_data()
@@ -190,10 +347,13 @@ void TestTrendWindow::texts_data()
     QTest::addColumn<bool>("empty");
     QTest::addColumn<QString>("leftOut");
 
-    QTest::newRow("plays") << kFixture << false << "読み込めなかった行: 1";
+    QTest::newRow("one line left out") << kFixture << false << "読み込めなかった行: 1（5行目）";
     QTest::newRow("only good lines") << "1,1,1" << false << "";
     QTest::newRow("empty file") << "" << true << "";
-    QTest::newRow("no line readable") << "a\r\n1,1,9\r\n\r\n" << true << "読み込めなかった行: 3";
+    QTest::newRow("no line readable") << "a\r\n1,1,9\r\n\r\n"
+                                      << true << "読み込めなかった行: 3（最初は1行目）";
+    QTest::newRow("lines left out after plays") << "1,1,1\r\n2,2,2\r\n1,1\r\n3,3,3\r\n,,\r\n"
+                                                << false << "読み込めなかった行: 2（最初は3行目）";
 }
 
 void TestTrendWindow::texts()
@@ -202,19 +362,20 @@ void TestTrendWindow::texts()
     QFETCH(bool, empty);
     QFETCH(QString, leftOut);
 
-    TrendWindow window(QStringLiteral("a"), trendsOf(records));
-    window.show();
-    QCOMPARE(control<QLabel>(&window, "emptyLabel")->isVisible(), empty);
-    QCOMPARE(control<QLabel>(&window, "emptyLabel")->text(), QStringLiteral("記録がありません"));
-    QCOMPARE(control<QLabel>(&window, "leftOutLabel")->isVisible(), !leftOut.isEmpty());
+    const auto window = windowOf(records);
+    window->show();
+    QCOMPARE(control<QLabel>(window.get(), "emptyLabel")->isVisible(), empty);
+    QCOMPARE(control<QLabel>(window.get(), "emptyLabel")->text(),
+             QStringLiteral("記録がありません"));
+    QCOMPARE(control<QLabel>(window.get(), "leftOutLabel")->isVisible(), !leftOut.isEmpty());
     if (!leftOut.isEmpty())
-        QCOMPARE(control<QLabel>(&window, "leftOutLabel")->text(), leftOut);
-    QCOMPARE(control<QTableWidget>(&window, "table")->isVisible(), !empty);
+        QCOMPARE(control<QLabel>(window.get(), "leftOutLabel")->text(), leftOut);
+    QCOMPARE(control<QTableWidget>(window.get(), "table")->isVisible(), !empty);
     if (empty) {
         // Empty charts, with their axes and the zero line.
-        QVERIFY(control<QChartView>(&window, "scoreChart")->chart()->series().isEmpty());
-        QCOMPARE(seriesNames(control<QChartView>(&window, "coinChart")), QStringList{"zero"});
-        QCOMPARE(control<QChartView>(&window, "scoreChart")->chart()->axes().size(), 2);
+        QVERIFY(control<QChartView>(window.get(), "scoreChart")->chart()->series().isEmpty());
+        QCOMPARE(seriesNames(control<QChartView>(window.get(), "coinChart")), QStringList{"zero"});
+        QCOMPARE(control<QChartView>(window.get(), "scoreChart")->chart()->axes().size(), 2);
     }
 }
 
@@ -230,10 +391,10 @@ void TestTrendWindow::longFileReduced()
                 QString::number(random.bounded(1, 7)) + QStringLiteral("\r\n");
     }
     const records::Trends trends = trendsOf(text);
-    TrendWindow window(QStringLiteral("a"), trends);
-    for (QChartView *chart :
-         {control<QChartView>(&window, "scoreChart"), control<QChartView>(&window, "coinChart")}) {
-        const bool scores = chart == control<QChartView>(&window, "scoreChart");
+    TrendWindow window(QStringLiteral("a"));
+    window.showTrends(trends);
+    for (QChartView *chart : charts(&window)) {
+        const bool scores = chart->objectName() == u"scoreChart";
         for (int level = 1; level <= 6; ++level) {
             // The charts draw the reduced series as they are.
             const records::LevelTrend &trend = trends.level(level);
@@ -253,17 +414,17 @@ void TestTrendWindow::shortFileWhole()
     QString text;
     for (int i = 0; i < 100; ++i)
         text += QStringLiteral("%1,%2,%3\r\n").arg(i * 7 % 50).arg(i % 9 - 4).arg(i % 3 + 1);
-    TrendWindow window(QStringLiteral("a"), trendsOf(text));
+    const auto window = windowOf(text);
     int points = 0;
     for (int level = 1; level <= 3; ++level) {
-        const QLineSeries *plays = series(control<QChartView>(&window, "scoreChart"),
+        const QLineSeries *plays = series(control<QChartView>(window.get(), "scoreChart"),
                                           QStringLiteral("plays%1").arg(level));
         points += plays->count();
         QVERIFY(plays->pointsVisible());
-        QCOMPARE(
-            series(control<QChartView>(&window, "coinChart"), QStringLiteral("plays%1").arg(level))
-                ->count(),
-            plays->count());
+        QCOMPARE(series(control<QChartView>(window.get(), "coinChart"),
+                        QStringLiteral("plays%1").arg(level))
+                     ->count(),
+                 plays->count());
     }
     QCOMPARE(points, 100);
 }
@@ -278,28 +439,420 @@ void TestTrendWindow::closes_data()
 void TestTrendWindow::closes()
 {
     QFETCH(bool, escape);
-    TrendWindow window(QStringLiteral("a"), trendsOf(kFixture));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto window = windowOf(kFixture);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
     if (escape)
-        QTest::keyClick(&window, Qt::Key_Escape);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
     else
-        QTest::mouseClick(control<QPushButton>(&window, "closeButton"), Qt::LeftButton);
-    QVERIFY(window.isHidden());
+        QTest::mouseClick(control<QPushButton>(window.get(), "closeButton"), Qt::LeftButton);
+    QVERIFY(window->isHidden());
 }
 
 void TestTrendWindow::followsSize()
 {
-    TrendWindow window(QStringLiteral("a"), trendsOf(kFixture));
-    window.resize(700, 600);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QSize before = control<QChartView>(&window, "scoreChart")->size();
-    window.resize(1000, 800);
-    QTRY_VERIFY(control<QChartView>(&window, "scoreChart")->width() > before.width());
-    QVERIFY(control<QChartView>(&window, "scoreChart")->height() > before.height());
-    QVERIFY(control<QChartView>(&window, "coinChart")->width() > before.width());
-    QVERIFY(control<QPushButton>(&window, "closeButton")->geometry().bottom() < window.height());
+    const auto window = windowOf(kFixture);
+    window->resize(700, 600);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QSize before = control<QChartView>(window.get(), "scoreChart")->size();
+    window->resize(1000, 800);
+    QTRY_VERIFY(control<QChartView>(window.get(), "scoreChart")->width() > before.width());
+    QVERIFY(control<QChartView>(window.get(), "scoreChart")->height() > before.height());
+    QVERIFY(control<QChartView>(window.get(), "coinChart")->width() > before.width());
+    QVERIFY(wholeInWindow(control<QPushButton>(window.get(), "closeButton")));
+}
+
+void TestTrendWindow::showsNamedCharacter()
+{
+    // UTF-16 with a byte-order mark and a lone LF: read by the program's rules all the same.
+    static constexpr char16_t text[] = u"100,5,2\r\n300,-5,2\nx\r\n50,1,6\r\n";
+    const QByteArray bytes = QByteArray("\xff\xfe", 2) +
+                             QByteArray(reinterpret_cast<const char *>(text),
+                                        sizeof(text) - sizeof(char16_t)); // little-endian host
+    m_folder->write(QStringLiteral("data/typed.csv"), bytes);
+    start();
+    select(QStringLiteral("ユキ"));
+    main().Edit1->setText(QStringLiteral("typed"));
+    const QString summary = main().skil06->text();
+    const qsizetype lines = mainWindow()->Memo1.count();
+
+    // Through the menu as a user opens it; a window that held the main window would be closed.
+    ModalDriver blocking([](QWidget *window) { window->close(); });
+    QTimer::singleShot(0, mainWindow(), [this] {
+        QMenu *menu = mainWindow()->PopupMenu1;
+        QTRY_VERIFY(menu->isVisible());
+        menu->setActiveAction(menu->actions().at(2));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    mainWindow()->PopupMenu1->exec(main().ListBox1->mapToGlobal(QPoint(5, 5)));
+    QVERIFY(!blocking.ran());
+    QTRY_VERIFY(shownTrendWindows().contains(QStringLiteral("推移 - typed")));
+    QWidget *window = shownTrendWindows().value(QStringLiteral("推移 - typed"));
+
+    QCOMPARE(shownTrendWindows().size(), 1);
+    QVERIFY(!window->isModal());
+    QCOMPARE(tableRows(window),
+             (QStringList{"スキル2 2 200 300 200 0 0", "スキル6 1 50 50 50 1 1"}));
+    QCOMPARE(series(control<QChartView>(window, "scoreChart"), QStringLiteral("plays2"))->points(),
+             (QList<QPointF>{{1, 100}, {2, 300}}));
+    QCOMPARE(control<QLabel>(window, "leftOutLabel")->text(),
+             QStringLiteral("読み込めなかった行: 1（3行目）"));
+    // Nothing changes on disk or in the main window.
+    QCOMPARE(m_folder->read(QStringLiteral("data/typed.csv")), bytes);
+    QCOMPARE(main().skil06->text(), summary);
+    QCOMPARE(mainWindow()->Memo1.count(), lines);
+    QCOMPARE(main().ListBox1->selectedEntry()->text(), QStringLiteral("ユキ"));
+    QCOMPARE(m_dialogs->boxes.size(), 0);
+}
+
+void TestTrendWindow::unreadableFile_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("missing") << false;
+    QTest::newRow("unreadable") << true;
+}
+
+void TestTrendWindow::unreadableFile()
+{
+    QFETCH(bool, exists);
+    if (exists)
+        m_folder->makeUnreadable(QStringLiteral("data/nobody.csv"));
+    start();
+    main().Edit1->setText(QStringLiteral("nobody"));
+    QVERIFY(!openTrends());
+
+    QVERIFY(shownTrendWindows().isEmpty());
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    const QString path =
+        QDir::toNativeSeparators(m_folder->path(QStringLiteral("data/nobody.csv")));
+    QCOMPARE(m_dialogs->errors(),
+             QStringList{QStringLiteral("ファイル \"%1\" を開けません。%2")
+                             .arg(path, exists ? ProgramFolder::unreadableReason()
+                                               : QStringLiteral("ファイルが存在しません。"))});
+}
+
+void TestTrendWindow::fitsScreen()
+{
+    // Every level, for the legend's and the table's full size.
+    m_folder->write(QStringLiteral("data/ソラ.csv"),
+                    "1,500,1\r\n2,600,2\r\n3,700,3\r\n4,800,4\r\n5,900,5\r\n6,999,6\r\nx\r\n");
+    start();
+    select(QStringLiteral("ソラ"));
+    QWidget *window = openTrends();
+    QVERIFY(window);
+
+    const QRect screen = window->screen()->availableGeometry();
+    QVERIFY2(screen.contains(window->frameGeometry()),
+             qPrintable(QStringLiteral("window %1,%2 %3x%4 on a free area of %5x%6")
+                            .arg(window->frameGeometry().x())
+                            .arg(window->frameGeometry().y())
+                            .arg(window->frameGeometry().width())
+                            .arg(window->frameGeometry().height())
+                            .arg(screen.width())
+                            .arg(screen.height())));
+    // The button is always in view; the rest can be scrolled to, each whole.
+    QVERIFY(wholeInWindow(control<QPushButton>(window, "closeButton")));
+    for (const char *name : {"scoreChart", "coinChart", "leftOutLabel", "table"}) {
+        auto *widget = control<QWidget>(window, name);
+        scrollTo(widget);
+        QVERIFY2(wholeInWindow(widget), name);
+    }
+    for (QChartView *chart : charts(window)) {
+        scrollTo(chart);
+        QTRY_VERIFY(chart->chart()->plotArea().height() > 0);
+        const QRect legendInView =
+            chart->mapFromScene(chart->chart()->legend()->sceneBoundingRect()).boundingRect();
+        QVERIFY2(chart->viewport()->rect().contains(legendInView), qPrintable(chart->objectName()));
+        QCOMPARE(legend(chart).size(), 6);
+    }
+}
+
+void TestTrendWindow::playsAwayFromEdges_data()
+{
+    QTest::addColumn<QByteArray>("records");
+    QTest::addColumn<int>("lonePlayLevel");
+
+    QByteArray many;
+    for (int i = 0; i < 20; ++i)
+        many += QByteArray::number(1000 + i * 10) + ',' + QByteArray::number(i - 5) + ",2\r\n";
+    QTest::newRow("the only line") << QByteArray("700,70,5\r\n") << 5;
+    QTest::newRow("lowest, on the first line") << "5,-30,1\r\n" + many << 1;
+    QTest::newRow("highest, on the last line") << many + "99999,999,6\r\n" << 6;
+    QTest::newRow("between lines of another level")
+        << many.left(many.size() / 2) + "1100,0,4\r\n" + many.mid(many.size() / 2) << 4;
+}
+
+void TestTrendWindow::playsAwayFromEdges()
+{
+    QFETCH(QByteArray, records);
+    QFETCH(int, lonePlayLevel);
+    m_folder->write(QStringLiteral("data/ソラ.csv"), records);
+    start();
+    select(QStringLiteral("ソラ"));
+    QWidget *window = openTrends();
+    QVERIFY(window);
+
+    for (QChartView *view : charts(window)) {
+        scrollTo(view);
+        QChart *chart = view->chart();
+        QTRY_VERIFY(chart->plotArea().height() > 0);
+        const QRectF plot = chart->plotArea();
+        for (QAbstractSeries *abstract : chart->series()) {
+            auto *series = qobject_cast<QLineSeries *>(abstract);
+            if (!series->objectName().startsWith(u"plays"))
+                continue;
+            // Every play's dot lies whole inside the plot (a marker's size is its radius).
+            const qreal radius = series->pointsVisible() ? series->markerSize() : 0;
+            for (const QPointF &point : series->points()) {
+                const QPointF at = chart->mapToPosition(point, series);
+                const QRectF dot(at.x() - radius, at.y() - radius, 2 * radius, 2 * radius);
+                QVERIFY2(plot.contains(dot),
+                         qPrintable(QStringLiteral("%1 %2 (%3, %4) at %5, %6 in %7, %8 %9x%10")
+                                        .arg(view->objectName(), series->objectName())
+                                        .arg(point.x())
+                                        .arg(point.y())
+                                        .arg(at.x())
+                                        .arg(at.y())
+                                        .arg(plot.x())
+                                        .arg(plot.y())
+                                        .arg(plot.width())
+                                        .arg(plot.height())));
+            }
+        }
+        // The lone play is a dot a user sees at a glance: as drawn, at least 40 pixels of its
+        // colour (a circle 7 pixels across; the dots on a line are 6).
+        QLineSeries *lone = series(view, QStringLiteral("plays%1").arg(lonePlayLevel));
+        QCOMPARE(lone->count(), 1);
+        const QPointF at = view->mapFromScene(chart->mapToPosition(lone->at(0), lone));
+        const int pixels = pixelsNear(view, at, 8, lone->color());
+        QVERIFY2(pixels >= 40, qPrintable(QStringLiteral("%1: %2 pixels of the lone play")
+                                              .arg(view->objectName())
+                                              .arg(pixels)));
+    }
+}
+
+void TestTrendWindow::mainWindowTakesInput()
+{
+    start();
+    select(QStringLiteral("ソラ"));
+    QWidget *trends = openTrends();
+    QVERIFY(trends);
+    QVERIFY(!QApplication::activeModalWidget());
+
+    // Typed and clicked through the window system, which gives nothing to a window a modal
+    // one holds.
+    QApplication::setActiveWindow(mainWindow());
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+    QWindow *input = mainWindow()->windowHandle();
+    main().combobox1->setCurrentIndex(3);
+    const struct
+    {
+        QLineEdit *edit;
+        QByteArray keys;
+    } typed[] = {{main().Edit2, "700"}, {main().Edit3, "30"}};
+    for (const auto &[edit, keys] : typed) {
+        edit->setFocus();
+        for (const char key : keys)
+            QTest::keyClick(input, key);
+    }
+    QCOMPARE(main().Edit2->text(), QStringLiteral("700"));
+    QCOMPARE(main().Edit3->text(), QStringLiteral("30"));
+    ModalDriver itemForm([this](QWidget *) { QTest::mouseClick(items().Button1, Qt::LeftButton); });
+    QTest::mouseClick(input, Qt::LeftButton, {},
+                      main().Button1->mapTo(mainWindow(), main().Button1->rect().center()));
+
+    QVERIFY(itemForm.ran());
+    QCOMPARE(m_folder->read(QStringLiteral("data/ソラ.csv")),
+             QByteArray("100,5,2\r\n300,-5,2\r\n700,30,4\r\n"));
+    QCOMPARE(m_dialogs->texts(), (QStringList{"上書きしますか？", "上書き保存しました"}));
+    // The trends window stayed open all along and shows the play.
+    QCOMPARE(shownTrendWindows().value(QStringLiteral("推移 - ソラ")), trends);
+    QCOMPARE(tableRows(trends),
+             (QStringList{"スキル2 2 200 300 200 0 0", "スキル4 1 700 700 700 30 30"}));
+}
+
+namespace {
+
+enum class Change
+{
+    PlayRecorded,
+    EditorSaved,
+    OtherCharactersPlay,
+    OtherCharactersFileSaved,
+    CharacterDeleted,
+    DeletedThenFirstPlay,
+};
+
+} // namespace
+
+void TestTrendWindow::followsSaves_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("scoreSeries");
+
+    const QStringList before{"スキル2 2 200 300 200 0 0"};
+    const QStringList beforeSeries{"plays2", "recent2"};
+    QTest::newRow("play recorded")
+        << Change::PlayRecorded
+        << QStringList{"スキル2 2 200 300 200 0 0", "スキル4 1 700 700 700 30 30"}
+        << QStringList{"plays2", "recent2", "plays4", "recent4"};
+    QTest::newRow("record editor saved")
+        << Change::EditorSaved << QStringList{"スキル2 3 433 900 433 3 10"} << beforeSeries;
+    // The window keeps to its own character when the main window turns to another.
+    QTest::newRow("another character's play")
+        << Change::OtherCharactersPlay << before << beforeSeries;
+    QTest::newRow("another character's file saved")
+        << Change::OtherCharactersFileSaved << before << beforeSeries;
+    // Deleted: the window shows what it showed until it is closed, and a new record file of
+    // the same name is the one it follows.
+    QTest::newRow("character deleted") << Change::CharacterDeleted << before << beforeSeries;
+    QTest::newRow("deleted, then a first play")
+        << Change::DeletedThenFirstPlay << QStringList{"スキル1 1 10 10 10 1 1"}
+        << QStringList{"plays1", "recent1"};
+}
+
+void TestTrendWindow::followsSaves()
+{
+    QFETCH(Change, change);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, scoreSeries);
+
+    start();
+    select(QStringLiteral("ソラ"));
+    QWidget *trends = openTrends();
+    QVERIFY(trends);
+    const QPointer<QWidget> guard(trends);
+
+    const auto record = [this](const QString &name, const QString &score, const QString &coins,
+                               int level) {
+        fillPlay(name, score, coins, level);
+        QVERIFY(pressRecord()->ran());
+    };
+    const auto saveInEditor = [this](const QString &name, const QString &text) {
+        main().Edit1->setText(name);
+        ModalDriver editor([&](QWidget *) {
+            this->editor().Memo1->setPlainText(text);
+            QTest::mouseClick(this->editor().Button1, Qt::LeftButton);
+        });
+        mainWindow()->N2Click();
+        QVERIFY(editor.ran());
+    };
+    const auto deleteCharacter = [this] {
+        select(QStringLiteral("ソラ"));
+        mainWindow()->findChild<QAction *>(QStringLiteral("N1"))->trigger();
+        QVERIFY(!m_folder->exists(QStringLiteral("data/ソラ.csv")));
+    };
+    switch (change) {
+    case Change::PlayRecorded:
+        record(QStringLiteral("ソラ"), QStringLiteral("700"), QStringLiteral("30"), 4);
+        break;
+    case Change::EditorSaved:
+        saveInEditor(QStringLiteral("ソラ"), QStringLiteral("100,5,2\n300,-5,2\n900,10,2\n"));
+        QCOMPARE(m_folder->read(QStringLiteral("data/ソラ.csv")),
+                 QByteArray("100,5,2\r\n300,-5,2\r\n900,10,2\r\n"));
+        break;
+    case Change::OtherCharactersPlay:
+        record(QStringLiteral("ユキ"), QStringLiteral("70"), QStringLiteral("3"), 6);
+        QCOMPARE(m_folder->read(QStringLiteral("data/ユキ.csv")),
+                 QByteArray("50,1,6\r\n70,3,6\r\n"));
+        break;
+    case Change::OtherCharactersFileSaved:
+        saveInEditor(QStringLiteral("ユキ"), QStringLiteral("1,1,1\n"));
+        QCOMPARE(m_folder->read(QStringLiteral("data/ユキ.csv")), QByteArray("1,1,1\r\n"));
+        break;
+    case Change::CharacterDeleted:
+        deleteCharacter();
+        break;
+    case Change::DeletedThenFirstPlay:
+        deleteCharacter();
+        record(QStringLiteral("ソラ"), QStringLiteral("10"), QStringLiteral("1"), 1);
+        QCOMPARE(m_folder->read(QStringLiteral("data/ソラ.csv")), QByteArray("10,1,1\r\n"));
+        break;
+    }
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY(guard && guard->isVisible());
+    QCOMPARE(shownTrendWindows().keys(), QStringList{"推移 - ソラ"});
+    QCOMPARE(tableRows(trends), rows);
+    QCOMPARE(seriesNames(control<QChartView>(trends, "scoreChart")), scoreSeries);
+    QCOMPARE(m_dialogs->errors(), QStringList());
+}
+
+void TestTrendWindow::oneWindowPerCharacter()
+{
+    start();
+    select(QStringLiteral("ソラ"));
+    QWidget *sora = openTrends();
+    QVERIFY(sora);
+    // Chosen again after another program changed the file: the same window, read again.
+    m_folder->write(QStringLiteral("data/ソラ.csv"), "100,5,2\r\n");
+    QCOMPARE(openTrends(), sora);
+    QCOMPARE(tableRows(sora), QStringList{"スキル2 1 100 100 100 5 5"});
+    select(QStringLiteral("ユキ"));
+    QWidget *yuki = openTrends();
+    QVERIFY(yuki && yuki != sora);
+    QCOMPARE(shownTrendWindows().keys(), (QStringList{"推移 - ソラ", "推移 - ユキ"}));
+
+    // Closed, it is gone; chosen again, it opens anew.
+    const QPointer<QWidget> closed(sora);
+    QTest::mouseClick(control<QPushButton>(sora, "closeButton"), Qt::LeftButton);
+    QTRY_VERIFY(!closed);
+    select(QStringLiteral("ソラ"));
+    QVERIFY(openTrends());
+    QCOMPARE(shownTrendWindows().size(), 2);
+
+    // The windows go with the main window.
+    const QPointer<QWidget> open(yuki);
+    stop();
+    QVERIFY(!open);
+    QVERIFY(shownTrendWindows().isEmpty());
+}
+
+void TestTrendWindow::closingMainWindowEndsProgram()
+{
+    start();
+    select(QStringLiteral("ソラ"));
+    QVERIFY(openTrends());
+    // Closing the main window by its close button ends the event loop, trends window or not.
+    QObject timeLimit;
+    QTimer::singleShot(0, mainWindow(), [this] { mainWindow()->close(); });
+    QTimer::singleShot(5000, &timeLimit, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QApplication::exec(), 0);
+}
+
+// With ZZC_SCREENSHOTS=FOLDER, saves the trends window of a character with a few dozen plays as
+// trends.png; the picture in docs/screenshots is made so, under Xvfb.
+void TestTrendWindow::screenshot()
+{
+    const QString folder = qEnvironmentVariable("ZZC_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("ZZC_SCREENSHOTS names no folder");
+    // Sixty plays at levels 2 to 4, getting better, a level 5 tried once and a line typed
+    // wrong.
+    QRandomGenerator random(11);
+    QByteArray records;
+    for (int i = 0; i < 60; ++i) {
+        const int level = i < 8 ? 2 : 2 + random.bounded(3);
+        const int score = 700000 + level * 250000 + i * 6000 + random.bounded(-250000, 250000);
+        const int coins = 700 + random.bounded(-1600, 1800);
+        records += QByteArray::number(score) + ',' + QByteArray::number(coins) + ',' +
+                   QByteArray::number(level) + "\r\n";
+        if (i == 41)
+            records += "2010000,900,5\r\n";
+        if (i == 52)
+            records += "1884000.900.4\r\n";
+    }
+    m_folder->write(QStringLiteral("data/ソラ.csv"), records);
+    start();
+    select(QStringLiteral("ソラ"));
+    QWidget *window = openTrends();
+    QVERIFY(window);
+    QTest::qWait(200);
+    QVERIFY(window->grab().save(QDir(folder).filePath(QStringLiteral("trends.png"))));
 }
 
 QTEST_MAIN(TestTrendWindow)

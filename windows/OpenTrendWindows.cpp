@@ -1,0 +1,72 @@
+#include "OpenTrendWindows.h"
+
+#include "FilesOnDisk.h"
+#include "HandlerEdge.h"
+#include "LineList.h"
+#include "TrendWindow.h"
+#include "Trends.h"
+
+#include <QWidget>
+
+#include <memory>
+
+OpenTrendWindows::OpenTrendWindows(QWidget *mainWindow)
+    : QObject(mainWindow), m_mainWindow(mainWindow)
+{
+}
+
+OpenTrendWindows::~OpenTrendWindows()
+{
+    // Windows of their own, not children of the main window: they go with it here.
+    for (const Open &open : std::as_const(m_open))
+        delete open.window;
+}
+
+const OpenTrendWindows::Open *OpenTrendWindows::find(const QString &recordFile)
+{
+    // Closed windows delete themselves; their entries go when the next one is looked for.
+    m_open.removeIf([](const Open &open) { return open.window.isNull(); });
+    for (const Open &open : std::as_const(m_open)) {
+        // Compared as the file system compares names: on Windows "Sora" and "sora" share a file.
+        if (records::sameFile(open.recordFile, recordFile))
+            return &open;
+    }
+    return nullptr;
+}
+
+void OpenTrendWindows::read(TrendWindow *window, const QString &recordFile)
+{
+    // The lines go once the figures are made.
+    const records::Trends trends = [&] {
+        platform::LineList text;
+        text.loadFromFile(recordFile);
+        return records::Trends(text, TrendWindow::chartColumns(window));
+    }();
+    window->showTrends(trends);
+}
+
+void OpenTrendWindows::open(const QString &name, const QString &recordFile)
+{
+    if (const Open *open = find(recordFile)) {
+        TrendWindow *window = open->window;
+        read(window, open->recordFile);
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->raise();
+        window->activateWindow();
+        return;
+    }
+    auto window = std::make_unique<TrendWindow>(name);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->placeOn(m_mainWindow->screen());
+    read(window.get(), recordFile);
+    m_open.append({recordFile, window.get()});
+    window.release()->show();
+}
+
+void OpenTrendWindows::recordFileSaved(const QString &recordFile)
+{
+    // Read under the spelling the window was opened with: fusefat gives each spelling a node of
+    // its own, and a spelling looked up before the save still reads at the file's old length.
+    if (const Open *open = find(recordFile))
+        reportFailure([open] { read(open->window, open->recordFile); });
+}
