@@ -4,6 +4,7 @@
 #include "Unit17.h"
 #include "Unit18.h"
 #include "Unit19.h"
+#include "Version.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,7 +23,7 @@ namespace program {
 void setUpApplication(QApplication &app)
 {
     QGuiApplication::setDesktopFileName(QStringLiteral("ZorpZorpCounter"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZZC_FILE_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(platform::kFileVersion));
 
     // Every window shows the program's icon, drawn at each size the desktop asks for.
     QIcon icon;

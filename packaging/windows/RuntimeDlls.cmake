@@ -9,6 +9,9 @@
 #                    program folder and below (the MinGW runtime comes with them: libstdc++
 #                    alone is 23 MB with them and 2 MB without)
 # Windows matches DLL names without regard to case, so they are matched that way here too.
+# CMake's file(GET_RUNTIME_DEPENDENCIES) cannot stand in for this walk on a Linux build host:
+# it looks each imported name up in lower case ("qt6core.dll"), which a case-sensitive file
+# system does not find, and so leaves every Qt DLL out as one of Windows' own.
 
 foreach(dir IN LISTS ZZC_DLL_DIRS)
     file(GLOB dlls "${dir}/*.dll")

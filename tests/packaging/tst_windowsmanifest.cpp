@@ -2,6 +2,8 @@
 // program asks of Windows. A typo in a namespace or a GUID makes Windows ignore the declaration
 // silently, so each one is looked up with its exact namespace.
 
+#include "Version.h"
+
 #include <QFile>
 #include <QList>
 #include <QTest>
@@ -82,7 +84,7 @@ void TestWindowsManifest::isWellFormedAssembly()
     QCOMPARE(identity.name, QLatin1String("assemblyIdentity"));
     QCOMPARE(identity.attributes.value(QLatin1String("name")), QLatin1String("ZorpZorpCounter"));
     // The assembly version is the file version.
-    QCOMPARE(identity.attributes.value(QLatin1String("version")), QLatin1String(ZZC_FILE_VERSION));
+    QCOMPARE(identity.attributes.value(QLatin1String("version")), QLatin1String(platform::kFileVersion));
 }
 
 void TestWindowsManifest::declares_data()

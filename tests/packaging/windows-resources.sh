@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Compiles the program's Windows resources with mingw-w64's windres, reads the compiled
 # resources back as text and checks the version record, the icon and the manifest in them.
-# The version numbers must follow the project (file version) and platform/Version.h (product
-# version). Without windres (Debian's binutils-mingw-w64-x86-64) the test is skipped.
-#   windows-resources.sh RC_FILE FILE_VERSION VERSION_H
+# The version numbers must be the ones the build was configured with. Without windres (Debian's
+# binutils-mingw-w64-x86-64) the test is skipped.
+#   windows-resources.sh RC_FILE FILE_VERSION PRODUCT_VERSION
 set -euo pipefail
-rc=$1 file_version=$2 version_h=$3
+rc=$1 file_version=$2 product_version=$3
 
 windres=$(command -v x86_64-w64-mingw32-windres || true)
 if [ -z "$windres" ]; then
@@ -16,9 +16,6 @@ fi
 # missing, since the resource file includes no Windows header.
 preprocessor=()
 command -v x86_64-w64-mingw32-gcc >/dev/null || preprocessor=(--preprocessor=cpp)
-
-product_version=$(sed -n 's/.*kProductVersion\[\] = "\([0-9.]*\)".*/\1/p' "$version_h")
-[ -n "$product_version" ] || { echo "FAIL: no kProductVersion in $version_h"; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

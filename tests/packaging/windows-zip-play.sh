@@ -5,9 +5,9 @@
 # Wine on a virtual X display (Xvfb), records one play through the real windows with the
 # keyboard (xdotool), checks the record file's bytes in the unpacked data folder, and ends the
 # program with its exit button. ZZC_SCREENSHOTS=FOLDER keeps a screenshot of each window there.
-#   windows-zip-play.sh BUILD_DIR FILE_VERSION VERSION_H
+#   windows-zip-play.sh BUILD_DIR FILE_VERSION PRODUCT_VERSION
 set -euo pipefail
-build=$1 file_version=$2 version_h=$3
+build=$1 file_version=$2 product_version=$3
 name=ZorpZorpCounter
 
 work=$(mktemp -d)
@@ -70,7 +70,6 @@ check "manifest" grep -q -- '--type=24 --name=1 ' "$work/resources"
 # The version strings are UTF-16 with ASCII text: without the zero bytes each key runs into
 # its value.
 wrestool -x --raw --type=16 "$exe" | tr -d '\0' >"$work/version"
-product_version=$(sed -n 's/.*kProductVersion\[\] = "\([0-9.]*\)".*/\1/p' "$version_h")
 check "file version $file_version" grep -aq "FileVersion$file_version" "$work/version"
 check "product version $product_version" grep -aq "ProductVersion$product_version" "$work/version"
 check "manifest asks for the common controls 6 and per-monitor DPI" bash -c \
