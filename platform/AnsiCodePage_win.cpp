@@ -4,6 +4,7 @@
 // the other systems are kept instead, so a data folder reads the same wherever it is opened.
 
 #include "AnsiCodePage.h"
+#include "AnsiCodePage_p.h"
 
 #include <QStringDecoder>
 
@@ -14,8 +15,6 @@
 #include "WindowsApi.h"
 
 namespace platform {
-
-std::optional<QByteArray> encodeInSystemCodePage(QStringView text);
 
 namespace {
 
@@ -224,7 +223,9 @@ char16_t *AnsiDecoder::finish(char16_t *out)
     return out;
 }
 
-std::optional<QByteArray> encodeInSystemCodePage(QStringView text)
+namespace detail {
+
+std::optional<QByteArray> encodeInCodePage(QStringView text)
 {
     const UINT codePage = systemCodePage();
     // No best-fit look-alikes (¥ for \, ～ for 〜): the system reports them as characters it
@@ -255,5 +256,7 @@ std::optional<QByteArray> encodeInSystemCodePage(QStringView text)
     }
     return bytes;
 }
+
+} // namespace detail
 
 } // namespace platform

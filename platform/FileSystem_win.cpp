@@ -1,28 +1,21 @@
-// Opening for reading and the safe save on Windows, through the Windows API.
+// The file system on Windows, through the Windows API.
 //
 // Qt's Windows file engine does not set errno, so the reason a file cannot be read is taken
 // from the system's own error code here: a file another program holds open and a file the user
 // may not read each get their own message.
 //
-// QSaveFile renames without write-through and reports no failed flush, so the save's steps are
-// taken here too: the bytes go to a new file beside the target, are forced to disk, and the
-// file then takes the target's place in one rename that is itself written through.
-// The file system on Windows. The safe save: QSaveFile renames without write-through and
-// reports no failed flush, so the steps are taken here through the Windows API: the bytes go to
-// a new file beside the target, are forced to disk, and the file then takes the target's place
-// in one rename that is itself written through. Also the Recycle Bin, deleting a file for good,
-// and the names files are stored under.
+// The safe save: QSaveFile renames without write-through and reports no failed flush, so the
+// steps are taken here: the bytes go to a new file beside the target, are forced to disk, and
+// the file then takes the target's place in one rename that is itself written through. Also
+// the Recycle Bin and deleting a file for good.
 
-#include "FileSystem.h"
-#include "StoredNames.h"
+#include "FileSystem_p.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QString>
-
-#include <QFile>
 
 #include <algorithm>
 #include <string>
@@ -35,13 +28,6 @@
 #include "WindowsFiles.h"
 
 namespace platform {
-
-QString replaceFileContents(const QString &target, const QByteArray &bytes);
-QString openHandleForReading(QFile &file, const QString &path, qint64 &size);
-void clearReadError();
-QString reasonForReadError();
-TrashResult moveToRecycleBin(const QString &path);
-QString removeFile(const QString &path);
 
 std::wstring apiName(const QString &path)
 {
@@ -139,8 +125,22 @@ bool writeAll(HANDLE file, const QByteArray &bytes)
 
 } // namespace
 
-QString openHandleForReading(QFile &file, const QString &path, qint64 &size)
+namespace detail {
+
+qsizetype longestFileName(const QString &)
 {
+    return 255;
+}
+
+qsizetype nameLength(const QString &fileName)
+{
+    return fileName.size(); // UTF-16 code units
+}
+
+QString openRegularFile(QFile &file, const QString &path, qint64 &size)
+{
+    if (!QFileInfo(path).isFile())
+        return QStringLiteral("通常のファイルではありません。");
     // Others may go on reading, writing and even renaming the file meanwhile, as they may while
     // Notepad has it open; what they cannot do is keep this program from reading it.
     HANDLE handle = CreateFileW(apiName(path).c_str(), GENERIC_READ,
@@ -169,7 +169,7 @@ QString openHandleForReading(QFile &file, const QString &path, qint64 &size)
     return {};
 }
 
-// A file opened by openHandleForReading is read through the C runtime, which keeps the
+// A file opened by openRegularFile is read through the C runtime, which keeps the
 // system's error code of a failed read in _doserrno.
 void clearReadError()
 {
@@ -181,7 +181,14 @@ QString reasonForReadError()
     return reasonForError(_doserrno ? DWORD(_doserrno) : ERROR_READ_FAULT, QString());
 }
 
-QString replaceFileContents(const QString &target, const QByteArray &bytes)
+// On Windows a folder's read-only attribute only marks a customised folder and keeps no one from
+// writing in it.
+QString folderRefusesFiles(const QFileInfo &)
+{
+    return {};
+}
+
+QString replaceFileContents(const QString &target, const QByteArray &bytes, const QString &)
 {
     // Windows file systems hold names of up to 255 UTF-16 code units; say so before trying,
     // as some (Wine's on Linux among them) report such a name as a file that exists.
@@ -243,7 +250,7 @@ QString replaceFileContents(const QString &target, const QByteArray &bytes)
     return {};
 }
 
-TrashResult moveToRecycleBin(const QString &path)
+TrashResult moveToTrash(const QString &path)
 {
     const std::wstring name = apiName(path);
     const DWORD attributes = GetFileAttributesW(name.c_str());
@@ -274,32 +281,6 @@ QString removeFile(const QString &path)
     return reasonForError(error, path);
 }
 
-// Windows keeps no listing to read: the file system itself reports the name an entry is stored
-// under, also for a short 8.3 name or a spelling in other letter case.
-struct StoredNames::Listing
-{
-};
-
-StoredNames::StoredNames(QString folder) : m_folder(std::move(folder)) {}
-
-StoredNames::~StoredNames() = default;
-
-const StoredNames::Listing &StoredNames::listing() const
-{
-    static const Listing none;
-    return none;
-}
-
-QString StoredNames::of(const QString &fileName) const
-{
-    WIN32_FIND_DATAW found;
-    const HANDLE search =
-        FindFirstFileExW(apiName(m_folder + u'/' + fileName).c_str(), FindExInfoBasic, &found,
-                         FindExSearchNameMatch, nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE)
-        return {};
-    FindClose(search);
-    return QString::fromWCharArray(found.cFileName);
-}
+} // namespace detail
 
 } // namespace platform

@@ -3,15 +3,15 @@
 // font the system reports is taken first when it is one of them, then the others; the CJK
 // fonts a Wine host lends come last, IPA P Gothic first for its narrow kana as on Linux.
 
+#include "Fonts_p.h"
+
 #include <QFontDatabase>
 #include <QString>
 #include <QStringList>
 
 #include "WindowsApi.h"
 
-namespace platform {
-
-QStringList japaneseUiFonts();
+namespace platform::detail {
 
 QStringList japaneseUiFonts()
 {
@@ -33,4 +33,4 @@ QStringList japaneseUiFonts()
     return present.isEmpty() ? fonts : present;
 }
 
-} // namespace platform
+} // namespace platform::detail

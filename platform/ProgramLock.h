@@ -68,10 +68,6 @@ private:
     void closeFile();
     // The sentence for problem(): the lock file cannot be used, for this reason.
     QString unusableFile(const QString &reason) const;
-#ifdef Q_OS_WIN
-    // The process id the lock file names, or 0 when it names none.
-    qint64 processIdHint() const;
-#endif
 
     QString m_folder;
     // The open lock file: a descriptor, or a Windows HANDLE; -1 when none is open. Kept open

@@ -8,7 +8,15 @@
 #include "FileSystem.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#ifdef ZZC_HAVE_LOCAL_SOCKET
+#include <QLocalServer>
+#include <QLocalSocket>
+#endif
 
 #include <cerrno>
 #include <fcntl.h>
@@ -19,6 +27,32 @@
 namespace platform {
 
 namespace {
+
+#ifdef ZZC_HAVE_LOCAL_SOCKET
+constexpr int kAnswerWaitMs = 2000;
+constexpr char kRaiseRequest[] = "raise\n";
+constexpr char kRaiseAnswer[] = "raised\n";
+
+// The same folder, however it was reached, gives the same name; two folders never share one.
+QString serverName(const QString &programFolder)
+{
+    QString folder = QFileInfo(programFolder).canonicalFilePath();
+    if (folder.isEmpty())
+        folder = QDir(programFolder).absolutePath();
+    const QByteArray digest =
+        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QStringLiteral("ZorpZorpCounter-") + QString::fromLatin1(digest.left(32));
+}
+
+QLocalServer::SocketOptions serverOptions()
+{
+#ifdef Q_OS_LINUX
+    return QLocalServer::AbstractNamespaceOption;
+#else
+    return QLocalServer::UserAccessOption;
+#endif
+}
+#endif
 
 // Whatever sits at the path, opening it neither follows a link (it may point at a device that
 // never ends, or at nothing, where creating would make a file somewhere else) nor waits (a
@@ -111,6 +145,70 @@ void ProgramLock::closeFile()
     if (m_file >= 0)
         ::close(int(m_file));
     m_file = -1;
+}
+
+bool ProgramLock::listenForRaise(std::function<void()> raise)
+{
+#ifdef ZZC_HAVE_LOCAL_SOCKET
+    if (m_state != State::Held)
+        return false;
+    m_raise = std::move(raise);
+    const QString name = serverName(m_folder);
+    auto *server = new QLocalServer;
+    m_server.reset(server);
+    server->setSocketOptions(serverOptions());
+    // Holding the lock, this is the only program on the folder: a name left by a killed one
+    // (a socket file where the name is a path) is ours to take.
+    if (!(serverOptions() & QLocalServer::AbstractNamespaceOption))
+        QLocalServer::removeServer(name);
+    if (!server->listen(name)) {
+        m_server.reset();
+        return false;
+    }
+    QObject::connect(server, &QLocalServer::newConnection, server, [this, server] {
+        while (QLocalSocket *socket = server->nextPendingConnection()) {
+            QObject::connect(socket, &QLocalSocket::disconnected, socket,
+                             &QLocalSocket::deleteLater);
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+                if (!socket->canReadLine())
+                    return;
+                if (socket->readLine() == kRaiseRequest) {
+                    if (m_raise)
+                        m_raise();
+                    socket->write(kRaiseAnswer);
+                }
+                socket->disconnectFromServer();
+            });
+        }
+    });
+    return true;
+#else
+    Q_UNUSED(raise);
+    return false;
+#endif
+}
+
+bool ProgramLock::askRunningToRaise() const
+{
+#ifdef ZZC_HAVE_LOCAL_SOCKET
+    QLocalSocket socket;
+    socket.setSocketOptions(serverOptions() & QLocalServer::AbstractNamespaceOption
+                                ? QLocalSocket::AbstractNamespaceOption
+                                : QLocalSocket::NoOptions);
+    socket.connectToServer(serverName(m_folder));
+    if (!socket.waitForConnected(kAnswerWaitMs))
+        return false;
+    socket.write(kRaiseRequest);
+    if (!socket.waitForBytesWritten(kAnswerWaitMs))
+        return false;
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(kAnswerWaitMs))
+            return false;
+    }
+    return socket.readLine() == kRaiseAnswer;
+#else
+    return false;
+#endif
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include "ProgramLock.h"
 
+#include "ProcessWindows.h"
 #include "WindowsApi.h"
 #include "WindowsFiles.h"
 
@@ -53,6 +54,25 @@ void writeProcessId(HANDLE file)
     if (WriteFile(file, id.constData(), DWORD(id.size()), &written, &start) &&
         written == DWORD(id.size()) && SetFilePointerEx(file, end, nullptr, FILE_BEGIN))
         SetEndOfFile(file);
+}
+
+// The process id the open lock file names, or 0 when it names none.
+qint64 processIdHint(qintptr file)
+{
+    if (file == -1)
+        return 0;
+    char text[kLongestId] = {};
+    OVERLAPPED start{};
+    DWORD got = 0;
+    if (!ReadFile(handleOf(file), text, kLongestId, &got, &start))
+        return 0;
+    qint64 id = 0;
+    for (DWORD i = 0; i < got && text[i] >= '0' && text[i] <= '9'; ++i) {
+        id = id * 10 + (text[i] - '0');
+        if (id > 0xFFFFFFFFLL)
+            return 0;
+    }
+    return id;
 }
 
 } // namespace
@@ -141,22 +161,19 @@ void ProgramLock::closeFile()
     m_file = -1;
 }
 
-qint64 ProgramLock::processIdHint() const
+bool ProgramLock::listenForRaise(std::function<void()>)
 {
-    if (m_file == -1)
-        return 0;
-    char text[kLongestId] = {};
-    OVERLAPPED start{};
-    DWORD got = 0;
-    if (!ReadFile(handleOf(m_file), text, kLongestId, &got, &start))
-        return 0;
-    qint64 id = 0;
-    for (DWORD i = 0; i < got && text[i] >= '0' && text[i] <= '9'; ++i) {
-        id = id * 10 + (text[i] - '0');
-        if (id > 0xFFFFFFFFLL)
-            return 0;
-    }
-    return id;
+    // A later start raises this program's windows itself: nothing to listen for.
+    return false;
+}
+
+bool ProgramLock::askRunningToRaise() const
+{
+    // Only a hint: a program that has just taken the lock may not have written its id yet, and
+    // an id left from an earlier run may now be another program's, which
+    // bringProcessWindowsToFront sees and leaves alone.
+    const qint64 processId = m_state == State::HeldByAnother ? processIdHint(m_file) : 0;
+    return processId > 0 && bringProcessWindowsToFront(processId);
 }
 
 } // namespace platform

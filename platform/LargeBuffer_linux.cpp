@@ -2,19 +2,18 @@
 
 #include <cstdint>
 
-#ifdef Q_OS_LINUX
 #include <sys/mman.h>
 #include <unistd.h>
+
+// Linux 5.14 and later; older kernels refuse it, which costs nothing.
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
-#endif
 #endif
 
 namespace platform {
 
 void prefaultLargeBuffer(void *data, qsizetype bytes)
 {
-#ifdef Q_OS_LINUX
     constexpr qsizetype kThreshold = 1 << 20;
     if (!data || bytes < kThreshold)
         return;
@@ -26,10 +25,6 @@ void prefaultLargeBuffer(void *data, qsizetype bytes)
     // Both are hints: where either is refused, the pages simply arrive one by one later.
     ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
     ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(bytes);
-#endif
 }
 
 } // namespace platform

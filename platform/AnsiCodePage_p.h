@@ -1,0 +1,18 @@
+#pragma once
+
+// The part of the ANSI code page that differs between the systems: AnsiCodePage_posix.cpp has
+// code page 932 through the toolkit's converter, AnsiCodePage_win.cpp the system's own code
+// page through the Windows API. Each also defines ansiCodePage() and AnsiDecoder.
+
+#include <QByteArray>
+#include <QStringView>
+
+#include <optional>
+
+namespace platform::detail {
+
+// The text in the code page, or nothing when the converter reports a character it has no
+// place for. It may still fall back to a look-alike: encodeAnsi reads the bytes back.
+std::optional<QByteArray> encodeInCodePage(QStringView text);
+
+} // namespace platform::detail

@@ -1,0 +1,175 @@
+// The ANSI code page on Linux: always code page 932, as the Japanese Windows systems the records
+// come from use it.
+
+#include "AnsiCodePage.h"
+#include "AnsiCodePage_p.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+// Code page 932 as Windows maps it. The double-byte table comes from the toolkit's converter,
+// asked once for every lead and trail byte pair. It is not used byte by byte because that
+// converter turns a stray single byte into U+001A, which a file may also hold for real; here
+// every byte that is not part of a character becomes U+FFFD instead.
+bool isLeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+bool isTrailByte(unsigned char b)
+{
+    return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
+
+using DoubleByteTable = std::array<char16_t, 0x10000>;
+
+// Calls visit(lead, trail) for every byte pair that has the shape of a double-byte character.
+template <typename Visit> void forEachPair(Visit visit)
+{
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (isLeadByte(lead) && isTrailByte(trail))
+                visit(lead, trail);
+        }
+    }
+}
+
+std::unique_ptr<DoubleByteTable> buildDoubleByteTable()
+{
+    auto table = std::make_unique<DoubleByteTable>();
+    table->fill(kReplacement);
+
+    QByteArray pairs;
+    pairs.reserve(64 * 189 * 3);
+    forEachPair(
+        [&](int lead, int trail) { pairs.append(char(lead)).append(char(trail)).append('\n'); });
+    QStringDecoder decoder("windows-932", QStringConverter::Flag::Stateless);
+    const QString decoded = decoder.decode(pairs);
+
+    // Each pair was followed by a line feed; a pair that maps gives exactly one character.
+    qsizetype pos = 0;
+    forEachPair([&](int lead, int trail) {
+        const qsizetype end = decoded.indexOf(u'\n', pos);
+        if (end < 0)
+            return;
+        if (end - pos == 1) {
+            const char16_t c = decoded.at(pos).unicode();
+            if (c != 0x1A && c != kReplacement)
+                (*table)[(lead << 8) | trail] = c;
+        }
+        pos = end + 1;
+    });
+    return table;
+}
+
+const DoubleByteTable &doubleByteTable()
+{
+    static const std::unique_ptr<DoubleByteTable> table = buildDoubleByteTable();
+    return *table;
+}
+
+// Decodes one piece of non-ASCII text. A lead byte at the end of the piece is returned in
+// pendingLead for the next piece; a lead byte waiting from the last piece comes first.
+char16_t *decodeCp932(QByteArrayView bytes, char16_t *dst, int &pendingLead)
+{
+    const DoubleByteTable &table = doubleByteTable();
+    const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    if (pendingLead >= 0 && size > 0) {
+        if (isTrailByte(src[0])) {
+            *dst++ = table[(pendingLead << 8) | src[0]];
+            i = 1;
+        } else {
+            *dst++ = kReplacement;
+        }
+        pendingLead = -1;
+    }
+    for (; i < size; ++i) {
+        const unsigned char b = src[i];
+        if (b < 0x80) {
+            *dst++ = b;
+        } else if (b >= 0xA1 && b <= 0xDF) {
+            *dst++ = char16_t(0xFF61 + (b - 0xA1)); // half-width katakana
+        } else if (isLeadByte(b)) {
+            if (i + 1 == size) {
+                pendingLead = b;
+            } else if (isTrailByte(src[i + 1])) {
+                *dst++ = table[(b << 8) | src[i + 1]];
+                ++i;
+            } else {
+                // A lone lead byte. The byte after it is read again on its own, so an ASCII
+                // line break is never swallowed.
+                *dst++ = kReplacement;
+            }
+        } else {
+            *dst++ = kReplacement; // 0x80, 0xA0, 0xFD to 0xFF stand for no character
+        }
+    }
+    return dst;
+}
+
+} // namespace
+
+unsigned ansiCodePage()
+{
+    return 932;
+}
+
+char16_t *AnsiDecoder::decode(QByteArrayView bytes, char16_t *out)
+{
+    // Record files are almost always plain ASCII digits and commas, which mean the same in
+    // every code page: widen those in blocks and decode only blocks that hold anything else.
+    constexpr qsizetype kBlock = 4096;
+    const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
+    for (qsizetype block = 0; block < bytes.size(); block += kBlock) {
+        const qsizetype end = std::min(bytes.size(), block + kBlock);
+        unsigned char seen = 0;
+        if (m_pendingLead < 0) {
+            for (qsizetype i = block; i < end; ++i) {
+                seen |= src[i];
+                out[i - block] = src[i];
+            }
+            if (!(seen & 0x80)) {
+                out += end - block;
+                continue;
+            }
+        }
+        out = decodeCp932(bytes.sliced(block, end - block), out, m_pendingLead);
+    }
+    return out;
+}
+
+char16_t *AnsiDecoder::finish(char16_t *out)
+{
+    if (m_pendingLead >= 0)
+        *out++ = kReplacement;
+    m_pendingLead = -1;
+    return out;
+}
+
+namespace detail {
+
+std::optional<QByteArray> encodeInCodePage(QStringView text)
+{
+    QStringEncoder encoder("windows-932", QStringConverter::Flag::Stateless);
+    QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError())
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace detail
+
+} // namespace platform

@@ -1,0 +1,174 @@
+// The file system on Linux: descriptors opened without waiting, the safe save through
+// QSaveFile with every step checked, and the desktop's trash through GIO.
+
+#include "FileSystem_p.h"
+
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// GLib names a structure member "signals", which Qt's keyword macro would rename.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
+namespace platform::detail {
+
+namespace {
+
+// The mode bits alone: WriteUser asks access(), which says yes to root for any folder.
+constexpr QFile::Permissions kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+
+bool syncToDisk(int fd)
+{
+    return ::fsync(fd) == 0;
+}
+
+// After the rename the folder entry itself has to reach the disk, or a power cut could bring
+// back the old file.
+bool syncFolder(const QString &folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return ok;
+}
+
+void keepPermissions(QSaveFile &file, const QString &target)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(target).constData(), &st) == 0)
+        ::fchmod(file.handle(), st.st_mode & 07777);
+}
+
+} // namespace
+
+qsizetype longestFileName(const QString &folder)
+{
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 ? qsizetype(limit) : 255;
+}
+
+qsizetype nameLength(const QString &fileName)
+{
+    return QFile::encodeName(fileName).size();
+}
+
+QString openRegularFile(QFile &file, const QString &path, qint64 &size)
+{
+    // What is checked is what was opened: the type and size come from the open descriptor, so
+    // the file cannot be swapped for a FIFO between a check and the opening.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return reasonForError(errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return reasonForError(error);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return QStringLiteral("通常のファイルではありません。");
+    }
+    // Reading a regular file never waits anyway; QFile is handed an ordinary descriptor.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return reasonForError(EIO);
+    }
+    size = st.st_size;
+    return {};
+}
+
+void clearReadError()
+{
+    errno = 0;
+}
+
+QString reasonForReadError()
+{
+    return reasonForError(errno ? errno : EIO);
+}
+
+QString folderRefusesFiles(const QFileInfo &folder)
+{
+    // Root may write anywhere, but a folder the user has made read-only stays so.
+    if (!(folder.permissions() & kAnyWrite))
+        return QStringLiteral("フォルダーが読み取り専用です。");
+    return {};
+}
+
+QString replaceFileContents(const QString &target, const QByteArray &bytes, const QString &path)
+{
+    QSaveFile file(target);
+    file.setDirectWriteFallback(false);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return reasonForError(errno ? errno : EIO);
+    if (QFileInfo::exists(target))
+        keepPermissions(file, target);
+
+    // QSaveFile::commit() reports success after a failed final flush or a short write and
+    // ignores a failed sync, so every step is checked here before the rename.
+    errno = 0;
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    if (!written || !syncToDisk(file.handle())) {
+        const int error = errno ? errno : EIO;
+        file.cancelWriting();
+        file.commit(); // removes the temporary file
+        return reasonForError(error);
+    }
+    errno = 0;
+    if (!file.commit())
+        return reasonForError(errno ? errno : EIO);
+    // The new file is in place and is what every reader now gets: the save has happened, and
+    // reporting it as failed would have the user save the same play again. A folder that could
+    // not be synced only loses the rename to a power cut, which is worth a note, not an error.
+    if (!syncFolder(QFileInfo(target).absolutePath())) {
+        const int error = errno ? errno : EIO;
+        qWarning("ZorpZorpCounter: the folder of \"%s\" could not be synced after saving: %s",
+                 qUtf8Printable(path), std::strerror(error));
+    }
+    return {};
+}
+
+TrashResult moveToTrash(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0 || S_ISDIR(st.st_mode))
+        return TrashResult::Missing;
+    // GIO's trash is the one the desktop's file managers use and restore from. Where it cannot
+    // take the file it says so and leaves the file be (Qt 6.4's own would delete it for good
+    // across file systems, and loop for ever where the trash cannot record its name).
+    GFile *file = g_vfs_get_file_for_path(g_vfs_get_local(), name.constData());
+    GError *error = nullptr;
+    const bool trashed = g_file_trash(file, nullptr, &error);
+    g_object_unref(file);
+    if (error)
+        g_error_free(error);
+    if (trashed)
+        return TrashResult::Trashed;
+    return ::lstat(name.constData(), &st) == 0 ? TrashResult::NoTrash : TrashResult::Missing;
+}
+
+QString removeFile(const QString &path)
+{
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
+        return {};
+    return reasonForError(errno);
+}
+
+} // namespace platform::detail
