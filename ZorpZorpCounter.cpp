@@ -1,9 +1,9 @@
 // The program start: the application, its three windows, each created once, and the event loop.
 
-#include "ProgramPaths.h"
-#include "ProgramStart.h"
-#include "SingleProgram.h"
-#include "Unit17.h"
+#include "platform/ProgramPaths.h"
+#include "windows/ProgramStart.h"
+#include "windows/SingleProgram.h"
+#include "windows/Unit17.h"
 
 #include <QApplication>
 

@@ -3,10 +3,10 @@
 // line: the milliseconds from the menu choice until the full table has been painted; the
 // longest the event loop went without turning meanwhile, in milliseconds; the table's rows.
 
-#include "AllCharactersWindow.h"
-#include "ProgramPaths.h"
-#include "ProgramStart.h"
-#include "Unit17.h"
+#include "platform/ProgramPaths.h"
+#include "windows/AllCharactersWindow.h"
+#include "windows/ProgramStart.h"
+#include "windows/Unit17.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

@@ -5,11 +5,11 @@
 // for the saved bytes against FILE, then the length of the longest paragraph the editor laid
 // out (a long line shown in pieces gives far less than the line).
 
-#include "Dialogs.h"
-#include "ProgramPaths.h"
-#include "ProgramStart.h"
-#include "Unit17.h"
-#include "Unit19.h"
+#include "platform/Dialogs.h"
+#include "platform/ProgramPaths.h"
+#include "windows/ProgramStart.h"
+#include "windows/Unit17.h"
+#include "windows/Unit19.h"
 
 #include <QApplication>
 #include <QDir>

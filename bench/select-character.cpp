@@ -3,10 +3,10 @@
 // the click until ListBox1Click has loaded the file and shown the summary, then the twelve
 // label texts in the form zzc-summary prints them.
 
-#include "CharacterListBox.h"
-#include "ProgramPaths.h"
-#include "ProgramStart.h"
-#include "Unit17.h"
+#include "platform/ProgramPaths.h"
+#include "windows/CharacterListBox.h"
+#include "windows/ProgramStart.h"
+#include "windows/Unit17.h"
 
 #include <QApplication>
 #include <QDir>

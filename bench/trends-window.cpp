@@ -3,10 +3,10 @@
 // milliseconds from the menu choice until the window has painted both its charts, then the
 // number of points the charts hold.
 
-#include "ProgramPaths.h"
-#include "ProgramStart.h"
-#include "TrendWindow.h"
-#include "Unit17.h"
+#include "platform/ProgramPaths.h"
+#include "windows/ProgramStart.h"
+#include "windows/TrendWindow.h"
+#include "windows/Unit17.h"
 
 #include <QAction>
 #include <QApplication>

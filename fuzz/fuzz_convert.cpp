@@ -1,7 +1,7 @@
 // StrToInt and StrToFloat against a grammar written out as regular expressions, with values
 // computed another way: every text is accepted exactly when the grammar says so, with the
 // same value, and nothing but ConversionFailure is ever thrown.
-#include "Convert.h"
+#include "platform/Convert.h"
 
 #include <QRegularExpression>
 #include <QString>

@@ -1,9 +1,9 @@
 // Load, save, load again, through real files: whatever bytes a file held, the loader reads
 // the same text as decoding the whole file at once does, and the text that comes back after
 // a save is the text that was loaded, in the encoding the save chose.
-#include "LineList.h"
 #include "ScratchFile.h"
-#include "TextEncoding.h"
+#include "platform/LineList.h"
+#include "platform/TextEncoding.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // Whatever bytes a record file holds, loading it and running the skill summary ends in texts
 // or in a ConversionFailure, and what it leaves behind is consistent.
-#include "Failure.h"
-#include "LineList.h"
 #include "ScratchFile.h"
-#include "SkillSummary.h"
+#include "platform/Failure.h"
+#include "platform/LineList.h"
+#include "records/SkillSummary.h"
 
 #include <QRegularExpression>
 

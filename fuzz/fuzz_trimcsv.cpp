@@ -1,6 +1,6 @@
 // The record-line splitter, and trimCSV built on it, against the plainest possible reading of
 // their rule: split at every comma, drop the empty piece behind a final comma, and pick piece n.
-#include "TrimCSV.h"
+#include "records/TrimCSV.h"
 
 #include <QString>
 #include <QStringList>

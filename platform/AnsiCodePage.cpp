@@ -1,5 +1,5 @@
-#include "AnsiCodePage.h"
-#include "AnsiCodePage_p.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/AnsiCodePage_p.h"
 
 #include <algorithm>
 

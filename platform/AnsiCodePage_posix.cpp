@@ -1,8 +1,8 @@
 // The ANSI code page on Linux: always code page 932, as the Japanese Windows systems the records
 // come from use it.
 
-#include "AnsiCodePage.h"
-#include "AnsiCodePage_p.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/AnsiCodePage_p.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

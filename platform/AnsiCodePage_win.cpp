@@ -3,8 +3,8 @@
 // not define into a look-alike or swallow the line break after a lone lead byte; the rules of
 // the other systems are kept instead, so a data folder reads the same wherever it is opened.
 
-#include "AnsiCodePage.h"
-#include "AnsiCodePage_p.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/AnsiCodePage_p.h"
 
 #include <QStringDecoder>
 
@@ -12,7 +12,7 @@
 #include <array>
 #include <memory>
 
-#include "WindowsApi.h"
+#include "platform/WindowsApi.h"
 
 namespace platform {
 

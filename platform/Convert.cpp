@@ -1,6 +1,6 @@
-#include "Convert.h"
+#include "platform/Convert.h"
 
-#include "Failure.h"
+#include "platform/Failure.h"
 
 #include <QLocale>
 

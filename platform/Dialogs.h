@@ -1,5 +1,11 @@
 #pragma once
 
+// Widgets: never for the records core or the rest of this layer, which report failures by
+// throwing; a window catches them and shows them.
+#ifdef ZZC_WIDGET_FREE
+#error "a widget-free library includes a header of zzc_platform_dialogs"
+#endif
+
 #include <QString>
 
 #include <memory>

@@ -1,8 +1,8 @@
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 
-#include "Failure.h"
-#include "FileSystem_p.h"
-#include "StoredNames.h"
+#include "platform/Failure.h"
+#include "platform/FileSystem_p.h"
+#include "platform/StoredNames.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 // one of the system at hand. Every function that can fail returns the sentence telling the
 // user why (as reasonForError does), empty when it worked.
 
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The file system on Linux: descriptors opened without waiting, the safe save through
 // QSaveFile with every step checked, and the desktop's trash through GIO.
 
-#include "FileSystem_p.h"
+#include "platform/FileSystem_p.h"
 
 #include <QSaveFile>
 

@@ -9,7 +9,7 @@
 // the file then takes the target's place in one rename that is itself written through. Also
 // the Recycle Bin and deleting a file for good.
 
-#include "FileSystem_p.h"
+#include "platform/FileSystem_p.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,8 +24,8 @@
 #include <io.h>
 #include <stdlib.h>
 
-#include "WindowsApi.h"
-#include "WindowsFiles.h"
+#include "platform/WindowsApi.h"
+#include "platform/WindowsFiles.h"
 
 namespace platform {
 

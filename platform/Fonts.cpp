@@ -1,5 +1,5 @@
-#include "Fonts.h"
-#include "Fonts_p.h"
+#include "platform/Fonts.h"
+#include "platform/Fonts_p.h"
 
 #include <QFont>
 

@@ -1,4 +1,4 @@
-#include "Fonts_p.h"
+#include "platform/Fonts_p.h"
 
 namespace platform::detail {
 

@@ -3,13 +3,13 @@
 // font the system reports is taken first when it is one of them, then the others; the CJK
 // fonts a Wine host lends come last, IPA P Gothic first for its narrow kana as on Linux.
 
-#include "Fonts_p.h"
+#include "platform/Fonts_p.h"
 
 #include <QFontDatabase>
 #include <QString>
 #include <QStringList>
 
-#include "WindowsApi.h"
+#include "platform/WindowsApi.h"
 
 namespace platform::detail {
 

@@ -1,9 +1,9 @@
-#include "LineList.h"
+#include "platform/LineList.h"
 
-#include "AnsiCodePage.h"
-#include "FileSystem.h"
-#include "LargeBuffer.h"
-#include "TextFile.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/FileSystem.h"
+#include "platform/LargeBuffer.h"
+#include "platform/TextFile.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "ProcessWindows.h"
+#include "platform/ProcessWindows.h"
 
-#include "WindowsApi.h"
+#include "platform/WindowsApi.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ProgramLock.h"
+#include "platform/ProgramLock.h"
 
 #include <QDir>
 #include <QObject>

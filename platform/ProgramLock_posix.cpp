@@ -3,9 +3,9 @@
 // closes, which the end of the process does however it ends. Taking it writes nothing and
 // needs no free space.
 
-#include "ProgramLock.h"
+#include "platform/ProgramLock.h"
 
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>

@@ -2,11 +2,11 @@
 // the lock when the handle closes, which the end of the process does however it ends (Task
 // Manager included). Taking it writes nothing and needs no free space.
 
-#include "ProgramLock.h"
+#include "platform/ProgramLock.h"
 
-#include "ProcessWindows.h"
-#include "WindowsApi.h"
-#include "WindowsFiles.h"
+#include "platform/ProcessWindows.h"
+#include "platform/WindowsApi.h"
+#include "platform/WindowsFiles.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "StoredNames.h"
+#include "platform/StoredNames.h"
 
 #include <QFile>
 #include <QHash>

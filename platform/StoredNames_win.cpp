@@ -1,9 +1,9 @@
 // The names a folder keeps its files under, on Windows.
 
-#include "StoredNames.h"
+#include "platform/StoredNames.h"
 
-#include "WindowsApi.h"
-#include "WindowsFiles.h"
+#include "platform/WindowsApi.h"
+#include "platform/WindowsFiles.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "TextEncoding.h"
+#include "platform/TextEncoding.h"
 
-#include "AnsiCodePage.h"
+#include "platform/AnsiCodePage.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -1,9 +1,9 @@
-#include "TextFile.h"
+#include "platform/TextFile.h"
 
-#include "AnsiCodePage.h"
-#include "Failure.h"
-#include "FileSystem.h"
-#include "LargeBuffer.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/Failure.h"
+#include "platform/FileSystem.h"
+#include "platform/LargeBuffer.h"
 
 #include <QDir>
 #include <QFile>

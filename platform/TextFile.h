@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileSystem.h"
-#include "TextEncoding.h"
+#include "platform/FileSystem.h"
+#include "platform/TextEncoding.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "AllCharacters.h"
+#include "records/AllCharacters.h"
 
-#include "Failure.h"
-#include "FilesOnDisk.h"
-#include "StorageLayout.h"
+#include "platform/Failure.h"
+#include "records/FilesOnDisk.h"
+#include "records/StorageLayout.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LevelFigures.h"
-#include "LineList.h"
-#include "ProgramPaths.h"
-#include "SkillSummary.h"
+#include "platform/LineList.h"
+#include "platform/ProgramPaths.h"
+#include "records/LevelFigures.h"
+#include "records/SkillSummary.h"
 
 #include <QString>
 #include <QStringList>

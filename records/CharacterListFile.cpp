@@ -1,9 +1,9 @@
-#include "CharacterListFile.h"
+#include "records/CharacterListFile.h"
 
-#include "FileSystem.h"
-#include "FilesOnDisk.h"
-#include "StorageLayout.h"
-#include "TextFile.h"
+#include "platform/FileSystem.h"
+#include "platform/TextFile.h"
+#include "records/FilesOnDisk.h"
+#include "records/StorageLayout.h"
 
 #include <QDir>
 #include <QFile>

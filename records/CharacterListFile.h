@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LineList.h"
+#include "platform/LineList.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "FilesOnDisk.h"
+#include "records/FilesOnDisk.h"
 
-#include "CharacterListFile.h"
-#include "Failure.h"
-#include "StorageLayout.h"
-#include "TextEncoding.h"
+#include "platform/Failure.h"
+#include "platform/TextEncoding.h"
+#include "records/CharacterListFile.h"
+#include "records/StorageLayout.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LineList.h"
-#include "ProgramPaths.h"
-#include "StoredNames.h"
+#include "platform/LineList.h"
+#include "platform/ProgramPaths.h"
+#include "platform/StoredNames.h"
 
 #include <QString>
 #include <QStringList>

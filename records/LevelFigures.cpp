@@ -1,4 +1,4 @@
-#include "LevelFigures.h"
+#include "records/LevelFigures.h"
 
 #include <QLocale>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Convert.h"
-#include "LineList.h"
-#include "RecordFields.h"
-#include "SkillSummary.h"
+#include "platform/Convert.h"
+#include "platform/LineList.h"
+#include "records/RecordFields.h"
+#include "records/SkillSummary.h"
 
 #include <QString>
 #include <QStringView>

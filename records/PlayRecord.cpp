@@ -1,7 +1,7 @@
-#include "PlayRecord.h"
+#include "records/PlayRecord.h"
 
-#include "Convert.h"
-#include "Failure.h"
+#include "platform/Convert.h"
+#include "platform/Failure.h"
 
 namespace records {
 

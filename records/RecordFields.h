@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TrimCSV.h"
+#include "records/TrimCSV.h"
 
 #include <QStringView>
 

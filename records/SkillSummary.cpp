@@ -1,8 +1,8 @@
-#include "SkillSummary.h"
+#include "records/SkillSummary.h"
 
-#include "Convert.h"
-#include "RecordFields.h"
-#include "TrimCSV.h"
+#include "platform/Convert.h"
+#include "records/RecordFields.h"
+#include "records/TrimCSV.h"
 
 #include <QLocale>
 

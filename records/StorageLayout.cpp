@@ -1,6 +1,6 @@
-#include "StorageLayout.h"
+#include "records/StorageLayout.h"
 
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Failure.h"
-#include "ProgramPaths.h"
+#include "platform/Failure.h"
+#include "platform/ProgramPaths.h"
 
 #include <QString>
 

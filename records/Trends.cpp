@@ -1,4 +1,4 @@
-#include "Trends.h"
+#include "records/Trends.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LevelFigures.h"
-#include "LineList.h"
-#include "SkillSummary.h"
+#include "platform/LineList.h"
+#include "records/LevelFigures.h"
+#include "records/SkillSummary.h"
 
 #include <QList>
 #include <QPointF>

@@ -1,4 +1,4 @@
-#include "TrimCSV.h"
+#include "records/TrimCSV.h"
 
 QStringView trimCSVView(QStringView S, int n)
 {

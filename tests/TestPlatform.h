@@ -8,7 +8,7 @@
 #include <QtGlobal>
 
 #ifdef Q_OS_WIN
-#include "WindowsApi.h"
+#include "platform/WindowsApi.h"
 #endif
 
 namespace TestPlatform {

@@ -3,9 +3,9 @@
 // Exit status: 0 done; 1 the summary stopped on a line it cannot convert (the labels are
 // printed as far as it got); 2 the file cannot be read.
 
-#include "Failure.h"
-#include "LineList.h"
-#include "SkillSummary.h"
+#include "platform/Failure.h"
+#include "platform/LineList.h"
+#include "records/SkillSummary.h"
 
 #include <QCoreApplication>
 #include <QStringList>

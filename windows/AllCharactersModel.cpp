@@ -1,6 +1,6 @@
-#include "AllCharactersModel.h"
+#include "windows/AllCharactersModel.h"
 
-#include "NameOrder.h"
+#include "platform/NameOrder.h"
 
 #include <QHash>
 

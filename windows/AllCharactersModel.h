@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AllCharacters.h"
+#include "records/AllCharacters.h"
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>

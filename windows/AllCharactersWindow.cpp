@@ -1,7 +1,7 @@
-#include "AllCharactersWindow.h"
+#include "windows/AllCharactersWindow.h"
 #include "ui_AllCharactersWindow.h"
 
-#include "AllCharactersModel.h"
+#include "windows/AllCharactersModel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AllCharacters.h"
-#include "ProgramPaths.h"
+#include "platform/ProgramPaths.h"
+#include "records/AllCharacters.h"
 
 #include <QStringList>
 #include <QTimer>

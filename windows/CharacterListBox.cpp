@@ -1,6 +1,6 @@
-#include "CharacterListBox.h"
+#include "windows/CharacterListBox.h"
 
-#include "CharacterListFile.h"
+#include "records/CharacterListFile.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LineList.h"
-#include "NameOrder.h"
-#include "TextEncoding.h"
+#include "platform/LineList.h"
+#include "platform/NameOrder.h"
+#include "platform/TextEncoding.h"
 
 #include <QListWidget>
 

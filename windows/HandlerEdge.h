@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Dialogs.h"
-#include "Failure.h"
-#include "StorageLayout.h"
+#include "platform/Dialogs.h"
+#include "platform/Failure.h"
+#include "records/StorageLayout.h"
 
 // Runs the body of an event handler. A failure ends the handler at the step where it happened
 // and is shown here, once, so it never reaches Qt's event loop: a refused character name as a

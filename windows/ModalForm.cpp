@@ -1,4 +1,4 @@
-#include "ModalForm.h"
+#include "windows/ModalForm.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

@@ -1,10 +1,10 @@
-#include "OpenTrendWindows.h"
+#include "windows/OpenTrendWindows.h"
 
-#include "FilesOnDisk.h"
-#include "HandlerEdge.h"
-#include "LineList.h"
-#include "TrendWindow.h"
-#include "Trends.h"
+#include "platform/LineList.h"
+#include "records/FilesOnDisk.h"
+#include "records/Trends.h"
+#include "windows/HandlerEdge.h"
+#include "windows/TrendWindow.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
-#include "ProgramStart.h"
+#include "windows/ProgramStart.h"
 
-#include "Fonts.h"
-#include "Unit17.h"
-#include "Unit18.h"
-#include "Unit19.h"
-#include "Version.h"
+#include "platform/Fonts.h"
+#include "platform/Version.h"
+#include "windows/Unit17.h"
+#include "windows/Unit18.h"
+#include "windows/Unit19.h"
 
 #include <QApplication>
 #include <QDir>

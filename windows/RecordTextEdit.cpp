@@ -1,6 +1,6 @@
-#include "RecordTextEdit.h"
+#include "windows/RecordTextEdit.h"
 
-#include "StandIns.h"
+#include "windows/StandIns.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>

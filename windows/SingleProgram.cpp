@@ -1,6 +1,6 @@
-#include "SingleProgram.h"
+#include "windows/SingleProgram.h"
 
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProgramLock.h"
+#include "platform/ProgramLock.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "SkillChooser.h"
+#include "windows/SkillChooser.h"
 
 #include <QCompleter>
 #include <QInputMethodEvent>

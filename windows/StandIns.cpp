@@ -1,4 +1,4 @@
-#include "StandIns.h"
+#include "windows/StandIns.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "TrendWindow.h"
+#include "windows/TrendWindow.h"
 #include "ui_TrendWindow.h"
 
-#include "Trends.h"
+#include "records/Trends.h"
 
 #include <QChart>
 #include <QChartView>

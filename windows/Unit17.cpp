@@ -1,18 +1,18 @@
-#include "Unit17.h"
+#include "windows/Unit17.h"
 #include "ui_Unit17.h"
 
-#include "AllCharactersWindow.h"
-#include "CharacterListFile.h"
-#include "Dialogs.h"
-#include "FileSystem.h"
-#include "FilesOnDisk.h"
-#include "HandlerEdge.h"
-#include "StorageLayout.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+#include "records/CharacterListFile.h"
+#include "records/FilesOnDisk.h"
+#include "records/StorageLayout.h"
+#include "windows/AllCharactersWindow.h"
+#include "windows/HandlerEdge.h"
 #ifdef ZZC_HAVE_TRENDS
-#include "OpenTrendWindows.h"
+#include "windows/OpenTrendWindows.h"
 #endif
-#include "Unit18.h"
-#include "Unit19.h"
+#include "windows/Unit18.h"
+#include "windows/Unit19.h"
 
 #include <QMenu>
 

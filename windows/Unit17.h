@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LineList.h"
-#include "ProgramPaths.h"
-#include "SkillSummary.h"
+#include "platform/LineList.h"
+#include "platform/ProgramPaths.h"
+#include "records/SkillSummary.h"
 
 #include <QPointer>
 #include <QWidget>

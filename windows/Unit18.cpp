@@ -1,14 +1,14 @@
-#include "Unit18.h"
+#include "windows/Unit18.h"
 #include "ui_Unit18.h"
 
-#include "Convert.h"
-#include "Dialogs.h"
-#include "FileSystem.h"
-#include "FilesOnDisk.h"
-#include "HandlerEdge.h"
-#include "PlayRecord.h"
-#include "StorageLayout.h"
-#include "Unit17.h"
+#include "platform/Convert.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+#include "records/FilesOnDisk.h"
+#include "records/PlayRecord.h"
+#include "records/StorageLayout.h"
+#include "windows/HandlerEdge.h"
+#include "windows/Unit17.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

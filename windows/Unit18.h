@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModalForm.h"
+#include "windows/ModalForm.h"
 
 #include <QString>
 

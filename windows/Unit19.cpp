@@ -1,11 +1,11 @@
-#include "Unit19.h"
+#include "windows/Unit19.h"
 #include "ui_Unit19.h"
 
-#include "Dialogs.h"
-#include "FilesOnDisk.h"
-#include "HandlerEdge.h"
-#include "StorageLayout.h"
-#include "Unit17.h"
+#include "platform/Dialogs.h"
+#include "records/FilesOnDisk.h"
+#include "records/StorageLayout.h"
+#include "windows/HandlerEdge.h"
+#include "windows/Unit17.h"
 
 #include <optional>
 

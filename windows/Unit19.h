@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LineList.h"
-#include "ModalForm.h"
+#include "platform/LineList.h"
+#include "windows/ModalForm.h"
 
 #include <memory>
 

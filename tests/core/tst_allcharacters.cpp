@@ -1,10 +1,10 @@
 // The figures of every character: read per record file by the summary's rules, equal to the
 // trends table and the summary labels, and what a file that cannot be read leaves.
 
-#include "AllCharacters.h"
-#include "LineList.h"
-#include "SkillSummary.h"
-#include "Trends.h"
+#include "platform/LineList.h"
+#include "records/AllCharacters.h"
+#include "records/SkillSummary.h"
+#include "records/Trends.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "AnsiCodePage.h"
-#include "CharacterListFile.h"
-#include "Failure.h"
-#include "FilesOnDisk.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/Failure.h"
+#include "records/CharacterListFile.h"
+#include "records/FilesOnDisk.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "Failure.h"
-#include "FileSystem.h"
+#include "platform/Failure.h"
+#include "platform/FileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +7,7 @@
 #include <QTest>
 
 #ifdef Q_OS_WIN
-#include "WindowsApi.h"
+#include "platform/WindowsApi.h"
 #else
 #include <sys/stat.h>
 #endif

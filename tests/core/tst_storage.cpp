@@ -1,7 +1,7 @@
-#include "Convert.h"
-#include "PlayRecord.h"
 #include "RuleTables.h"
-#include "StorageLayout.h"
+#include "platform/Convert.h"
+#include "records/PlayRecord.h"
+#include "records/StorageLayout.h"
 
 #include <QTest>
 

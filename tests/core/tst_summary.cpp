@@ -1,6 +1,6 @@
-#include "Failure.h"
-#include "LineList.h"
-#include "SkillSummary.h"
+#include "platform/Failure.h"
+#include "platform/LineList.h"
+#include "records/SkillSummary.h"
 
 #include <QLocale>
 #include <QTest>

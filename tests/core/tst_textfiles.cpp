@@ -1,7 +1,7 @@
-#include "AnsiCodePage.h"
-#include "Failure.h"
-#include "LineList.h"
-#include "TextEncoding.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/Failure.h"
+#include "platform/LineList.h"
+#include "platform/TextEncoding.h"
 
 #include <QFile>
 #include <QStringEncoder>

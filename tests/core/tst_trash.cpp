@@ -1,6 +1,6 @@
-#include "Failure.h"
-#include "FileSystem.h"
 #include "TestPlatform.h"
+#include "platform/Failure.h"
+#include "platform/FileSystem.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "LineList.h"
-#include "SkillSummary.h"
-#include "Trends.h"
+#include "platform/LineList.h"
+#include "records/SkillSummary.h"
+#include "records/Trends.h"
 
 #include <QLocale>
 #include <QRandomGenerator>

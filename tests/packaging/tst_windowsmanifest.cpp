@@ -2,7 +2,7 @@
 // program asks of Windows. A typo in a namespace or a GUID makes Windows ignore the declaration
 // silently, so each one is looked up with its exact namespace.
 
-#include "Version.h"
+#include "platform/Version.h"
 
 #include <QFile>
 #include <QList>

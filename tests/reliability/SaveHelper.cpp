@@ -7,9 +7,9 @@
 //   zzc-save-helper lines|entries FILE [--fsize BYTES] [--ignore-sigxfsz]
 //       loads FILE when it exists, replaces the content by RecordTexts::replacement() and saves
 //       once; on a FileFailure prints its message (UTF-8) and exits 3.
-#include "Failure.h"
-#include "LineList.h"
 #include "RecordTexts.h"
+#include "platform/Failure.h"
+#include "platform/LineList.h"
 
 #include <QFileInfo>
 #include <QString>

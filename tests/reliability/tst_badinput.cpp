@@ -2,16 +2,16 @@
 // the data folder, numbers the boxes may hold, and record and character list files of every
 // odd shape. Each case ends in a result or in a clear message, and nothing is written
 // anywhere but the data folder.
-#include "AnsiCodePage.h"
-#include "Convert.h"
-#include "Failure.h"
-#include "LineList.h"
-#include "PlayRecord.h"
 #include "RuleTables.h"
-#include "SkillSummary.h"
-#include "StorageLayout.h"
 #include "TestPlatform.h"
-#include "TextFile.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/Convert.h"
+#include "platform/Failure.h"
+#include "platform/LineList.h"
+#include "platform/TextFile.h"
+#include "records/PlayRecord.h"
+#include "records/SkillSummary.h"
+#include "records/StorageLayout.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -27,7 +27,7 @@
 #include <sys/stat.h>
 
 #ifdef Q_OS_WIN
-#include "WindowsApi.h"
+#include "platform/WindowsApi.h"
 #endif
 
 class TestBadInput : public QObject

@@ -1,7 +1,7 @@
 // A save killed at any moment leaves the record file as the previous save left it or as the
 // interrupted save meant it: never empty, truncated or a mix of the two.
 #include "RecordTexts.h"
-#include "TextEncoding.h"
+#include "platform/TextEncoding.h"
 
 #include <QDir>
 #include <QFile>

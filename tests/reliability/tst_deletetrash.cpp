@@ -6,7 +6,7 @@
 #include "TestPlatform.h"
 #include "WindowTest.h"
 
-#include "Unit17.h"
+#include "windows/Unit17.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // Saving a record file or the character list when the disk, the file system or the user's
 // own changes get in the way: the save fails with a message naming the file and the reason,
 // and the previous file stays byte for byte.
-#include "Failure.h"
-#include "LineList.h"
 #include "RecordTexts.h"
-#include "TextEncoding.h"
+#include "platform/Failure.h"
+#include "platform/LineList.h"
+#include "platform/TextEncoding.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "TestPlatform.h"
 #include "WindowTest.h"
 
-#include "Unit17.h"
+#include "windows/Unit17.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,8 +7,8 @@
 // A folder where no lock can be made starts as before.
 #include "WindowsFixture.h"
 
-#include "ProgramLock.h"
-#include "SingleProgram.h"
+#include "platform/ProgramLock.h"
+#include "windows/SingleProgram.h"
 
 #include <QApplication>
 #include <QDateTime>

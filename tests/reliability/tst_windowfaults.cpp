@@ -3,9 +3,9 @@
 // stays byte for byte, and once the fault is gone the same windows finish the flow.
 #include "WindowTest.h"
 
-#include "Unit17.h"
-#include "Unit18.h"
-#include "Unit19.h"
+#include "windows/Unit17.h"
+#include "windows/Unit18.h"
+#include "windows/Unit19.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,9 +6,9 @@
 #include "TestPlatform.h"
 #include "WindowTest.h"
 
-#include "AnsiCodePage.h"
-#include "Unit17.h"
-#include "Unit18.h"
+#include "platform/AnsiCodePage.h"
+#include "windows/Unit17.h"
+#include "windows/Unit18.h"
 
 #include <QCheckBox>
 #include <QDirIterator>

@@ -1,11 +1,11 @@
 #include "WindowTest.h"
 
-#include "CharacterListBox.h"
-#include "ProgramStart.h"
-#include "SkillChooser.h"
-#include "Unit17.h"
-#include "Unit18.h"
-#include "Unit19.h"
+#include "windows/CharacterListBox.h"
+#include "windows/ProgramStart.h"
+#include "windows/SkillChooser.h"
+#include "windows/Unit17.h"
+#include "windows/Unit18.h"
+#include "windows/Unit19.h"
 
 #include <QApplication>
 #include <QCheckBox>

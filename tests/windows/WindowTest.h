@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CharacterListBox.h"
-#include "SkillChooser.h"
 #include "WindowsFixture.h"
+#include "windows/CharacterListBox.h"
+#include "windows/SkillChooser.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "WindowsFixture.h"
 
-#include "AnsiCodePage.h"
-#include "ProgramPaths.h"
-#include "ProgramStart.h"
-#include "Unit17.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/ProgramPaths.h"
+#include "windows/ProgramStart.h"
+#include "windows/Unit17.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,7 +12,7 @@
 #include <QWidget>
 
 #ifdef Q_OS_WIN
-#include "WindowsApi.h"
+#include "platform/WindowsApi.h"
 
 #include <string>
 #endif

@@ -2,12 +2,12 @@
 // figures against the main window's summary and the trends, sorting, narrowing, copying, the
 // rows of characters that cannot be read, and a double-click that selects in the main window.
 
-#include "AllCharactersWindow.h"
-#include "LineList.h"
-#include "StorageLayout.h"
-#include "Trends.h"
-#include "Unit17.h"
 #include "WindowTest.h"
+#include "platform/LineList.h"
+#include "records/StorageLayout.h"
+#include "records/Trends.h"
+#include "windows/AllCharactersWindow.h"
+#include "windows/Unit17.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

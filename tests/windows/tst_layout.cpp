@@ -4,9 +4,9 @@
 
 #include "WindowTest.h"
 
-#include "Unit17.h"
-#include "Unit18.h"
-#include "Unit19.h"
+#include "windows/Unit17.h"
+#include "windows/Unit18.h"
+#include "windows/Unit19.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "TestPlatform.h"
 #include "WindowTest.h"
 
-#include "Unit17.h"
-#include "Unit19.h"
+#include "windows/Unit17.h"
+#include "windows/Unit19.h"
 
 #include <QDir>
 #include <QMenu>

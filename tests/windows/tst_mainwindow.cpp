@@ -3,8 +3,8 @@
 #include "RuleTables.h"
 #include "WindowTest.h"
 
-#include "AnsiCodePage.h"
-#include "Unit17.h"
+#include "platform/AnsiCodePage.h"
+#include "windows/Unit17.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,7 +3,7 @@
 #include "TestPlatform.h"
 #include "WindowTest.h"
 
-#include "Unit17.h"
+#include "windows/Unit17.h"
 
 #include <QFile>
 #include <QMessageBox>

@@ -2,9 +2,9 @@
 
 #include "WindowTest.h"
 
-#include "AnsiCodePage.h"
-#include "Unit17.h"
-#include "Unit19.h"
+#include "platform/AnsiCodePage.h"
+#include "windows/Unit17.h"
+#include "windows/Unit19.h"
 
 #include <QApplication>
 #include <QClipboard>

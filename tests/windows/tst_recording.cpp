@@ -3,8 +3,8 @@
 #include "RuleTables.h"
 #include "WindowTest.h"
 
-#include "Unit17.h"
-#include "Unit18.h"
+#include "windows/Unit17.h"
+#include "windows/Unit18.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,12 +5,12 @@
 // CTest runs it also on a screen of 1280 x 800 pixels at 200 %, which leaves the windows
 // 640 x 400.
 
-#include "LineList.h"
-#include "TrendWindow.h"
-#include "Trends.h"
 #include "WindowTest.h"
+#include "platform/LineList.h"
+#include "records/Trends.h"
+#include "windows/TrendWindow.h"
 
-#include "Unit17.h"
+#include "windows/Unit17.h"
 
 #include <QApplication>
 #include <QChart>
