@@ -15,7 +15,6 @@ namespace platform {
 
 namespace {
 
-
 constexpr char16_t kReplacement = 0xFFFD;
 
 // Code page 932 as Windows maps it. The double-byte table comes from the toolkit's converter,
