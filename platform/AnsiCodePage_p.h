@@ -2,7 +2,7 @@
 
 // The part of the ANSI code page that differs between the systems: AnsiCodePage_posix.cpp has
 // code page 932 through the toolkit's converter, AnsiCodePage_win.cpp the system's own code
-// page through the Windows API. Each also defines ansiCodePage() and AnsiDecoder.
+// page through the Windows API. Each also defines ansiCodePage() and AnsiDecoder::decode.
 
 #include <QByteArray>
 #include <QStringView>
@@ -10,6 +10,9 @@
 #include <optional>
 
 namespace platform::detail {
+
+// What a byte that stands for no character decodes to.
+inline constexpr char16_t kReplacement = 0xFFFD;
 
 // The text in the code page, or nothing when the converter reports a character it has no
 // place for. It may still fall back to a look-alike: encodeAnsi reads the bytes back.

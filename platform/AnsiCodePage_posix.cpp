@@ -15,7 +15,7 @@ namespace platform {
 
 namespace {
 
-constexpr char16_t kReplacement = 0xFFFD;
+using detail::kReplacement;
 
 // Code page 932 as Windows maps it. The double-byte table comes from the toolkit's converter,
 // asked once for every lead and trail byte pair. It is not used byte by byte because that
@@ -147,14 +147,6 @@ char16_t *AnsiDecoder::decode(QByteArrayView bytes, char16_t *out)
         }
         out = decodeCp932(bytes.sliced(block, end - block), out, m_pendingLead);
     }
-    return out;
-}
-
-char16_t *AnsiDecoder::finish(char16_t *out)
-{
-    if (m_pendingLead >= 0)
-        *out++ = kReplacement;
-    m_pendingLead = -1;
     return out;
 }
 

@@ -18,7 +18,7 @@ namespace platform {
 
 namespace {
 
-constexpr char16_t kReplacement = 0xFFFD;
+using detail::kReplacement;
 
 // What each byte and each lead and trail byte pair of a single- or double-byte code page
 // stands for, asked of the system once, one character at a time with MB_ERR_INVALID_CHARS:
@@ -212,14 +212,6 @@ char16_t *AnsiDecoder::decode(QByteArrayView bytes, char16_t *out)
             *out++ = kReplacement; // a lone lead byte; the byte after it is read on its own
         }
     }
-    return out;
-}
-
-char16_t *AnsiDecoder::finish(char16_t *out)
-{
-    if (m_pendingLead >= 0)
-        *out++ = kReplacement;
-    m_pendingLead = -1;
     return out;
 }
 

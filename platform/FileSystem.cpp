@@ -66,9 +66,6 @@ namespace {
         QStringLiteral("ファイル \"%1\" を保存できません。%2").arg(shown(path), reason));
 }
 
-// The mode bits alone: WriteUser asks access(), which says yes to root for any file.
-constexpr QFile::Permissions kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-
 // Follows a chain of links to the file it ends at, so that saving through a link the user
 // made writes that file and leaves the link in place.
 QString resolveLinks(const QString &path)
@@ -190,7 +187,7 @@ void writeFileSafely(const QString &path, const QByteArray &bytes)
     if (target.exists()) {
         if (!target.isFile())
             failSave(path, QStringLiteral("通常のファイルではありません。"));
-        if (!(target.permissions() & kAnyWrite))
+        if (!(target.permissions() & detail::kAnyWrite))
             failSave(path, QStringLiteral("ファイルが読み取り専用です。"));
     }
     if (const QString reason = detail::replaceFileContents(target.filePath(), bytes, path);

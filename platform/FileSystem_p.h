@@ -14,6 +14,10 @@
 
 namespace platform::detail {
 
+// The mode bits alone: WriteUser asks access(), which says yes to root for any file.
+inline constexpr QFile::Permissions kAnyWrite =
+    QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+
 // The longest file name the folder's file system holds, in the units nameLength counts.
 qsizetype longestFileName(const QString &folder);
 // A file name's length as the system counts it: bytes on Linux, UTF-16 code units on Windows.

@@ -22,9 +22,6 @@ namespace platform::detail {
 
 namespace {
 
-// The mode bits alone: WriteUser asks access(), which says yes to root for any folder.
-constexpr QFile::Permissions kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-
 bool syncToDisk(int fd)
 {
     return ::fsync(fd) == 0;
