@@ -11,6 +11,7 @@
 #include "windows/Unit17.h"
 #include "windows/Unit19.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -86,7 +87,7 @@ int main(int argc, char **argv)
         Form10->close();
     });
     timer.start();
-    Form17->N2Click();
+    Form17->findChild<QAction *>(QStringLiteral("N2"))->trigger();
 
     const bool same = readAll(recordFile) == readAll(original);
     std::printf("%.1f\n%.1f\n%s\n%d\n", shownMs, savedMs, same ? "same" : "DIFFERENT", longest);

@@ -2,7 +2,6 @@
 
 #include "platform/FileSystem.h"
 #include "platform/TextFile.h"
-#include "records/FilesOnDisk.h"
 #include "records/StorageLayout.h"
 
 #include <QDir>
@@ -69,6 +68,16 @@ platform::EntryList loadCharacterList(const QString &listFile)
 void saveCharacterList(const QString &listFile, platform::EntryList &list)
 {
     list.saveToFile(listFile, recordFilesDecide(listFile));
+}
+
+platform::EntryList readCharacterList(const QString &listFile)
+{
+    // Anything at the path, also a folder or a dangling link, is read, and refused when it is
+    // no file: only a list that is not there counts as empty.
+    const QFileInfo info(listFile);
+    if (info.exists() || info.isSymLink())
+        return loadCharacterList(listFile);
+    return {};
 }
 
 CharacterListSnapshot snapshotCharacterList(const QString &listFile)

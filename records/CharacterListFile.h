@@ -29,6 +29,11 @@ platform::EntryList loadCharacterList(const QString &listFile);
 // written. Throws platform::FileFailure; the old file stays.
 void saveCharacterList(const QString &listFile, platform::EntryList &list);
 
+// List.ls as it is now; a missing file is an empty list. Throws platform::FileFailure naming
+// the file when it exists but cannot be read (also when it is a folder): the caller then
+// writes nothing.
+platform::EntryList readCharacterList(const QString &listFile);
+
 // List.ls as it stood, and its bytes (none when there was no file), so that a change can be
 // taken back byte for byte.
 struct CharacterListSnapshot

@@ -2,7 +2,6 @@
 
 #include "platform/Failure.h"
 #include "platform/TextEncoding.h"
-#include "records/CharacterListFile.h"
 #include "records/StorageLayout.h"
 
 #include <QDir>
@@ -33,13 +32,6 @@ QString recordFileName(const platform::ProgramPaths &paths, const QString &name)
 }
 
 } // namespace
-
-platform::EntryList readCharacterList(const QString &listFile)
-{
-    if (somethingAt(listFile))
-        return loadCharacterList(listFile);
-    return {};
-}
 
 CharacterOnDisk::CharacterOnDisk(const platform::ProgramPaths &paths, QString name)
     : m_paths(paths), m_name(std::move(name)),

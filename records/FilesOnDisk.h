@@ -9,18 +9,12 @@
 
 #include <memory>
 
-// The character list and the record files as they stand on disk at the moment a flow writes
-// them. Another program (a sync tool, a restored backup, a text editor) may have changed them
-// since the program read them; a flow writes what is on disk with its own change, never its
-// older copy over the other program's work. A change is told by content, as a restored backup
-// can carry an older time stamp.
+// The record files as they stand on disk at the moment a flow writes them, and the characters
+// they are. Another program (a sync tool, a restored backup, a text editor) may have changed
+// them since the program read them; a flow writes what is on disk with its own change, never
+// its older copy over the other program's work. A change is told by content, as a restored
+// backup can carry an older time stamp. (The character list as it stands: CharacterListFile.h.)
 namespace records {
-
-// List.ls as it is now, read the way its records say (CharacterListFile.h); a missing file is
-// an empty list. Throws platform::FileFailure naming
-// the file when it exists but cannot be read (also when it is a folder): the caller then
-// writes nothing.
-platform::EntryList readCharacterList(const QString &listFile);
 
 // A character as the data folder knows it. One character is one record file: where the data
 // folder's file system takes two spellings for one file (FAT, exFAT and NTFS ignore letter case,

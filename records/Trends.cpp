@@ -43,16 +43,6 @@ QList<QPointF> ColumnReducer::points() const
     return points;
 }
 
-QList<QPointF> reduceToColumns(const std::vector<double> &xs, const std::vector<double> &ys,
-                               double first, double last, int columns)
-{
-    Q_ASSERT(xs.size() == ys.size());
-    ColumnReducer reducer(first, last, columns);
-    for (std::size_t i = 0; i < xs.size(); ++i)
-        reducer.add(QPointF(xs[i], ys[i]));
-    return reducer.points();
-}
-
 namespace {
 
 struct LevelReading

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 namespace records {
 
@@ -73,10 +72,6 @@ private:
     Kept m_high;
     Kept m_last;
 };
-
-// The same for a whole series at once.
-QList<QPointF> reduceToColumns(const std::vector<double> &xs, const std::vector<double> &ys,
-                               double first, double last, int columns);
 
 // One row of the trends table.
 using TrendRow = LevelRow;

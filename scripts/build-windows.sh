@@ -64,6 +64,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CROSSCOMPILING_EMULATOR=wine >"$build/configure.log" ||
     { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j"$jobs"
+# A zip of an earlier version would stay beside the new one.
+rm -f "$build"/ZorpZorpCounter-*-Windows-*.zip
 (cd "$build" && cpack -G ZIP >cpack.log) || { cat "$build/cpack.log"; exit 1; }
 zip=$(ls "$PWD/$build"/ZorpZorpCounter-*-Windows-*.zip)
 

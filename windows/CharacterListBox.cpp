@@ -1,7 +1,5 @@
 #include "windows/CharacterListBox.h"
 
-#include "records/CharacterListFile.h"
-
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -12,54 +10,8 @@
 CharacterListBox::CharacterListBox(QWidget *parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    // Qt's own sorting compares code points; the order here is the collator's.
+    // The book puts the entries in order; Qt's own sorting would compare code points.
     setSortingEnabled(false);
-}
-
-void CharacterListBox::turnSortingOn()
-{
-    if (m_sorted)
-        return;
-    m_sorted = true;
-    QStringList names = entries();
-    m_order.sort(names);
-    const QListWidgetItem *selected = selectedEntry();
-    const int selectedRow = selected ? row(selected) : -1;
-    QString selectedName = selected ? selected->text() : QString();
-    // Keep a selected entry selected across the reordering.
-    QStringList before = entries();
-    replaceEntries(names);
-    if (selectedRow >= 0) {
-        const int sameBefore = static_cast<int>(
-            std::count(before.begin(), before.begin() + selectedRow, selectedName));
-        int seen = 0;
-        for (int i = 0; i < count(); ++i) {
-            if (item(i)->text() == selectedName && seen++ == sameBefore) {
-                setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
-                break;
-            }
-        }
-    }
-}
-
-void CharacterListBox::addEntry(const QString &name)
-{
-    if (!m_sorted) {
-        addItem(name);
-        return;
-    }
-    // After every equal name, as a classic sorted list box adds it.
-    const platform::NameOrder::Key key = m_order.key(name);
-    int low = 0;
-    int high = count();
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (key < m_order.key(item(middle)->text()))
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    insertItem(low, name);
 }
 
 QStringList CharacterListBox::entries() const
@@ -77,31 +29,11 @@ QListWidgetItem *CharacterListBox::selectedEntry() const
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
-void CharacterListBox::removeSelectedEntry()
-{
-    if (QListWidgetItem *selected = selectedEntry())
-        delete takeItem(row(selected));
-    clearSelection();
-}
-
-void CharacterListBox::loadFromFile(const QString &path)
-{
-    platform::EntryList list = records::loadCharacterList(path);
-    m_encoding = list.encoding;
-    if (m_sorted)
-        m_order.sort(list.entries);
-    replaceEntries(list.entries);
-}
-
-void CharacterListBox::showList(const platform::EntryList &list)
+void CharacterListBox::showEntries(const QStringList &names)
 {
     const QListWidgetItem *selected = selectedEntry();
     const bool hadSelection = selected != nullptr;
     const QString selectedName = hadSelection ? selected->text() : QString();
-    QStringList names = list.entries;
-    if (m_sorted)
-        m_order.sort(names);
-    m_encoding = list.encoding;
     replaceEntries(names);
     if (!hadSelection)
         return;
@@ -110,16 +42,29 @@ void CharacterListBox::showList(const platform::EntryList &list)
         setCurrentItem(found.first(), QItemSelectionModel::ClearAndSelect);
 }
 
-platform::EntryList CharacterListBox::saveToFile(const QString &path)
+void CharacterListBox::reorderEntries(const QStringList &names)
 {
-    platform::EntryList list;
-    list.entries = entries();
-    list.encoding = m_encoding;
-    records::saveCharacterList(path, list);
-    // A list that had to fall back to UTF-8 stays UTF-8, as the record lines do, also once the
-    // name that needed it is gone.
-    m_encoding = list.encoding;
-    return list;
+    const QListWidgetItem *selected = selectedEntry();
+    const int selectedRow = selected ? row(selected) : -1;
+    const QString selectedName = selected ? selected->text() : QString();
+    const QStringList before = entries();
+    replaceEntries(names);
+    if (selectedRow < 0)
+        return;
+    // Equal names kept their order, so the selected one is the same one of its equals.
+    const auto sameBefore = std::count(before.begin(), before.begin() + selectedRow, selectedName);
+    qsizetype seen = 0;
+    for (int i = 0; i < count(); ++i) {
+        if (item(i)->text() == selectedName && seen++ == sameBefore) {
+            setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+            break;
+        }
+    }
+}
+
+void CharacterListBox::insertEntry(int row, const QString &name)
+{
+    insertItem(row, name);
 }
 
 void CharacterListBox::replaceEntries(const QStringList &names)

@@ -4,6 +4,12 @@
 #include "platform/Failure.h"
 #include "records/StorageLayout.h"
 
+// Shows a failure in the standard error box.
+inline void showFailure(const platform::Failure &failure)
+{
+    platform::ShowError(failure.message());
+}
+
 // Runs the body of an event handler. A failure ends the handler at the step where it happened
 // and is shown here, once, so it never reaches Qt's event loop: a refused character name as a
 // plain message, any other failure in the standard error box. What the handler did before the
@@ -15,7 +21,7 @@ template <typename Body> void runHandler(Body &&body)
     } catch (const records::CharacterNameRefused &refused) {
         platform::ShowMessage(refused.message());
     } catch (const platform::Failure &failure) {
-        platform::ShowError(failure.message());
+        showFailure(failure);
     }
 }
 
@@ -26,6 +32,6 @@ template <typename Step> void reportFailure(Step &&step)
     try {
         step();
     } catch (const platform::Failure &failure) {
-        platform::ShowError(failure.message());
+        showFailure(failure);
     }
 }

@@ -2,9 +2,8 @@
 
 #include "platform/Fonts.h"
 #include "platform/Version.h"
+#include "records/CharacterBook.h"
 #include "windows/Unit17.h"
-#include "windows/Unit18.h"
-#include "windows/Unit19.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +13,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+records::CharacterBook *Book = nullptr;
 TForm17 *Form17 = nullptr;
 TForm10 *Form10 = nullptr;
 TForm18 *Form18 = nullptr;
@@ -44,11 +44,10 @@ void setUpApplication(QApplication &app)
 
 void createWindows()
 {
-    Form17 = new TForm17;
-    Form10 = new TForm10(*Form17);
-    Form18 = new TForm18(*Form17);
-    Form17->setRecordEditor(Form10);
-    Form17->setItemForm(Form18);
+    Book = new records::CharacterBook;
+    Form17 = new TForm17(*Book);
+    Form10 = Form17->recordEditor();
+    Form18 = Form17->itemForm();
 }
 
 void destroyWindows()
@@ -57,6 +56,8 @@ void destroyWindows()
     Form17 = nullptr;
     Form10 = nullptr;
     Form18 = nullptr;
+    delete Book;
+    Book = nullptr;
 }
 
 } // namespace program

@@ -5,7 +5,13 @@ class TForm10;
 class TForm17;
 class TForm18;
 
-// The three windows, each made once by createWindows() and destroyed by destroyWindows().
+namespace records {
+class CharacterBook;
+}
+
+// The character book and the three windows over it, each made once by createWindows() and
+// destroyed by destroyWindows().
+extern records::CharacterBook *Book;
 extern TForm17 *Form17;
 extern TForm10 *Form10;
 extern TForm18 *Form18;
@@ -17,10 +23,10 @@ namespace program {
 // The application owns what is set up here.
 void setUpApplication(QApplication &app);
 
-// Creates the main window (whose creation loads the character list), then the record editor and
-// the item form, hidden, in that order, and hands the two to the main window.
+// Creates the character book, then the main window over it, which creates the item form and the
+// record editor, hidden, and then reads the character list.
 void createWindows();
-// Destroys the main window and with it the two forms it parents.
+// Destroys the main window, with the two forms it parents, then the book.
 void destroyWindows();
 
 } // namespace program

@@ -1,36 +1,36 @@
 #pragma once
 
+#include "records/CharacterBook.h"
 #include "windows/ModalForm.h"
 
-#include <QString>
-
 #include <memory>
-
-class TForm17;
 
 namespace Ui {
 class TForm18;
 }
 
 // The item form: the paid items used in a play, and the button that records the play typed in
-// the main window into its record lines and the character's record file.
+// the main window into the character's record file.
 class TForm18 : public ModalForm
 {
     Q_OBJECT
 
 public:
-    // Shown over the main window, whose play it records.
-    explicit TForm18(TForm17 &mainWindow);
+    TForm18(records::CharacterBook &book, QWidget *parent);
     ~TForm18() override;
 
-    // Worked out afresh by each recording.
-    QString FileName;
-    QString ListDir;
-    QString Dir;
+    // Shows the form for this play until it is recorded or the form is closed. The boxes keep
+    // what was ticked the last time.
+    void choose(const records::TypedPlay &play);
 
-    void Button1Click();
+signals:
+    // The play is in its record file, and the book has shown it.
+    void playRecorded();
 
 private:
-    TForm17 &m_main;
+    void Button1Click();
+
+    records::CharacterBook &m_book;
     const std::unique_ptr<Ui::TForm18> m_ui;
+    records::TypedPlay m_play;
 };

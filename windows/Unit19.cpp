@@ -2,15 +2,13 @@
 #include "ui_Unit19.h"
 
 #include "platform/Dialogs.h"
-#include "records/FilesOnDisk.h"
-#include "records/StorageLayout.h"
+#include "records/CharacterBook.h"
 #include "windows/HandlerEdge.h"
-#include "windows/Unit17.h"
 
 #include <optional>
 
-TForm10::TForm10(TForm17 &mainWindow)
-    : ModalForm(&mainWindow), m_main(mainWindow), m_ui(new Ui::TForm10)
+TForm10::TForm10(records::CharacterBook &book, QWidget *parent)
+    : ModalForm(parent), m_book(book), m_ui(new Ui::TForm10)
 {
     m_ui->setupUi(this);
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm10::Button1Click);
@@ -18,6 +16,13 @@ TForm10::TForm10(TForm17 &mainWindow)
 }
 
 TForm10::~TForm10() = default;
+
+void TForm10::edit(const QString &name, const platform::LineList &text)
+{
+    m_name = name;
+    setEditorText(text);
+    exec();
+}
 
 platform::LineList TForm10::editorText() const
 {
@@ -37,21 +42,17 @@ void TForm10::setEditorText(const platform::LineList &text)
 void TForm10::Button1Click()
 {
     runHandler([this] {
-        const platform::ProgramPaths paths = platform::ProgramPaths::current();
-        const QString recordFile = records::recordFilePath(paths, m_main.characterName());
-        // Never over what another program wrote since the file was opened, or saved, here.
-        records::checkUnchangedSince(recordFile, m_loaded);
         platform::LineList text = editorText();
-        text.saveToFile(recordFile);
+        // Never over what another program wrote since the file was opened, or saved, here.
+        m_loaded = m_book.saveRecordText(m_name, text, m_loaded);
         m_encoding = text.encoding();
-        m_loaded = records::asReadBack(text);
 
         // The text is saved, and the user is told so whatever follows: a player who saw only an
         // error would think nothing was written and enter the play again. A line the summary
         // cannot read is shown after that, with the text left open to be put right.
         std::optional<QString> failure;
         try {
-            m_main.recordFileRewritten(recordFile);
+            m_book.reloadRecordLines(m_name);
         } catch (const platform::Failure &error) {
             failure = error.message();
         }

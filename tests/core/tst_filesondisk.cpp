@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Failure.h"
 #include "records/CharacterListFile.h"
@@ -9,6 +10,9 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+using TestFiles::readAll;
+using TestFiles::writeAll;
 
 Q_DECLARE_METATYPE(platform::TextEncoding)
 
@@ -33,21 +37,6 @@ private slots:
 };
 
 namespace {
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
 
 QByteArray cp932(const QString &text)
 {

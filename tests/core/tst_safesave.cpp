@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "platform/Failure.h"
 #include "platform/FileSystem.h"
 
@@ -11,6 +12,8 @@
 #else
 #include <sys/stat.h>
 #endif
+
+using TestFiles::readAll;
 
 // What a save keeps of the file it replaces, what a new file gets, and which files it leaves
 // as they were.
@@ -32,12 +35,6 @@ private slots:
 };
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 QString failureOf(const QString &path, const QByteArray &bytes)
 {

@@ -1,3 +1,5 @@
+#include "TestFiles.h"
+#include "TestHome.h"
 #include "TestPlatform.h"
 #include "platform/Failure.h"
 #include "platform/FileSystem.h"
@@ -5,9 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+using TestFiles::readAll;
+using TestFiles::writeAll;
 
 // A deleted record file goes to the desktop's trash, from where it comes back byte for byte.
 // Where no trash can take it, it stays where it is, and the caller is told; deleting it for good
@@ -31,10 +35,7 @@ private slots:
 private:
     QString home(const QString &relative) const { return m_home->filePath(relative); }
 
-    // One home for the whole test program: GLib reads HOME and XDG_DATA_HOME once.
-    std::unique_ptr<QTemporaryDir> m_home;
-    QByteArray m_oldHome;
-    QByteArray m_oldData;
+    std::unique_ptr<TestHome> m_home;
 };
 
 namespace {
@@ -42,30 +43,11 @@ namespace {
 // Code page 932 bytes, and no final line break: what comes back must be these bytes exactly.
 const QByteArray kRecords = "1000,500,1\r\n\x83\x41\x83\x8B,-1,6";
 
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 } // namespace
 
 void TestTrash::initTestCase()
 {
-    // The home folder and the trash in it are the test's own, on the same file system as the
-    // program folder, so the trash used is the home trash.
-    m_home = std::make_unique<QTemporaryDir>();
-    m_oldHome = qgetenv("HOME");
-    m_oldData = qgetenv("XDG_DATA_HOME");
-    qputenv("HOME", QFile::encodeName(m_home->path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home(".local/share")));
+    m_home = std::make_unique<TestHome>();
 }
 
 void TestTrash::init()
@@ -78,11 +60,6 @@ void TestTrash::init()
 
 void TestTrash::cleanupTestCase()
 {
-    qputenv("HOME", m_oldHome);
-    if (m_oldData.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", m_oldData);
     m_home.reset();
 }
 

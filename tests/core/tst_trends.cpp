@@ -42,6 +42,16 @@ QString recordText(const QList<std::array<int, 3>> &plays)
     return text;
 }
 
+// A whole series through the reducer, point by point as a file is read.
+QList<QPointF> reduceToColumns(const std::vector<double> &xs, const std::vector<double> &ys,
+                               double first, double last, int columns)
+{
+    records::ColumnReducer reducer(first, last, columns);
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        reducer.add(QPointF(xs[i], ys[i]));
+    return reducer.points();
+}
+
 class Labels : public records::SummaryLabels
 {
 public:
@@ -279,8 +289,7 @@ void TestTrends::reductionKeepsEnds()
     const double first = 1;
     const double last = series.xs.back();
     for (int columns : {1, 7, 640, 1920}) {
-        const QList<QPointF> points =
-            records::reduceToColumns(series.xs, series.ys, first, last, columns);
+        const QList<QPointF> points = reduceToColumns(series.xs, series.ys, first, last, columns);
         QVERIFY2(points.size() <= 2 * columns + 2, qPrintable(QString::number(columns)));
         QVERIFY(points.size() >= columns); // every column has points here
         QCOMPARE(points.first(), QPointF(series.xs.front(), series.ys.front()));
@@ -305,8 +314,7 @@ void TestTrends::reductionKeepsColumnExtremes()
     const int columns = 500;
     const double first = series.xs.front();
     const double last = series.xs.back();
-    const QList<QPointF> points =
-        records::reduceToColumns(series.xs, series.ys, first, last, columns);
+    const QList<QPointF> points = reduceToColumns(series.xs, series.ys, first, last, columns);
 
     std::vector<double> low(columns, 1e300);
     std::vector<double> high(columns, -1e300);
@@ -337,12 +345,11 @@ void TestTrends::shortSeriesComeBackWhole()
 {
     // A hundred plays on a narrow chart are still drawn one by one.
     const LongSeries series = longSeries(100);
-    const QList<QPointF> points =
-        records::reduceToColumns(series.xs, series.ys, 1, series.xs.back(), 49);
+    const QList<QPointF> points = reduceToColumns(series.xs, series.ys, 1, series.xs.back(), 49);
     QCOMPARE(points.size(), 100);
     for (int i = 0; i < 100; ++i)
         QCOMPARE(points[i], QPointF(series.xs[i], series.ys[i]));
-    QVERIFY(records::reduceToColumns({}, {}, 1, 1, 10).isEmpty());
+    QVERIFY(reduceToColumns({}, {}, 1, 1, 10).isEmpty());
 }
 
 void TestTrends::longFileReducedWhileRead()

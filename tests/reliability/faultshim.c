@@ -1,7 +1,8 @@
 /* Preloaded into a child process (LD_PRELOAD) to make file operations fail the way a full disk,
  * a failing disk or a refused rename does, so the safe save can be seen keeping the old file.
  *
- *   ZZC_FAULT      which calls fail: any of "write", "fsync", "rename", separated by commas
+ *   ZZC_FAULT      which calls fail: any of "write", "fsync", "dirsync", "rename", separated by
+ *                  commas
  *   ZZC_FAULT_DIR  only paths starting with this text are affected (all paths when unset)
  *
  * write:  writes half of what is asked, then fails with ENOSPC once less than two bytes are

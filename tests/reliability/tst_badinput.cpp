@@ -2,6 +2,7 @@
 // the data folder, numbers the boxes may hold, and record and character list files of every
 // odd shape. Each case ends in a result or in a clear message, and nothing is written
 // anywhere but the data folder.
+#include "TestFiles.h"
 #include "RuleTables.h"
 #include "TestPlatform.h"
 #include "platform/AnsiCodePage.h"
@@ -29,6 +30,9 @@
 #ifdef Q_OS_WIN
 #include "platform/WindowsApi.h"
 #endif
+
+using TestFiles::readAll;
+using TestFiles::writeAll;
 
 class TestBadInput : public QObject
 {
@@ -81,19 +85,6 @@ QByteArray ansiFile(const QString &text)
     return platform::encodeText(text, platform::TextEncoding::Ansi).bytes;
 }
 
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Every file and folder below the folder, relative to it.
 QStringList everythingBelow(const QString &folder)
 {
@@ -121,7 +112,7 @@ void TestBadInput::initTestCase()
 void TestBadInput::characterNames_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("message"); // how the message ends; empty: the file is written
+    QTest::addColumn<QString>("message"); // the whole message; empty: the file is written
 
     using RuleTables::Name;
     for (const RuleTables::NameRow &row : RuleTables::characterNames()) {
@@ -173,7 +164,7 @@ void TestBadInput::characterNames()
                  QStringList({QStringLiteral("data"), QStringLiteral("data/") + name + ".csv"}));
         QCOMPARE(readAll(paths.Dir + u'/' + name + ".csv"), QByteArray("120000,3000,4\r\n"));
     } else {
-        QVERIFY2(failure.endsWith(message), qPrintable(failure));
+        QCOMPARE(failure, message);
         QCOMPARE(everythingBelow(program.path()), QStringList(QStringLiteral("data")));
     }
 }

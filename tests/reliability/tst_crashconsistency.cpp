@@ -1,5 +1,6 @@
 // A save killed at any moment leaves the record file as the previous save left it or as the
 // interrupted save meant it: never empty, truncated or a mix of the two.
+#include "TestFiles.h"
 #include "RecordTexts.h"
 #include "platform/TextEncoding.h"
 
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+using TestFiles::readAll;
 
 class TestCrashConsistency : public QObject
 {
@@ -25,12 +28,6 @@ namespace {
 QByteArray bytesOf(qint64 k)
 {
     return platform::encodeText(RecordTexts::text(k), platform::TextEncoding::Ansi).bytes;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The highest save number the child reported as complete, or start when it reported none.

@@ -1,6 +1,7 @@
 // Saving a record file or the character list when the disk, the file system or the user's
 // own changes get in the way: the save fails with a message naming the file and the reason,
 // and the previous file stays byte for byte.
+#include "TestFiles.h"
 #include "RecordTexts.h"
 #include "platform/Failure.h"
 #include "platform/LineList.h"
@@ -14,6 +15,9 @@
 #include <QTest>
 
 #include <sys/stat.h>
+
+using TestFiles::readAll;
+using TestFiles::writeAll;
 
 class TestFaultInjection : public QObject
 {
@@ -45,19 +49,6 @@ namespace {
 
 const QByteArray kOldBytes =
     "1000000,1500,3\r\n1200000,-200,3\r\n\x83\x41\x83\x8B\x83\x74\x83\x40,0,1\r\n";
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // Everything in the folder but the named files: what a failed save left behind.
 QStringList strayFiles(const QString &folder, const QStringList &expected)

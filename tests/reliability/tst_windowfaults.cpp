@@ -321,14 +321,14 @@ void TestWindowFaults::faultyFlow()
     case Flow::Delete:
         select(QStringLiteral("a"));
         faultOn();
-        mainWindow()->N1Click();
+        triggerAction(QStringLiteral("N1"));
         faultOff(nullptr);
         if (fault == Fault::ListIsAFolder) {
             // A list that cannot be read is never written over, and nothing else changes.
             QVERIFY(m_folder->exists(QStringLiteral("data/a.csv")));
             QCOMPARE(main().ListBox1->entries(), (QStringList{"a", "b"}));
             select(QStringLiteral("a"));
-            mainWindow()->N1Click();
+            triggerAction(QStringLiteral("N1"));
             QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("b\r\n"));
             QVERIFY(!m_folder->exists(QStringLiteral("data/a.csv")));
             break;
@@ -338,7 +338,7 @@ void TestWindowFaults::faultyFlow()
         QVERIFY(!m_folder->exists(QStringLiteral("data/a.csv")));
         QCOMPARE(main().ListBox1->entries(), QStringList{QStringLiteral("b")});
         select(QStringLiteral("b"));
-        mainWindow()->N1Click();
+        triggerAction(QStringLiteral("N1"));
         QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("a\r\n"));
         QCOMPARE(main().ListBox1->entries(), QStringList{QStringLiteral("a")});
         QVERIFY(!m_folder->exists(QStringLiteral("data/b.csv")));
@@ -352,7 +352,7 @@ void TestWindowFaults::faultyFlow()
             faultOff(form);
             QTest::mouseClick(editor().Button1, Qt::LeftButton);
         });
-        mainWindow()->N2Click();
+        triggerAction(QStringLiteral("N2"));
         QVERIFY(driver.ran());
         QVERIFY(modalStillShown);
         QVERIFY(!driver.stillShown());
@@ -429,7 +429,7 @@ void TestWindowFaults::folderSyncFails()
         break;
     case Flow::Delete:
         select(QStringLiteral("a"));
-        mainWindow()->N1Click();
+        triggerAction(QStringLiteral("N1"));
         QCOMPARE(m_dialogs->texts(), QStringList());
         QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("b\r\n"));
         QCOMPARE(main().Edit1->text(), QString());
@@ -440,7 +440,7 @@ void TestWindowFaults::folderSyncFails()
             editor().Memo1->setPlainText(QStringLiteral("5000,900,3\n"));
             QTest::mouseClick(editor().Button1, Qt::LeftButton);
         });
-        mainWindow()->N2Click();
+        triggerAction(QStringLiteral("N2"));
         QVERIFY(driver.ran());
         QVERIFY(!driver.stillShown());
         QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("保存しました")});

@@ -320,7 +320,7 @@ void TestWindowInput::leftoverTemporaryFilesAreNotData()
     const auto driver =
         recordPlay(QStringLiteral("a"), QStringLiteral("2000"), QStringLiteral("700"));
     QVERIFY(!driver->stillShown());
-    mainWindow()->N1Click(); // deletes a, writes List.ls
+    triggerAction(QStringLiteral("N1")); // deletes a, writes List.ls
 
     QCOMPARE(m_dialogs->errors(), QStringList());
     QCOMPARE(m_folder->read(QStringLiteral("List.ls.Ab12Cd")), garbage);
@@ -423,7 +423,7 @@ void TestWindowInput::listKeepsUtf8()
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")).left(3), mark);
 
     select(QStringLiteral("キャラ😀"));
-    mainWindow()->N1Click(); // deletes the character named in the name box
+    triggerAction(QStringLiteral("N1")); // deletes the character named in the name box
     recordPlay(QStringLiteral("ベータ"), QStringLiteral("1"), QStringLiteral("1"));
 
     QCOMPARE(m_dialogs->errors(), QStringList());
@@ -493,7 +493,7 @@ void TestWindowInput::longLineInEditor()
     start();
     main().Edit1->setText(QStringLiteral("a"));
     ModalDriver driver([this](QWidget *) { QTest::mouseClick(editor().Button1, Qt::LeftButton); });
-    mainWindow()->N2Click();
+    triggerAction(QStringLiteral("N2"));
 
     QVERIFY(driver.ran());
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), bytes);

@@ -1,5 +1,6 @@
 #include "WindowTest.h"
 
+#include "records/CharacterBook.h"
 #include "windows/CharacterListBox.h"
 #include "windows/ProgramStart.h"
 #include "windows/SkillChooser.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -103,6 +105,24 @@ TForm18 *WindowTest::itemForm() const
 TForm10 *WindowTest::recordEditor() const
 {
     return Form10;
+}
+
+const records::CharacterBook &WindowTest::book() const
+{
+    return *Book;
+}
+
+QMenu *WindowTest::popupMenu() const
+{
+    return control<QMenu>(Form17, "PopupMenu1");
+}
+
+void WindowTest::triggerAction(const QString &name)
+{
+    QAction *action = Form17->findChild<QAction *>(name);
+    if (!action)
+        qFatal("TForm17 has no menu command %s", qPrintable(name));
+    action->trigger();
 }
 
 void WindowTest::select(const QString &name)

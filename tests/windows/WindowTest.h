@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WindowsFixture.h"
+#include "records/CharacterBook.h"
 #include "windows/CharacterListBox.h"
 #include "windows/SkillChooser.h"
 
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
 class TForm10;
 class TForm17;
 class TForm18;
@@ -86,6 +88,12 @@ protected:
     TForm17 *mainWindow() const;
     TForm18 *itemForm() const;
     TForm10 *recordEditor() const;
+    // What the windows show: the list, the record lines and the skill buckets.
+    const records::CharacterBook &book() const;
+    // The list's pop-up menu.
+    QMenu *popupMenu() const;
+    // Runs a menu command of the main window ("N1" to "N4") as choosing it does.
+    void triggerAction(const QString &name);
     const MainControls &main() const { return m_main; }
     const ItemControls &items() const { return m_items; }
     const EditorControls &editor() const { return m_editor; }

@@ -1,5 +1,6 @@
 #include "WindowsFixture.h"
 
+#include "TestFiles.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/ProgramPaths.h"
 #include "windows/ProgramStart.h"
@@ -120,10 +121,7 @@ void ProgramFolder::write(const QString &relative, const QByteArray &bytes) cons
 
 QByteArray ProgramFolder::read(const QString &relative) const
 {
-    QFile file(path(relative));
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
+    return TestFiles::readAll(path(relative));
 }
 
 bool ProgramFolder::exists(const QString &relative) const

@@ -99,7 +99,7 @@ void TestAllCharactersWindow::prepare()
 
 bool TestAllCharactersWindow::open()
 {
-    mainWindow()->findChild<QAction *>(QStringLiteral("N4"))->trigger();
+    triggerAction(QStringLiteral("N4"));
     m_window = nullptr;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (auto *window = qobject_cast<AllCharactersWindow *>(widget);
@@ -161,7 +161,7 @@ void TestAllCharactersWindow::doubleClick(const QModelIndex &cell)
 void TestAllCharactersWindow::menuEntry()
 {
     start();
-    const QList<QAction *> entries = mainWindow()->PopupMenu1->actions();
+    const QList<QAction *> entries = popupMenu()->actions();
     QStringList texts;
     for (const QAction *entry : entries)
         texts.append(entry->text());
@@ -463,7 +463,7 @@ void TestAllCharactersWindow::doubleClickSelectsInMainWindow()
     QCOMPARE(main().skil03->text(), QStringLiteral("1002点 / 2回"));
     QCOMPARE(main().coin03->text(), QStringLiteral("2コイン / 2回"));
     QCOMPARE(main().skil01->text(), QStringLiteral("700点 / 1回"));
-    QCOMPARE(mainWindow()->Memo1.count(), 3);
+    QCOMPARE(book().recordLines().count(), 3);
     QCOMPARE(m_dialogs->boxes.size(), 0);
     QVERIFY(m_window->isVisible());
 }
@@ -472,8 +472,10 @@ void TestAllCharactersWindow::doubleClickOnNameNoLongerListed()
 {
     start();
     QVERIFY(open());
+    // Deleted from the main window while the figures stay shown.
     select(QStringLiteral("milo"));
-    main().ListBox1->removeSelectedEntry();
+    triggerAction(QStringLiteral("N1"));
+    QCOMPARE(m_dialogs->boxes.size(), 0);
     select(QStringLiteral("Aki"));
     const QModelIndex cell = table()->model()->index(1, 0); // milo, level 3
     doubleClick(cell);

@@ -65,7 +65,7 @@ void TestListMenu::emptyNameChangesNothing()
     QFETCH(QString, entry);
     start();
     main().Edit2->setText(QStringLiteral("2"));
-    mainWindow()->findChild<QAction *>(entry)->trigger();
+    triggerAction(entry);
 
     QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("データが選択されていません")});
     QCOMPARE(m_dialogs->boxes.size(), 1);
@@ -98,7 +98,7 @@ void TestListMenu::refusedNameChangesNothing()
     select(QStringLiteral("b"));
     main().Edit1->setText(name);
     m_folder->write(QStringLiteral("List.csv"), "10,1,1\r\n");
-    mainWindow()->findChild<QAction *>(entry)->trigger();
+    triggerAction(entry);
 
     QCOMPARE(m_dialogs->messages(), QStringList{RuleTables::kRefusedName});
     QCOMPARE(main().ListBox1->entries(), (QStringList{"a", "b", "c"}));
@@ -174,11 +174,11 @@ void TestListMenu::deleteCharacter()
     main().Edit3->setText(QStringLiteral("3"));
     main().combobox1->setCurrentIndex(1);
     const QString summary = main().skil01->text();
-    const qsizetype lines = mainWindow()->Memo1.count();
+    const qsizetype lines = book().recordLines().count();
     m_dialogs->boxes.clear();
     const qsizetype filesBefore = dataFiles().size();
 
-    mainWindow()->PopupMenu1->actions().at(0)->trigger();
+    popupMenu()->actions().at(0)->trigger();
 
     QCOMPARE(m_dialogs->texts(),
              dataFiles().size() < filesBefore ? TestPlatform::deleteBoxes() : QStringList());
@@ -192,7 +192,7 @@ void TestListMenu::deleteCharacter()
     QCOMPARE(main().combobox1->currentIndex(), 1);
     // The deleted character's summary and record lines stay until the next selection.
     QCOMPARE(main().skil01->text(), summary);
-    QCOMPARE(mainWindow()->Memo1.count(), lines);
+    QCOMPARE(book().recordLines().count(), lines);
 }
 
 void TestListMenu::deleteWritesListBeforeSorting()
@@ -203,7 +203,7 @@ void TestListMenu::deleteWritesListBeforeSorting()
     QCOMPARE(m_dialogs->errors().size(), 1);
     m_folder->makeReadable(QStringLiteral("List.ls"), "b\r\na\r\n");
     main().Edit1->setText(QStringLiteral("zz"));
-    mainWindow()->N1Click();
+    triggerAction(QStringLiteral("N1"));
 
     QCOMPARE(m_dialogs->errors().size(), 1);
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("b\r\na\r\n"));
@@ -217,7 +217,7 @@ void TestListMenu::deleteWithUnwritableList()
     select(QStringLiteral("b"));
     main().Edit2->setText(QStringLiteral("2"));
     m_folder->makeReadOnly(QStringLiteral("List.ls"));
-    mainWindow()->N1Click();
+    triggerAction(QStringLiteral("N1"));
 
     QCOMPARE(m_dialogs->errors().size(), 1);
     QVERIFY(m_dialogs->errors().first().contains(QStringLiteral("List.ls")));
@@ -242,7 +242,7 @@ void TestListMenu::openTypedName()
         shownTitle = window->windowTitle();
         shownText = editor().Memo1->toPlainText();
     });
-    mainWindow()->PopupMenu1->actions().at(1)->trigger();
+    popupMenu()->actions().at(1)->trigger();
 
     QVERIFY(driver.ran());
     QCOMPARE(driver.windowClass(), QStringLiteral("TForm10"));
@@ -259,7 +259,7 @@ void TestListMenu::openMissingFile()
     start();
     main().Edit1->setText(QStringLiteral("nobody"));
     ModalDriver driver([](QWidget *) {});
-    mainWindow()->N2Click();
+    triggerAction(QStringLiteral("N2"));
 
     QVERIFY(!driver.ran());
     QCOMPARE(m_dialogs->errors().size(), 1);

@@ -50,17 +50,11 @@ void TestMainWindow::startWithoutListFile()
 {
     start();
     QCOMPARE(main().ListBox1->count(), 0);
-    QVERIFY(!main().ListBox1->isSorted());
+    QVERIFY(!book().list().isSorted());
     QCOMPARE(m_dialogs->boxes.size(), 0);
     QCOMPARE(main().combobox1->currentText(), QStringLiteral("スキル"));
     QCOMPARE(main().combobox1->currentIndex(), -1);
     QCOMPARE(QApplication::focusWidget(), main().ListBox1);
-    QVERIFY(mainWindow()->FileName.isEmpty() && mainWindow()->ListDir.isEmpty() &&
-            mainWindow()->Dir.isEmpty());
-    // Unsorted until a flow turns the flag on: entries stay where they are added.
-    main().ListBox1->addEntry(QStringLiteral("b"));
-    main().ListBox1->addEntry(QStringLiteral("a"));
-    QCOMPARE(main().ListBox1->entries(), (QStringList{"b", "a"}));
 }
 
 void TestMainWindow::startSortsListFile_data()
@@ -99,7 +93,7 @@ void TestMainWindow::startSortsListFile()
     m_folder->write(QStringLiteral("List.ls"), file);
     start();
     QCOMPARE(main().ListBox1->entries(), entries);
-    QVERIFY(main().ListBox1->isSorted());
+    QVERIFY(book().list().isSorted());
     QVERIFY(!main().ListBox1->selectedEntry());
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), file);
     QCOMPARE(m_dialogs->boxes.size(), 0);
@@ -116,7 +110,7 @@ void TestMainWindow::startWithUnreadableListFile()
                              ProgramFolder::unreadableReason())});
     QVERIFY(mainWindow()->isVisible());
     QCOMPARE(main().ListBox1->count(), 0);
-    QVERIFY(!main().ListBox1->isSorted());
+    QVERIFY(!book().list().isSorted());
 }
 
 void TestMainWindow::listReadAsItsRecordsSay_data()
@@ -197,16 +191,15 @@ void TestMainWindow::selectingShowsSummary()
     QCOMPARE(main().skil03->text(), QStringLiteral("1100000点 / 3回"));
     QCOMPARE(main().coin03->text(), QStringLiteral("733コイン / 3回"));
     QCOMPARE(main().skil03->size(), main().skil03->sizeHint());
-    QCOMPARE(mainWindow()->Memo1.count(), 4);
-    QCOMPARE(mainWindow()->Memo4.count(), 3);
-    QCOMPARE(mainWindow()->Dir, m_folder->path(QStringLiteral("data")));
+    QCOMPARE(book().recordLines().count(), 4);
+    QCOMPARE(book().skillBuckets()[2].count(), 3);
 
     clickEntry(1);
     QCOMPARE(main().Edit1->text(), QStringLiteral("b"));
     QCOMPARE(main().skil01->text(), QStringLiteral("6点 / 2回"));
     QCOMPARE(main().coin01->text(), QStringLiteral("-2コイン / 2回"));
     QCOMPARE(main().skil03->text(), QString());
-    QCOMPARE(mainWindow()->Memo4.count(), 0);
+    QCOMPARE(book().skillBuckets()[2].count(), 0);
     // The selection never touches the play's other boxes.
     QCOMPARE(main().Edit2->text(), QStringLiteral("score"));
     QCOMPARE(main().Edit3->text(), QStringLiteral("coins"));
@@ -251,8 +244,8 @@ void TestMainWindow::selectingMissingRecordFileKeepsLabels()
     QCOMPARE(m_dialogs->errors().size(), 1);
     QVERIFY(m_dialogs->errors().first().contains(QStringLiteral("gone.csv")));
     QCOMPARE(main().Edit1->text(), QStringLiteral("gone"));
-    QCOMPARE(mainWindow()->Memo1.count(), 0);
-    QCOMPARE(mainWindow()->Memo3.count(), 0);
+    QCOMPARE(book().recordLines().count(), 0);
+    QCOMPARE(book().skillBuckets()[1].count(), 0);
     QCOMPARE(main().skil02->text(), QStringLiteral("10点 / 1回"));
 }
 
@@ -263,7 +256,7 @@ void TestMainWindow::selectingRefusedName()
     start();
     clickEntry(0);
     QCOMPARE(m_dialogs->messages(), QStringList{RuleTables::kRefusedName});
-    QCOMPARE(mainWindow()->Memo1.count(), 0);
+    QCOMPARE(book().recordLines().count(), 0);
     QCOMPARE(main().skil02->text(), QString());
 }
 
@@ -352,7 +345,7 @@ void TestMainWindow::rightClickOpensMenuWithoutSelecting()
     QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, at);
     QTRY_VERIFY(shown);
 
-    QCOMPARE(shown, mainWindow()->PopupMenu1);
+    QCOMPARE(shown, popupMenu());
     QCOMPARE(shownAt, list->viewport()->mapToGlobal(at));
     QStringList expected{QStringLiteral("N1 リストから削除"),
                          QStringLiteral("N2 選択したファイルを開く")};

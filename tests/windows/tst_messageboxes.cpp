@@ -129,7 +129,7 @@ void TestMessageBoxes::deleteQuestion()
 
     Seen seen;
     const auto driver = answerWith(seen, Qt::Key(key));
-    mainWindow()->N1Click();
+    triggerAction(QStringLiteral("N1"));
 
     QVERIFY(driver->ran());
     QVERIFY(!driver->stillShown());

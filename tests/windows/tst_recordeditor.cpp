@@ -58,7 +58,7 @@ std::unique_ptr<ModalDriver> TestRecordEditor::open(std::function<void(QWidget *
 {
     auto driver = std::make_unique<ModalDriver>(std::move(inside));
     main().Edit1->setText(QStringLiteral("a"));
-    mainWindow()->N2Click();
+    triggerAction(QStringLiteral("N2"));
     return driver;
 }
 
@@ -149,7 +149,7 @@ void TestRecordEditor::save()
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), written);
     QCOMPARE((QStringList{main().skil01->text(), main().skil02->text(), main().skil03->text()}),
              scoreLabels);
-    QCOMPARE(mainWindow()->Memo1.text().toUtf8(), QByteArray(written).replace("\xEF\xBB\xBF", ""));
+    QCOMPARE(book().recordLines().text().toUtf8(), QByteArray(written).replace("\xEF\xBB\xBF", ""));
     QCOMPARE(main().ListBox1->entries(), QStringList{QStringLiteral("a")});
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("a\r\n"));
 }
@@ -429,8 +429,11 @@ void TestRecordEditor::saveFailures()
     QFETCH(bool, saved);
 
     m_folder->write(QStringLiteral("data/a.csv"), file);
+    // Another character is shown, so that its record lines can be seen to stay.
+    m_folder->write(QStringLiteral("List.ls"), "a\r\nk\r\n");
+    m_folder->write(QStringLiteral("data/k.csv"), "5,0,1\r\n");
     start();
-    mainWindow()->Memo1.setText(QStringLiteral("kept,0,1"));
+    select(QStringLiteral("k"));
     main().skil02->setText(QStringLiteral("old"));
 
     QByteArray afterFailure;
@@ -446,7 +449,7 @@ void TestRecordEditor::saveFailures()
         editor().Memo1->setPlainText(edited);
         QTest::mouseClick(editor().Button1, Qt::LeftButton);
         afterFailure = m_folder->read(QStringLiteral("data/a.csv"));
-        memoAfterFailure = mainWindow()->Memo1.text();
+        memoAfterFailure = book().recordLines().text();
         textAfterFailure = editor().Memo1->toPlainText();
         for (const RecordingDialogs::Box &box : std::as_const(m_dialogs->boxes))
             boxesAfterFailure.append(box.kind == platform::DialogKind::Error ? "error" : "message");
@@ -471,7 +474,7 @@ void TestRecordEditor::saveFailures()
     if (cause.isEmpty())
         QCOMPARE(memoAfterFailure, QString::fromLatin1(onDisk));
     else
-        QCOMPARE(memoAfterFailure, QStringLiteral("kept,0,1"));
+        QCOMPARE(memoAfterFailure, QStringLiteral("5,0,1\r\n"));
     // Corrected, the save goes through and closes the editor.
     QVERIFY(!driver->stillShown());
     const QString done = QStringLiteral("保存しました");
@@ -508,7 +511,7 @@ void TestRecordEditor::closeWithoutSaving()
     QVERIFY(!driver->stillShown());
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), QByteArray("10,1,1\r\n"));
     QCOMPARE(m_dialogs->boxes.size(), 0);
-    QCOMPARE(mainWindow()->Memo1.count(), 0);
+    QCOMPARE(book().recordLines().count(), 0);
     QCOMPARE(editor().Memo1->toPlainText(), QStringLiteral("changed"));
 
     QString reopened;

@@ -70,7 +70,7 @@ void TestRecording::newCharacterEndToEnd()
     QCOMPARE(main().coin04->text(), QStringLiteral("3000コイン / 1回"));
     QCOMPARE(main().skil04->size(), main().skil04->sizeHint());
     QCOMPARE(main().skil01->text(), QString());
-    QCOMPARE(mainWindow()->Memo5.count(), 1);
+    QCOMPARE(book().skillBuckets()[3].count(), 1);
     QCOMPARE(main().Edit1->text(), QStringLiteral("ユキ"));
     QCOMPARE(main().Edit2->text(), QString());
     QCOMPARE(main().Edit3->text(), QString());
@@ -198,7 +198,6 @@ void TestRecording::knownCharacter()
     m_folder->write(QStringLiteral("List.ls"), "b\r\n");
     m_folder->write(QStringLiteral("data/b.csv"), before);
     start();
-    mainWindow()->Memo1.setText(QStringLiteral("untouched,0,1"));
     fillPlay(QStringLiteral("b"), QStringLiteral("300"), QStringLiteral("3"), 3);
     m_dialogs->answers = {yes};
 
@@ -210,10 +209,8 @@ void TestRecording::knownCharacter()
     QCOMPARE(m_folder->read(QStringLiteral("data/b.csv")), after);
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("b\r\n"));
     QCOMPARE(main().ListBox1->entries(), QStringList{QStringLiteral("b")});
-    if (!yes) {
-        QCOMPARE(mainWindow()->Memo1.text(), QStringLiteral("untouched,0,1"));
+    if (!yes)
         QCOMPARE(main().Edit2->text(), QStringLiteral("300"));
-    }
 }
 
 void TestRecording::ticksPersistBetweenRecordings()
@@ -413,7 +410,7 @@ void TestRecording::emptyOrBadBoxesKeepItemFormShown()
                  qPrintable(m_dialogs->boxes.first().text));
     else
         QCOMPARE(m_dialogs->boxes.first().text, text);
-    QCOMPARE(mainWindow()->Memo1.count(), 0);
+    QCOMPARE(book().recordLines().count(), 0);
     QVERIFY(!m_folder->exists(QStringLiteral("data/a.csv")));
     QCOMPARE(main().Edit2->text(), score);
     QCOMPARE(main().Edit3->text(), coins);
@@ -445,7 +442,6 @@ void TestRecording::mainButtonRefusals()
 
     start();
     fillPlay(name, QStringLiteral("1"), QStringLiteral("1"), level);
-    mainWindow()->Memo1.setText(QStringLiteral("kept,0,1"));
     const auto driver = pressRecord();
 
     QVERIFY(!driver->ran());
@@ -456,7 +452,6 @@ void TestRecording::mainButtonRefusals()
     QCOMPARE(QDir(m_folder->path(QStringLiteral("data")))
                  .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList());
-    QCOMPARE(mainWindow()->Memo1.text(), QStringLiteral("kept,0,1"));
 }
 
 void TestRecording::failedSaveRestoresRecordLines_data()
@@ -491,7 +486,7 @@ void TestRecording::failedSaveRestoresRecordLines()
     QString linesAfterFailure;
     const auto driver = pressRecord([&](QWidget *) {
         QTest::mouseClick(items().Button1, Qt::LeftButton);
-        linesAfterFailure = mainWindow()->Memo1.text();
+        linesAfterFailure = book().recordLines().text();
         // The user fixes the folder or file outside the program and presses again.
         if (removeDataFolder)
             QDir(m_folder->path(QString())).mkdir(QStringLiteral("data"));

@@ -237,7 +237,7 @@ QWidget *TestTrendWindow::openTrends()
     // A window that holds the main window until it is closed is closed here, so that the test
     // fails rather than waits.
     ModalDriver blocking([](QWidget *window) { window->close(); });
-    mainWindow()->findChild<QAction *>(QStringLiteral("N3"))->trigger();
+    triggerAction(QStringLiteral("N3"));
     QTest::qWait(20);
     if (blocking.ran()) {
         qWarning("the trends window holds the main window");
@@ -476,17 +476,17 @@ void TestTrendWindow::showsNamedCharacter()
     select(QStringLiteral("ユキ"));
     main().Edit1->setText(QStringLiteral("typed"));
     const QString summary = main().skil06->text();
-    const qsizetype lines = mainWindow()->Memo1.count();
+    const qsizetype lines = book().recordLines().count();
 
     // Through the menu as a user opens it; a window that held the main window would be closed.
     ModalDriver blocking([](QWidget *window) { window->close(); });
     QTimer::singleShot(0, mainWindow(), [this] {
-        QMenu *menu = mainWindow()->PopupMenu1;
+        QMenu *menu = popupMenu();
         QTRY_VERIFY(menu->isVisible());
         menu->setActiveAction(menu->actions().at(2));
         QTest::keyClick(menu, Qt::Key_Return);
     });
-    mainWindow()->PopupMenu1->exec(main().ListBox1->mapToGlobal(QPoint(5, 5)));
+    popupMenu()->exec(main().ListBox1->mapToGlobal(QPoint(5, 5)));
     QVERIFY(!blocking.ran());
     QTRY_VERIFY(shownTrendWindows().contains(QStringLiteral("推移 - typed")));
     QWidget *window = shownTrendWindows().value(QStringLiteral("推移 - typed"));
@@ -502,7 +502,7 @@ void TestTrendWindow::showsNamedCharacter()
     // Nothing changes on disk or in the main window.
     QCOMPARE(m_folder->read(QStringLiteral("data/typed.csv")), bytes);
     QCOMPARE(main().skil06->text(), summary);
-    QCOMPARE(mainWindow()->Memo1.count(), lines);
+    QCOMPARE(book().recordLines().count(), lines);
     QCOMPARE(main().ListBox1->selectedEntry()->text(), QStringLiteral("ユキ"));
     QCOMPARE(m_dialogs->boxes.size(), 0);
 }
@@ -737,12 +737,12 @@ void TestTrendWindow::followsSaves()
             this->editor().Memo1->setPlainText(text);
             QTest::mouseClick(this->editor().Button1, Qt::LeftButton);
         });
-        mainWindow()->N2Click();
+        triggerAction(QStringLiteral("N2"));
         QVERIFY(editor.ran());
     };
     const auto deleteCharacter = [this] {
         select(QStringLiteral("ソラ"));
-        mainWindow()->findChild<QAction *>(QStringLiteral("N1"))->trigger();
+        triggerAction(QStringLiteral("N1"));
         QVERIFY(!m_folder->exists(QStringLiteral("data/ソラ.csv")));
     };
     switch (change) {

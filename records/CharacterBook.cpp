@@ -1,0 +1,232 @@
+#include "records/CharacterBook.h"
+
+#include "platform/Convert.h"
+#include "platform/FileSystem.h"
+#include "platform/ProgramPaths.h"
+#include "records/CharacterListFile.h"
+#include "records/FilesOnDisk.h"
+#include "records/StorageLayout.h"
+
+namespace records {
+
+namespace {
+
+// The twelve summary texts, each reported the moment it is set.
+class ReportedTexts : public SummaryLabels
+{
+public:
+    explicit ReportedTexts(CharacterBook &book) : m_book(book) {}
+
+    void setScoreText(int level, const QString &text) override
+    {
+        emit m_book.scoreTextChanged(level, text);
+    }
+    void setCoinText(int level, const QString &text) override
+    {
+        emit m_book.coinTextChanged(level, text);
+    }
+
+private:
+    CharacterBook &m_book;
+};
+
+} // namespace
+
+CharacterBook::CharacterBook(QObject *parent) : QObject(parent) {}
+
+QString CharacterBook::recordFile(const QString &name) const
+{
+    return recordFilePath(platform::ProgramPaths::current(), name);
+}
+
+void CharacterBook::loadList()
+{
+    const QString listFile = characterListPath(platform::ProgramPaths::current());
+    if (!platform::FileExists(listFile))
+        return;
+    showList(loadCharacterList(listFile), Selection::KeepName);
+    turnSortingOn();
+}
+
+void CharacterBook::openCharacter(const QString &name)
+{
+    const platform::ProgramPaths paths = platform::ProgramPaths::current();
+    clearRecordLines();
+    m_recordLines.loadFromFile(recordFilePath(paths, name));
+    refreshSkillSummary();
+}
+
+void CharacterBook::closeCharacter()
+{
+    clearRecordLines();
+}
+
+void CharacterBook::startPlay(const QString &name, const std::function<bool()> &confirmOverwrite,
+                              const std::function<void()> &chooseItems)
+{
+    const platform::ProgramPaths paths = platform::ProgramPaths::current();
+    const QString recordFile = recordFilePath(paths, name);
+    if (platform::FileExists(recordFile)) {
+        if (!confirmOverwrite())
+            return;
+        m_recordLines.loadFromFile(recordFile);
+        chooseItems();
+        return;
+    }
+
+    const QString listFile = characterListPath(paths);
+    const CharacterListSnapshot before = snapshotCharacterList(listFile);
+    showList(before.list, Selection::KeepName);
+    const bool listed = holdsName(paths, before.list.entries, name);
+    if (!listed)
+        addEntry(name);
+    turnSortingOn();
+    platform::EntryList written;
+    if (!listed)
+        written = m_list.saveToFile(listFile);
+    clearRecordLines();
+    chooseItems();
+    if (!listed && !platform::FileExists(recordFile))
+        showList(unlistName(listFile, before, written, name), Selection::KeepName);
+}
+
+bool CharacterBook::recordPlay(const TypedPlay &play, const UsedItems &used)
+{
+    // A score the summary could not read, or one whose comma would shift the fields, would
+    // spoil the character's records for good.
+    checkScore(play.score);
+    const platform::ProgramPaths paths = platform::ProgramPaths::current();
+    const std::int64_t coins = netCoins(platform::StrToInt(play.coins), used);
+    const QString line = recordLine(play.score, coins, play.level);
+    const QString recordFile = recordFilePath(paths, play.name);
+
+    const platform::LineList onDisk = readRecordLines(recordFile);
+    const bool exists = platform::FileExists(recordFile);
+    // A new character's record lines are empty (and keep the encoding they had, as they
+    // always have).
+    if (exists ? !sameContent(onDisk, m_recordLines) : !m_recordLines.text().isEmpty())
+        m_recordLines = onDisk;
+    const platform::LineList before = m_recordLines;
+    m_recordLines.append(line);
+    try {
+        m_recordLines.saveToFile(recordFile);
+    } catch (const platform::Failure &) {
+        m_recordLines = before;
+        throw;
+    }
+    return exists;
+}
+
+void CharacterBook::finishPlay(const QString &name,
+                               const std::function<void(const platform::Failure &)> &report)
+{
+    const platform::ProgramPaths paths = platform::ProgramPaths::current();
+    emit recordFileSaved(recordFilePath(paths, name));
+    try {
+        refreshSkillSummary();
+    } catch (const platform::Failure &failure) {
+        report(failure);
+    }
+    try {
+        const QString listFile = characterListPath(paths);
+        const platform::EntryList list = readCharacterList(listFile);
+        turnSortingOn();
+        showList(list, Selection::KeepName);
+        if (!holdsName(paths, list.entries, name)) {
+            addEntry(name);
+            m_list.saveToFile(listFile);
+        }
+    } catch (const platform::Failure &failure) {
+        report(failure);
+    }
+}
+
+bool CharacterBook::deleteCharacter(const QString &name, const std::function<bool()> &deleteForGood)
+{
+    const platform::ProgramPaths paths = platform::ProgramPaths::current();
+    // The list as it is on disk now, read before anything changes.
+    const QString listFile = characterListPath(paths);
+    platform::EntryList onDisk = readCharacterList(listFile);
+    const CharacterOnDisk character(paths, name);
+    const qsizetype entries = onDisk.entries.removeIf(
+        [&character](const QString &entry) { return character.isEntry(entry); });
+    if (entries == 0)
+        recordFilePath(paths, name); // refuses a name no record file can have
+    if (!removeRecordFile(character.recordFile(), deleteForGood))
+        return false;
+    showList(onDisk, Selection::Clear);
+    m_list.saveToFile(listFile);
+    turnSortingOn();
+    return true;
+}
+
+platform::LineList CharacterBook::readRecordText(const QString &name) const
+{
+    platform::LineList text;
+    text.loadFromFile(recordFile(name));
+    return text;
+}
+
+platform::LineList CharacterBook::saveRecordText(const QString &name, platform::LineList &text,
+                                                 const platform::LineList &loaded)
+{
+    const QString file = recordFile(name);
+    checkUnchangedSince(file, loaded);
+    text.saveToFile(file);
+    return asReadBack(text);
+}
+
+void CharacterBook::reloadRecordLines(const QString &name)
+{
+    const QString file = recordFile(name);
+    emit recordFileSaved(file);
+    m_recordLines.loadFromFile(file);
+    refreshSkillSummary();
+}
+
+void CharacterBook::refreshSkillSummary()
+{
+    ReportedTexts texts(*this);
+    records::refreshSkillSummary(m_recordLines, m_buckets, texts);
+}
+
+void CharacterBook::turnSortingOn()
+{
+    if (m_list.isSorted())
+        return;
+    m_list.turnSortingOn();
+    emit listSorted(m_list.entries());
+}
+
+void CharacterBook::showList(const platform::EntryList &list, Selection selection)
+{
+    m_list.showList(list);
+    emit listShown(m_list.entries(), selection);
+}
+
+void CharacterBook::addEntry(const QString &name)
+{
+    const qsizetype row = m_list.addEntry(name);
+    emit entryAdded(row, name);
+}
+
+void CharacterBook::clearRecordLines()
+{
+    m_recordLines.clear();
+    for (SkillBucket &bucket : m_buckets)
+        bucket.clear();
+}
+
+bool CharacterBook::removeRecordFile(const QString &recordFile,
+                                     const std::function<bool()> &deleteForGood)
+{
+    if (recordFile.isEmpty() || platform::TrashFile(recordFile) != platform::TrashResult::NoTrash)
+        return true;
+    if (!deleteForGood())
+        return false;
+    platform::deleteFileForGood(recordFile);
+    emit recordFileDeletedForGood();
+    return true;
+}
+
+} // namespace records

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "platform/Failure.h"
+#include "platform/LineList.h"
+#include "records/CharacterList.h"
+#include "records/PlayRecord.h"
+#include "records/SkillSummary.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace records {
+
+// A play as typed into the main window: character name, score, coins earned, skill level.
+struct TypedPlay
+{
+    QString name;
+    QString score;
+    QString coins;
+    QString level;
+};
+
+// What the windows work on: the character list, the record lines of the character last opened
+// (the main window's hidden Memo1) with the skill buckets routed from them (Memo2 to Memo7), and
+// every flow that reads or writes List.ls or a record file. The windows ask it and show what it
+// reports through its signals; it knows no window, and asks the user through the functions a
+// flow is given.
+//
+// Each flow works out the program's folders afresh. It throws platform::Failure (a
+// CharacterNameRefused for a name no record file can have) and ends at the step that failed:
+// what it did before stays done, and what changed has been reported.
+class CharacterBook : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What a list shown afresh does to the list's selection.
+    enum class Selection
+    {
+        KeepName, // the name selected before stays selected, if the list still holds it
+        Clear,
+    };
+    Q_ENUM(Selection)
+
+    explicit CharacterBook(QObject *parent = nullptr);
+
+    const CharacterList &list() const { return m_list; }
+    const platform::LineList &recordLines() const { return m_recordLines; }
+    const SkillBuckets &skillBuckets() const { return m_buckets; }
+    // The record file of the named character.
+    QString recordFile(const QString &name) const;
+
+    // The program start: the list file's entries, put into order; nothing when there is none.
+    void loadList();
+
+    // A character chosen in the list: its record lines and their summary. The record lines
+    // are emptied first, so a file that cannot be read leaves none.
+    void openCharacter(const QString &name);
+    // No character chosen: the record lines and buckets are emptied; the summary stays shown.
+    void closeCharacter();
+
+    // Recording a play, up to the item form, which chooseItems runs. A character without a
+    // record file is listed first and List.ls written: the list as it is on disk now, so that
+    // names another program added stay and a list that cannot be read is never written over,
+    // with the name added once, since it may be listed already (typed into List.ls, or its
+    // record file deleted). A first play not kept then takes the name off the list again: no
+    // name stays listed without records. A character with records is recorded over only when
+    // confirmOverwrite says so; its record lines are read from its file first.
+    void startPlay(const QString &name, const std::function<bool()> &confirmOverwrite,
+                   const std::function<void()> &chooseItems);
+    // Appends the play, less the items used, to the character's record file as it is on disk
+    // now: when another program has changed it since the record lines were read, they are read
+    // again first. Returns whether the record file was there before. On a failed save the record
+    // lines are as they were, so recording again records the play once; the score is checked
+    // first (checkScore), and a new file is created by the save itself, so a failed save leaves
+    // no empty file.
+    bool recordPlay(const TypedPlay &play, const UsedItems &used);
+    // After a play was recorded: the record file is reported saved, the summary rebuilt, and the
+    // list read afresh, put into order and given the name when it lacks it (a name whose record
+    // file was restored from the trash, say), then written. The play is recorded whatever fails
+    // here, since recording it again would double it: each step's failure is handed to report
+    // and the next step still runs.
+    void finishPlay(const QString &name,
+                    const std::function<void(const platform::Failure &)> &report);
+
+    // Deletes the named character, whatever the list's selection: its record file goes to the
+    // trash, or for good once deleteForGood says so where no trash can take it, and every entry
+    // of it leaves the list, which is read afresh from disk first so that a list that cannot be
+    // read is never written over. A name no record file can have is only taken off the list,
+    // where another program put it; one that is not listed is refused. Returns false when the
+    // user keeps the file.
+    bool deleteCharacter(const QString &name, const std::function<bool()> &deleteForGood);
+
+    // The named character's record file as text, read afresh.
+    platform::LineList readRecordText(const QString &name) const;
+    // Saves edited text over the character's record file, never over what another program
+    // wrote since loaded was read from it. The text's encoding then says what was written.
+    // Returns what reading the file gives now.
+    platform::LineList saveRecordText(const QString &name, platform::LineList &text,
+                                      const platform::LineList &loaded);
+    // The character's record file was rewritten: it is reported saved, and the record lines are
+    // read back from it and summed up again.
+    void reloadRecordLines(const QString &name);
+
+    // Rebuilds the skill buckets and the twelve summary texts from the record lines. Throws
+    // platform::ConversionFailure on a field that does not convert; buckets and texts then
+    // stand as far as it got, and the texts it did not reach are empty.
+    void refreshSkillSummary();
+
+signals:
+    // The list's entries were replaced.
+    void listShown(const QStringList &entries, records::CharacterBook::Selection selection);
+    // The same entries were put into order; equal ones kept their order.
+    void listSorted(const QStringList &entries);
+    void entryAdded(qsizetype row, const QString &name);
+    void scoreTextChanged(int level, const QString &text); // level 1 to 6
+    void coinTextChanged(int level, const QString &text);
+    // A play was saved to this record file, or edited text was.
+    void recordFileSaved(const QString &recordFile);
+    void recordFileDeletedForGood();
+
+private:
+    void turnSortingOn();
+    void showList(const platform::EntryList &list, Selection selection);
+    void addEntry(const QString &name);
+    void clearRecordLines();
+    // Moves a deleted character's record file away; false when the user keeps it.
+    bool removeRecordFile(const QString &recordFile, const std::function<bool()> &deleteForGood);
+
+    CharacterList m_list;
+    platform::LineList m_recordLines;
+    SkillBuckets m_buckets;
+};
+
+} // namespace records

@@ -1,0 +1,56 @@
+#include "records/CharacterList.h"
+
+#include "records/CharacterListFile.h"
+
+namespace records {
+
+void CharacterList::turnSortingOn()
+{
+    if (m_sorted)
+        return;
+    m_sorted = true;
+    m_order.sort(m_entries);
+}
+
+qsizetype CharacterList::addEntry(const QString &name)
+{
+    if (!m_sorted) {
+        m_entries.append(name);
+        return m_entries.size() - 1;
+    }
+    // After every equal name, as a classic sorted list box adds it.
+    const platform::NameOrder::Key key = m_order.key(name);
+    qsizetype low = 0;
+    qsizetype high = m_entries.size();
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        if (key < m_order.key(m_entries.at(middle)))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    m_entries.insert(low, name);
+    return low;
+}
+
+void CharacterList::showList(const platform::EntryList &list)
+{
+    m_entries = list.entries;
+    if (m_sorted)
+        m_order.sort(m_entries);
+    m_encoding = list.encoding;
+}
+
+platform::EntryList CharacterList::saveToFile(const QString &listFile)
+{
+    platform::EntryList list;
+    list.entries = m_entries;
+    list.encoding = m_encoding;
+    saveCharacterList(listFile, list);
+    // A list that had to fall back to UTF-8 stays UTF-8, as the record lines do, also once the
+    // name that needed it is gone.
+    m_encoding = list.encoding;
+    return list;
+}
+
+} // namespace records
