@@ -149,9 +149,17 @@ void TestCharacterBook::listOrder()
     QCOMPARE(list.entries(), (QStringList{"a", "A", "b", "B", "b"}));
 
     platform::EntryList read;
-    read.entries = QStringList{"z", "y"};
+    read.entries = QStringList{"d", "B"};
     list.showList(read);
-    QCOMPARE(list.entries(), (QStringList{"y", "z"}));
+    QCOMPARE(list.entries(), (QStringList{"B", "d"}));
+    for (const char *name : {"c", "a", "b", "E"})
+        list.addEntry(QString::fromLatin1(name));
+    QCOMPARE(list.entries(), (QStringList{"a", "B", "b", "c", "d", "E"}));
+    // A kana variant is a name of its own, placed by its own order, not after its look-alike.
+    list.addEntry(QStringLiteral("カ"));
+    list.addEntry(QStringLiteral("か"));
+    list.addEntry(QStringLiteral("ｶ"));
+    QCOMPARE(list.entries().mid(6), (QStringList{"か", "カ", "ｶ"}));
 }
 
 void TestCharacterBook::listAtStart_data()

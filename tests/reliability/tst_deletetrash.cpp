@@ -148,7 +148,7 @@ QStringList TestDeleteTrash::dataFiles() const
 void TestDeleteTrash::deleteThroughMenu()
 {
     const FreezeGuard guard("リストから削除");
-    control<QAction>(mainWindow(), "N1")->trigger();
+    triggerAction(QStringLiteral("N1"));
 }
 
 void TestDeleteTrash::trashOrAsk_data()

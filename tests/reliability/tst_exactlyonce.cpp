@@ -52,7 +52,7 @@ private:
     // Fills in a play and presses the main window's 記録; inside the item form, action runs
     // (by default it presses the item form's 記録). Returns whether the item form showed.
     bool record(const QString &name, std::function<void(QWidget *)> action = {},
-                bool *stillShown = nullptr);
+                bool *stillShown = nullptr, const QString &score = QStringLiteral("3000"));
     // Opens the record editor for the name in Edit1 and runs action inside it.
     bool openEditor(const std::function<void(QWidget *)> &action, bool *stillShown = nullptr);
 };
@@ -109,10 +109,10 @@ void TestExactlyOnce::restore()
 }
 
 bool TestExactlyOnce::record(const QString &name, std::function<void(QWidget *)> action,
-                             bool *stillShown)
+                             bool *stillShown, const QString &score)
 {
     main().Edit1->setText(name);
-    main().Edit2->setText(QStringLiteral("3000"));
+    main().Edit2->setText(score);
     main().Edit3->setText(QStringLiteral("700"));
     main().combobox1->setCurrentIndex(0);
     ModalDriver driver(action ? std::move(action) : pressItemFormRecord);
@@ -125,7 +125,7 @@ bool TestExactlyOnce::record(const QString &name, std::function<void(QWidget *)>
 bool TestExactlyOnce::openEditor(const std::function<void(QWidget *)> &action, bool *stillShown)
 {
     ModalDriver driver(action);
-    control<QAction>(mainWindow(), "N2")->trigger();
+    triggerAction(QStringLiteral("N2"));
     if (stillShown)
         *stillShown = driver.stillShown();
     return driver.ran();
@@ -299,7 +299,7 @@ void TestExactlyOnce::listChangedBeforeWrite()
         QVERIFY(record(QStringLiteral("Gamma")));
         QCOMPARE(m_folder->read(QStringLiteral("data/Gamma.csv")), QByteArray("3000,700,1\r\n"));
     } else {
-        control<QAction>(mainWindow(), "N1")->trigger();
+        triggerAction(QStringLiteral("N1"));
         QVERIFY(!m_folder->exists(QStringLiteral("data/Beta.csv")));
     }
     QCOMPARE(m_dialogs->errors(), QStringList());
@@ -445,10 +445,7 @@ void TestExactlyOnce::unfinishedFirstPlays()
     QVERIFY(record(QStringLiteral("Zed"), [](QWidget *form) { form->close(); }));
     listedOnce("closed");
     // An empty score.
-    QVERIFY(record(QStringLiteral("Zed"), [this](QWidget *form) {
-        main().Edit2->clear();
-        pressItemFormRecord(form);
-    }));
+    QVERIFY(record(QStringLiteral("Zed"), pressItemFormRecord, nullptr, QString()));
     listedOnce("empty score");
     // A save that fails: the data folder is gone (on Windows a folder cannot be made
     // read-only).
@@ -487,7 +484,7 @@ void TestExactlyOnce::deleteGoesToTheTrash()
     select(selected);
     if (!typedName.isEmpty())
         main().Edit1->setText(typedName);
-    control<QAction>(mainWindow(), "N1")->trigger();
+    triggerAction(QStringLiteral("N1"));
 
     QCOMPARE(m_dialogs->texts(), QStringList());
     QCOMPARE(main().ListBox1->entries(), QStringList{"Beta"});

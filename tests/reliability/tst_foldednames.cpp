@@ -119,7 +119,7 @@ void TestFoldedNames::oneCharacterOneFile()
                                                   QStringLiteral("上書き保存しました")}));
     } else {
         m_dialogs->answers = {true};
-        control<QAction>(mainWindow(), "N1")->trigger();
+        triggerAction(QStringLiteral("N1"));
         QCOMPARE(m_dialogs->texts(), TestPlatform::deleteBoxes());
     }
 
@@ -139,7 +139,7 @@ void TestFoldedNames::trendsFollowTheFileUnderAnySpelling()
     m_folder->write(QStringLiteral("data/alpha.csv"), kAlpha);
     start();
     select(QStringLiteral("alpha"));
-    control<QAction>(mainWindow(), "N3")->trigger();
+    triggerAction(QStringLiteral("N3"));
     QWidget *trends = nullptr;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (widget->inherits("TrendWindow") && widget->isVisible())

@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/ProgramPaths.h"
+#include "platform/TextEncoding.h"
 #include "windows/ProgramStart.h"
 #include "windows/Unit17.h"
 

@@ -207,7 +207,7 @@ void TestListMenu::deleteWritesListBeforeSorting()
 
     QCOMPARE(m_dialogs->errors().size(), 1);
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("b\r\na\r\n"));
-    QVERIFY(main().ListBox1->isSorted());
+    QVERIFY(book().list().isSorted());
     QCOMPARE(main().ListBox1->entries(), (QStringList{"a", "b"}));
 }
 

@@ -30,7 +30,6 @@ private slots:
     void startWithUnreadableListFile();
     void listReadAsItsRecordsSay_data();
     void listReadAsItsRecordsSay();
-    void addedEntryGoesToItsPlace();
     void selectingShowsSummary();
     void selectingTwiceAndByKeyboard();
     void selectingMissingRecordFileKeepsLabels();
@@ -155,23 +154,6 @@ void TestMainWindow::listReadAsItsRecordsSay()
     QCOMPARE(m_folder->read(QStringLiteral("data/Beta.csv")), QByteArray("1,1,1\r\n"));
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), afterPlay);
     QCOMPARE(main().ListBox1->entries().size(), entries.size() + 1);
-}
-
-void TestMainWindow::addedEntryGoesToItsPlace()
-{
-    m_folder->write(QStringLiteral("List.ls"), "d\r\nB\r\n");
-    start();
-    CharacterListBox *list = main().ListBox1;
-    list->addEntry(QStringLiteral("c"));
-    list->addEntry(QStringLiteral("a"));
-    list->addEntry(QStringLiteral("b"));
-    list->addEntry(QStringLiteral("E"));
-    QCOMPARE(list->entries(), (QStringList{"a", "B", "b", "c", "d", "E"}));
-    // A kana variant is a name of its own, placed by its own order, not after its look-alike.
-    list->addEntry(QStringLiteral("カ"));
-    list->addEntry(QStringLiteral("か"));
-    list->addEntry(QStringLiteral("ｶ"));
-    QCOMPARE(list->entries().mid(6), (QStringList{"か", "カ", "ｶ"}));
 }
 
 void TestMainWindow::selectingShowsSummary()

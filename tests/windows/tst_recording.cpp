@@ -76,7 +76,7 @@ void TestRecording::newCharacterEndToEnd()
     QCOMPARE(main().Edit3->text(), QString());
     QCOMPARE(main().combobox1->currentText(), QStringLiteral("4"));
     QVERIFY(!main().ListBox1->selectedEntry());
-    QVERIFY(main().ListBox1->isSorted());
+    QVERIFY(book().list().isSorted());
     QVERIFY(itemForm()->isHidden());
 }
 
