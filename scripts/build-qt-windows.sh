@@ -64,18 +64,25 @@ jobs=$(nproc)
 if [ ! -f "$prefix/.base-complete" ]; then
     base_src=$(fetch_source qt6-base)
     echo "Building Qt for Windows from $base_src into $prefix"
-    # CI builds this on every fresh machine, so what neither the program nor its tests use stays
-    # out: the image formats other than PNG (its icons are PNG; the .ico is a Windows resource),
-    # Vulkan (the program draws with the raster engine), Qt XML, and the rich-text formats no
-    # window reads or writes. Direct2D stays: without it Qt 6.4 leaves out the DirectWrite font
-    # database that its Windows platform plugin still links against.
+    # CI builds this on every fresh machine, so what neither the program, its tests nor Qt Charts
+    # use stays out: the image formats other than PNG (its icons are PNG; the .ico is a Windows
+    # resource), Vulkan (the program draws with the raster engine), Qt XML, the rich-text
+    # formats no window reads or writes, PDF, style sheets, undo stacks, and the dialogs and
+    # widgets no window shows. Direct2D stays: without it Qt 6.4 leaves out the DirectWrite font
+    # database that its Windows platform plugin still links against; only the Direct2D platform
+    # plugin, which nothing loads, goes (direct2d1_1 decides whether it is built).
     unused_features=(-DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
         -DFEATURE_vulkan=OFF -DFEATURE_xml=OFF
         -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
-        -DFEATURE_textodfwriter=OFF -DFEATURE_sessionmanager=OFF)
+        -DFEATURE_textodfwriter=OFF -DFEATURE_sessionmanager=OFF
+        -DFEATURE_direct2d1_1=OFF -DFEATURE_pdf=OFF -DFEATURE_style_stylesheet=OFF
+        -DFEATURE_undocommand=OFF -DFEATURE_filedialog=OFF -DFEATURE_filesystemmodel=OFF
+        -DFEATURE_fontdialog=OFF -DFEATURE_colordialog=OFF -DFEATURE_wizard=OFF
+        -DFEATURE_mdiarea=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF
+        -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF -DFEATURE_keysequenceedit=OFF)
     # Qt Network is left out: on Windows a second start finds the running program's window from
-    # the lock's process id instead of through a local socket. tabletevent: Debian's source leaves out the tablet header the Windows platform plugin
-    # includes. dynamicgl: Qt 6.4.2's Windows window code does not compile with it when OpenGL
+    # the lock's process id instead of through a local socket. tabletevent: Debian's source
+    # leaves out the tablet header the Windows platform plugin includes. dynamicgl: Qt 6.4.2's Windows window code does not compile with it when OpenGL
     # is off.
     cmake -S "$base_src" -B "$work/build-base" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
