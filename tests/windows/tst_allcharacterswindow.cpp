@@ -472,10 +472,14 @@ void TestAllCharactersWindow::doubleClickOnNameNoLongerListed()
 {
     start();
     QVERIFY(open());
-    // Deleted from the main window while the figures stay shown.
+    // Deleted from the main window while the figures stay shown; for good where no trash can
+    // take the file (Wine has none), which is asked first.
     select(QStringLiteral("milo"));
+    m_dialogs->answers = {true};
     triggerAction(QStringLiteral("N1"));
-    QCOMPARE(m_dialogs->boxes.size(), 0);
+    QCOMPARE(main().ListBox1->entries().contains(QStringLiteral("milo")), false);
+    QCOMPARE(m_dialogs->errors(), QStringList());
+    m_dialogs->boxes.clear();
     select(QStringLiteral("Aki"));
     const QModelIndex cell = table()->model()->index(1, 0); // milo, level 3
     doubleClick(cell);
