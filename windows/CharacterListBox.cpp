@@ -62,11 +62,6 @@ void CharacterListBox::reorderEntries(const QStringList &names)
     }
 }
 
-void CharacterListBox::insertEntry(int row, const QString &name)
-{
-    insertItem(row, name);
-}
-
 void CharacterListBox::replaceEntries(const QStringList &names)
 {
     clear();

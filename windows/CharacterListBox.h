@@ -27,7 +27,6 @@ public:
     // The same entries in a new order, equal ones in the order they had: the selected entry
     // stays selected.
     void reorderEntries(const QStringList &names);
-    void insertEntry(int row, const QString &name);
 
     void setPopupMenu(QMenu *menu) { m_popupMenu = menu; }
 

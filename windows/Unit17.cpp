@@ -121,7 +121,7 @@ void TForm17::followBook()
             });
     connect(&m_book, &CharacterBook::listSorted, list, &CharacterListBox::reorderEntries);
     connect(&m_book, &CharacterBook::entryAdded, list, [list](qsizetype row, const QString &name) {
-        list->insertEntry(static_cast<int>(row), name);
+        list->insertItem(static_cast<int>(row), name);
     });
 
     const std::array<QLabel *, records::kSkillLevels> scores{

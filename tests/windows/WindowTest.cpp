@@ -119,10 +119,7 @@ QMenu *WindowTest::popupMenu() const
 
 void WindowTest::triggerAction(const QString &name)
 {
-    QAction *action = Form17->findChild<QAction *>(name);
-    if (!action)
-        qFatal("TForm17 has no menu command %s", qPrintable(name));
-    action->trigger();
+    control<QAction>(Form17, qPrintable(name))->trigger();
 }
 
 void WindowTest::select(const QString &name)
