@@ -6,6 +6,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -25,6 +26,11 @@ void SkillBucket::assign(const platform::LineList &records, Levels levels, int l
 
 QStringView SkillBucket::lineView(qsizetype i) const
 {
+    return m_source.lineView(recordLine(i));
+}
+
+qsizetype SkillBucket::recordLine(qsizetype i) const
+{
     Q_ASSERT(i >= 0 && i < m_count);
     if (m_lines.isEmpty()) {
         m_lines.reserve(m_count);
@@ -34,7 +40,39 @@ QStringView SkillBucket::lineView(qsizetype i) const
                 m_lines.append(line);
         }
     }
-    return m_source.lineView(m_lines[i]);
+    return m_lines[i];
+}
+
+namespace {
+
+// A record line as the message quotes it: a corrupted line can be megabytes long, and half of
+// a character (a lone surrogate read from a damaged UTF-16 file) shows as U+FFFD.
+QString quotedLine(QStringView text)
+{
+    constexpr qsizetype kLongest = 48;
+    qsizetype end = std::min(text.size(), kLongest);
+    if (end < text.size() && QChar::isHighSurrogate(text[end - 1].unicode()) &&
+        QChar::isLowSurrogate(text[end].unicode()))
+        --end;
+    QString quoted = text.first(end).toString();
+    for (qsizetype i = 0; i < quoted.size(); ++i) {
+        if (quoted[i].isHighSurrogate() && i + 1 < quoted.size() && quoted[i + 1].isLowSurrogate())
+            ++i;
+        else if (quoted[i].isSurrogate())
+            quoted[i] = QChar::ReplacementCharacter;
+    }
+    if (end < text.size())
+        quoted += QStringLiteral("…");
+    return quoted;
+}
+
+} // namespace
+
+RecordLineFailure::RecordLineFailure(qsizetype line, QStringView text, const QString &reason)
+    : ConversionFailure(
+          QStringLiteral("%1行目「%2」: %3").arg(line + 1).arg(quotedLine(text), reason)),
+      m_line(line)
+{
 }
 
 double roundedAverage(double sum, qsizetype count)
@@ -65,8 +103,15 @@ QString averageText(double sum, int count, const QString &unit)
 double sumOfField(const SkillBucket &bucket, int field, QStringView decimalPoint)
 {
     double sum = 0;
-    for (qsizetype i = 0; i < bucket.count(); ++i)
-        sum += platform::StrToFloat(trimCSVView(bucket.lineView(i), field), decimalPoint);
+    for (qsizetype i = 0; i < bucket.count(); ++i) {
+        const QStringView line = bucket.lineView(i);
+        const QStringView text = trimCSVView(line, field);
+        double value = 0;
+        if (!platform::tryStrToFloat(text, decimalPoint, value))
+            throw RecordLineFailure(bucket.recordLine(i), line,
+                                    platform::notADecimalNumber(text).message());
+        sum += value;
+    }
     return sum;
 }
 
@@ -94,7 +139,8 @@ void refreshSkillSummary(const platform::LineList &records, SkillBuckets &bucket
         const RecordFields fields = recordFields(line);
         std::int32_t level = 0;
         if (!platform::tryStrToInt(fields.level, level)) {
-            routingFailure = std::make_exception_ptr(platform::notAnInteger(fields.level));
+            routingFailure = std::make_exception_ptr(
+                RecordLineFailure(i, line, platform::notAnInteger(fields.level).message()));
             return false;
         }
         if (level < 1 || level > kSkillLevels)

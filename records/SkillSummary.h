@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Failure.h"
 #include "platform/LineList.h"
 
 #include <QList>
@@ -26,6 +27,8 @@ public:
 
     qsizetype count() const { return m_count; }
     QStringView lineView(qsizetype i) const;
+    // Where the bucket's line i stands in the record lines, counted from 0.
+    qsizetype recordLine(qsizetype i) const;
     QString line(qsizetype i) const { return lineView(i).toString(); }
 
 private:
@@ -34,6 +37,20 @@ private:
     int m_level = 0;
     qsizetype m_count = 0;
     mutable QList<qsizetype> m_lines; // made on first use
+};
+
+// A record line the summary could not read. The message names the line by its number (from 1)
+// and its text before the reason, as in 3行目「４,20,1」: "４" は有効な数値ではありません。, so
+// the player finds it among hundreds; line() gives it (from 0) to whoever shows the text.
+class RecordLineFailure : public platform::ConversionFailure
+{
+public:
+    RecordLineFailure(qsizetype line, QStringView text, const QString &reason);
+
+    qsizetype line() const { return m_line; }
+
+private:
+    qsizetype m_line;
 };
 
 constexpr int kSkillLevels = 6;
@@ -57,8 +74,8 @@ QString roundedAverageText(double sum, qsizetype count);
 
 // Rebuilds the buckets from the record lines and sets the twelve texts: per level the rounded
 // average score and average net coins with the number of plays, or the empty text. Throws
-// platform::ConversionFailure on a field that does not convert; buckets and texts then stand
-// as far as the run got, and the texts it did not reach are empty.
+// RecordLineFailure on a field that does not convert; buckets and texts then stand as far as
+// the run got, and the texts it did not reach are empty.
 void refreshSkillSummary(const platform::LineList &records, SkillBuckets &buckets,
                          SummaryLabels &labels);
 

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTextEdit>
 
 #include <algorithm>
 
@@ -214,6 +215,34 @@ void RecordTextEdit::setFileText(const QString &text)
     doc->setUndoRedoEnabled(true);
     doc->setModified(false);
     setTextCursor(QTextCursor(doc));
+    markLine(-1);
+}
+
+void RecordTextEdit::markLine(qsizetype line)
+{
+    // The file's lines are the blocks that do not go on with the line before them.
+    QTextBlock block = line >= 0 ? document()->firstBlock() : QTextBlock();
+    for (qsizetype n = 0; block.isValid() && n < line; block = block.next()) {
+        if (!continuesLine(block.next()))
+            ++n;
+    }
+    QList<QTextEdit::ExtraSelection> marks;
+    m_markedLine = block.isValid() ? line : -1;
+    if (block.isValid()) {
+        QTextCursor cursor(block);
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        // A light red across the box, as the stand-ins are drawn, on every row of the line.
+        do {
+            QTextEdit::ExtraSelection mark;
+            mark.cursor = QTextCursor(block);
+            mark.format.setBackground(QColor(0xFF, 0xEC, 0xE6));
+            mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+            marks.append(mark);
+            block = block.next();
+        } while (continuesLine(block));
+    }
+    setExtraSelections(marks);
 }
 
 QString RecordTextEdit::fileText() const

@@ -26,6 +26,13 @@ public:
     // The text as a file holds it, lines separated by LF.
     QString fileText() const;
 
+    // Puts the caret at the start of the file's line (from 0), scrolled into view, and marks the
+    // line, all its pieces, until the next text is given; a line past the end, or -1, marks
+    // nothing.
+    void markLine(qsizetype line);
+    // The line marked, from 0; -1 when none is.
+    qsizetype markedLine() const { return m_markedLine; }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -37,4 +44,6 @@ private:
     void insertFileText(const QString &text);
     // The text between two positions of the document as a file holds it.
     QString fileTextBetween(int from, int to) const;
+
+    qsizetype m_markedLine = -1;
 };

@@ -37,10 +37,42 @@ char32_t characterOf(const QTextFormat &format)
 
 } // namespace
 
+bool looksLikeNumberPart(char32_t c)
+{
+    if (c < 0x80)
+        return false;
+    switch (c) {
+    case U'\u00B2': // ²
+    case U'\u00B3': // ³
+    case U'\u00B9': // ¹
+    case U'\u2212': // − minus sign
+    case U'\u3001': // 、
+    case U'\u3002': // 。
+    case U'\u30FC': // ー, which the minus key types in kana mode
+    case U'\uFE62': // ﹢
+    case U'\uFE63': // ﹣
+    case U'\uFF0B': // ＋
+    case U'\uFF0C': // ，
+    case U'\uFF0D': // －
+    case U'\uFF0E': // ．
+    case U'\uFF70': // ｰ
+        return true;
+    default:
+        break;
+    }
+    if (c >= U'\u2010' && c <= U'\u2015') // hyphens and dashes
+        return true;
+    if ((c >= U'\u2070' && c <= U'\u2079') || (c >= U'\u2080' && c <= U'\u2089'))
+        return true;                                         // superscript and subscript digits
+    return QChar::category(c) == QChar::Number_DecimalDigit; // ０ to ９, ٣, ...
+}
+
 bool needsStandIn(char32_t c)
 {
     if (c >= 0x20 && c < 0x7F)
         return false;
+    if (looksLikeNumberPart(c))
+        return true;
     if (c == u'\t' || c == u'\n')
         return false;
     switch (QChar::category(c)) {
@@ -82,6 +114,8 @@ QString label(char32_t c)
         return QStringLiteral("LS");
     if (c == QChar::ParagraphSeparator)
         return QStringLiteral("PS");
+    if (looksLikeNumberPart(c))
+        return QString::fromUcs4(&c, 1);
     return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
 }
 

@@ -19,8 +19,16 @@ namespace standins {
 // The object type of a stand-in's format.
 constexpr int kObjectType = QTextFormat::UserObject + 1;
 
-// Whether the text box shows the character as a stand-in. Tabs stay tabs, and line breaks are
-// the text's own.
+// Whether the character looks like a digit, a sign, a decimal point or the comma between fields
+// of a record line but is another character, which the summary cannot read: the full-width
+// forms an input method in Japanese mode types (４, －, ．, ，), its 、 and 。 and the long
+// vowel mark ー of the minus key, the minus sign, the dashes, superscript digits and the digits
+// of other scripts.
+bool looksLikeNumberPart(char32_t c);
+
+// Whether the text box shows the character as a stand-in: one it cannot show, or one that looks
+// like a part of a number (looksLikeNumberPart), which would look exactly like it. Tabs stay
+// tabs, and line breaks are the text's own.
 bool needsStandIn(char32_t c);
 
 // The format of the U+FFFC that stands in for the character.
@@ -29,8 +37,9 @@ QTextCharFormat format(char32_t c);
 // The character a U+FFFC of this format stands for; nothing when it is no stand-in.
 std::optional<char32_t> standsFor(const QTextCharFormat &format);
 
-// What the label shows: the usual abbreviation of a control character (NUL, ESC, LS, PS), or
-// the code point (U+200B).
+// What the label shows: the usual abbreviation of a control character (NUL, ESC, LS, PS), the
+// character itself for one that looks like a part of a number (４), or the code point
+// (U+200B).
 QString label(char32_t c);
 
 // Draws the stand-ins of a document: a label in a box, as high as the text's capitals.

@@ -3,6 +3,7 @@
 
 #include "platform/Dialogs.h"
 #include "records/CharacterBook.h"
+#include "records/SkillSummary.h"
 #include "windows/HandlerEdge.h"
 
 #include <optional>
@@ -39,9 +40,17 @@ void TForm10::setEditorText(const platform::LineList &text)
     m_loaded = text;
 }
 
+void TForm10::showEvent(QShowEvent *event)
+{
+    // Where the window system places a new window, as the main window opens, not centred over
+    // the main window as a dialog would be; once moved, it opens where the user left it.
+    QWidget::showEvent(event);
+}
+
 void TForm10::Button1Click()
 {
     runHandler([this] {
+        m_ui->Memo1->markLine(-1);
         platform::LineList text = editorText();
         // Never over what another program wrote since the file was opened, or saved, here.
         m_loaded = m_book.saveRecordText(m_name, text, m_loaded);
@@ -50,14 +59,21 @@ void TForm10::Button1Click()
         // The text is saved, and the user is told so whatever follows: a player who saw only an
         // error would think nothing was written and enter the play again. A line the summary
         // cannot read is shown after that, with the text left open to be put right.
+        // The line it stopped on is marked, with the caret on it, behind the error box.
         std::optional<QString> failure;
+        qsizetype failedLine = -1;
         try {
             m_book.reloadRecordLines(m_name);
+        } catch (const records::RecordLineFailure &error) {
+            failure = error.message();
+            failedLine = error.line();
         } catch (const platform::Failure &error) {
             failure = error.message();
         }
         platform::ShowMessage(QStringLiteral("保存しました"));
         if (failure) {
+            if (failedLine >= 0)
+                m_ui->Memo1->markLine(failedLine);
             platform::ShowError(*failure);
             return;
         }

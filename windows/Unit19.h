@@ -31,6 +31,9 @@ public:
     // Replaces the text box's content by these lines and remembers their encoding.
     void setEditorText(const platform::LineList &text);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void Button1Click();
     void Button2Click();

@@ -2,8 +2,8 @@
 // the data folder, numbers the boxes may hold, and record and character list files of every
 // odd shape. Each case ends in a result or in a clear message, and nothing is written
 // anywhere but the data folder.
-#include "TestFiles.h"
 #include "RuleTables.h"
+#include "TestFiles.h"
 #include "TestPlatform.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Convert.h"
@@ -230,34 +230,40 @@ void TestBadInput::recordFiles_data()
     QTest::addColumn<QStringList>("labels");
     QTest::addColumn<QString>("failure"); // a pattern the whole message matches
 
-    const QString notInteger = QStringLiteral("\"(.*)\" は有効な整数ではありません。");
-    const QString notNumber = QStringLiteral("\"(.*)\" は有効な数値ではありません。");
+    // The line's number and text come first, then the field.
+    const QString notInteger =
+        QStringLiteral("1行目「(.*)…」: \"(.*)…\" は有効な整数ではありません。");
+    const QString notNumber =
+        QStringLiteral("(\\d)行目「(.*)」: \"(.*)\" は有効な数値ではありません。");
     const QStringList none;
 
     QTest::newRow("empty file") << QByteArray() << qsizetype(0) << none << QString();
-    QTest::newRow("only line breaks") << QByteArray("\r\n\n\r") << qsizetype(3) << none
-                                      << QStringLiteral("\"\" は有効な整数ではありません。");
+    QTest::newRow("only line breaks")
+        << QByteArray("\r\n\n\r") << qsizetype(3) << none
+        << QStringLiteral("1行目「」: \"\" は有効な整数ではありません。");
     QTest::newRow("NUL bytes in a score")
         << QByteArray("1000,500,3\r\n10\0\0,500,3\r\n", 24) << qsizetype(2) << none << notNumber;
     QTest::newRow("NUL bytes as a line")
         << QByteArray("1000,500,3\r\n\0\0\0\r\n", 17) << qsizetype(2) << none
-        << QStringLiteral("\"\" は有効な整数ではありません。");
+        << QStringLiteral("2行目「\0\0\0」: \"\" は有効な整数ではありません。");
     if (platform::ansiCodePage() == 932) {
         QTest::newRow("invalid code page 932 bytes in a score")
             << QByteArray("1000,500,1\r\n\x81\x20\xFF,500,2\r\n") << qsizetype(2)
             << QStringList{QStringLiteral("skil01=1000点 / 1回"),
                            QStringLiteral("coin01=500コイン / 1回")}
-            << QStringLiteral("\"\uFFFD \uFFFD\" は有効な数値ではありません。");
+            << QStringLiteral(
+                   "2行目「\uFFFD \uFFFD,500,2」: \"\uFFFD \uFFFD\" は有効な数値ではありません。");
         QTest::newRow("lead byte cut off at the end")
             << QByteArray("1000,500,3\r\n\x82") << qsizetype(2) << none
-            << QStringLiteral("\"\" は有効な整数ではありません。");
+            << QStringLiteral("2行目「\uFFFD」: \"\" は有効な整数ではありません。");
     }
     QTest::newRow("odd-length UTF-16")
         << utf16LE(QStringLiteral("1000,500,3")) + '\0' << qsizetype(1) << none
-        << QStringLiteral("\"3\uFFFD\" は有効な整数ではありません。");
+        << QStringLiteral("1行目「1000,500,3\uFFFD」: \"3\uFFFD\" は有効な整数ではありません。");
     QTest::newRow("UTF-16 with a lone surrogate")
         << utf16LE(QStringLiteral("1000,500,3\r\n")) + QByteArray("\x00\xD8,\x00", 4)
-        << qsizetype(2) << none << QStringLiteral("\"\" は有効な整数ではありません。");
+        << qsizetype(2) << none
+        << QStringLiteral("2行目「\uFFFD,」: \"\" は有効な整数ではありません。");
 
     // A 10 MB line: readable when the blanks stand where blanks are allowed, and a short
     // message when the line is garbage.

@@ -253,9 +253,10 @@ void TestExactlyOnce::editorSavesAgainAfterSummaryError()
         &stillShown));
     QVERIFY(!stillShown);
     // The first save happened too, and says so before its error.
-    QCOMPARE(m_dialogs->texts(), (QStringList{QStringLiteral("保存しました"),
-                                              QStringLiteral("\"\" は有効な整数ではありません。"),
-                                              QStringLiteral("保存しました")}));
+    QCOMPARE(m_dialogs->texts(),
+             (QStringList{QStringLiteral("保存しました"),
+                          QStringLiteral("2行目「」: \"\" は有効な整数ではありません。"),
+                          QStringLiteral("保存しました")}));
     QCOMPARE(m_dialogs->errors().size(), 1);
     QCOMPARE(m_folder->read(QStringLiteral("data/Alpha.csv")), kAlpha);
 }
@@ -325,7 +326,7 @@ void TestExactlyOnce::failureAfterSaveEndsTheRecording_data()
 
     QTest::newRow("summary stops on an empty line")
         << AfterSave::SummaryFails
-        << QStringList{QStringLiteral("\"\" は有効な整数ではありません。")}
+        << QStringList{QStringLiteral("2行目「」: \"\" は有効な整数ではありません。")}
         << QByteArray("1000,500,1\r\n\r\n3000,700,1\r\n") << kList;
     QTest::newRow("List.ls missing")
         << AfterSave::ListMissing << QStringList() << kAlpha + "3000,700,1\r\n"

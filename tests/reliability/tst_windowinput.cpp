@@ -198,25 +198,27 @@ void TestWindowInput::selectedRecordFile_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("skil01");
-    QTest::addColumn<QString>("error"); // how the error box's text begins; empty: none
+    QTest::addColumn<QString>("error"); // the error box's text, naming the line; empty: none
 
     const QString notInteger = QStringLiteral("は有効な整数ではありません。");
+    const QString notNumber = QStringLiteral("は有効な数値ではありません。");
     QTest::newRow("NUL bytes") << QByteArray("10\0\0,1,1\r\n", 10) << QString()
-                               << QStringLiteral("\"10");
+                               << QStringLiteral("1行目「10\0\0,1,1」: \"10\0\0\" ") + notNumber;
     if (platform::ansiCodePage() == 932) {
         QTest::newRow("invalid code page 932 bytes")
             << QByteArray("\x81\x20\xFF,1,1\r\n") << QString()
-            << QStringLiteral("\"\uFFFD \uFFFD\"");
+            << QStringLiteral("1行目「\uFFFD \uFFFD,1,1」: \"\uFFFD \uFFFD\" ") + notNumber;
     }
     QTest::newRow("odd-length UTF-16")
         << QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE)(u"7,1,1") + '\0'
-        << QString() << QStringLiteral("\"1\uFFFD\"");
+        << QString() << QStringLiteral("1行目「7,1,1\uFFFD」: \"1\uFFFD\" ") + notInteger;
     QTest::newRow("only line breaks")
-        << QByteArray("\r\n\r\n") << QString() << QStringLiteral("\"\" ") + notInteger;
+        << QByteArray("\r\n\r\n") << QString() << QStringLiteral("1行目「」: \"\" ") + notInteger;
     // A record file damaged into one huge line must still end in a short, readable error box.
     QTest::newRow("10 MB line of letters")
         << QByteArray("1,1,") + QByteArray(10 << 20, 'x') << QString()
-        << QStringLiteral("\"") + QString(64, QChar(u'x')) + QStringLiteral("…\" ") + notInteger;
+        << QStringLiteral("1行目「1,1,") + QString(44, QChar(u'x')) + QStringLiteral("…」: \"") +
+               QString(64, QChar(u'x')) + QStringLiteral("…\" ") + notInteger;
     QTest::newRow("10 MB line, blanks before the level")
         << QByteArray("7,1,") + QByteArray(10 << 20, ' ') + "1" << QStringLiteral("7点 / 1回")
         << QString();
@@ -245,9 +247,7 @@ void TestWindowInput::selectedRecordFile()
     if (error.isEmpty()) {
         QCOMPARE(m_dialogs->errors(), QStringList());
     } else {
-        QCOMPARE(m_dialogs->errors().size(), 1);
-        QVERIFY2(m_dialogs->errors().first().startsWith(error),
-                 qPrintable(m_dialogs->errors().first().left(200)));
+        QCOMPARE(m_dialogs->errors(), QStringList{error});
         // Longer than this, the error box would no longer be readable at a glance.
         QVERIFY(m_dialogs->errors().first().size() < 200);
     }

@@ -3,6 +3,8 @@
 #include "WindowTest.h"
 
 #include "platform/AnsiCodePage.h"
+#include "windows/RecordTextEdit.h"
+#include "windows/StandIns.h"
 #include "windows/Unit17.h"
 #include "windows/Unit19.h"
 
@@ -38,6 +40,11 @@ private slots:
     void closeWithoutSaving_data();
     void closeWithoutSaving();
     void keysInTheEditor();
+    void failedLineNamedAndMarked_data();
+    void failedLineNamedAndMarked();
+    void lookalikesMarked_data();
+    void lookalikesMarked();
+    void opensWhereNewWindowsOpen();
 
 private:
     void prepare() override;
@@ -540,6 +547,185 @@ void TestRecordEditor::keysInTheEditor()
     QCOMPARE(afterTab, editor().Button1);
     QCOMPARE(m_dialogs->boxes.size(), 0);
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), QByteArray("1,1,1"));
+}
+
+// A summary that stops on a line names the line, by number and text, in its error box, after a
+// click in the list as after a save; after the save the editor puts the caret on that line and
+// marks it, every row of it.
+void TestRecordEditor::failedLineNamedAndMarked_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("firstBlock"); // of the line in the editor
+    QTest::addColumn<int>("blocks");     // the line's rows in the editor (pieces)
+
+    QTest::newRow("full-width digit in a score")
+        << ansiFile(QStringLiteral("10,1,1\r\n20,2,1\r\n４,20,1\r\n"))
+        << QStringLiteral("3行目「４,20,1」: \"４\" は有効な数値ではありません。") << 2 << 1;
+    QTest::newRow("level not a number")
+        << QByteArray("1,1,1\r\nx,1,z\r\n2,2,2\r\n")
+        << QStringLiteral("2行目「x,1,z」: \"z\" は有効な整数ではありません。") << 1 << 1;
+    // Level 1 is summed first, so the line found is level 2's, counted among all lines.
+    QTest::newRow("coins of a later level")
+        << ansiFile(QStringLiteral("5,5,2\r\n6,６,2\r\n1,1,1\r\n"))
+        << QStringLiteral("2行目「6,６,2」: \"６\" は有効な数値ではありません。") << 1 << 1;
+    QTest::newRow("empty line") << QByteArray("1,1,1\r\n\r\n2,2,2\r\n")
+                                << QStringLiteral("2行目「」: \"\" は有効な整数ではありません。")
+                                << 1 << 1;
+    // The editor shows a line of 20,006 characters in five pieces.
+    QTest::newRow("after a line in pieces")
+        << "1,1,1," + QByteArray(20000, 'a') + "\r\n2,2,x\r\n"
+        << QStringLiteral("2行目「2,2,x」: \"x\" は有効な整数ではありません。") << 5 << 1;
+    QTest::newRow("a line in pieces")
+        << "1,1,1\r\n2,2,x" + QByteArray(20000, 'y') + "\r\n"
+        << QStringLiteral("2行目「2,2,x%1…」: \"x%2…\" は有効な整数ではありません。")
+               .arg(QString(43, u'y'), QString(63, u'y'))
+        << 1 << 5;
+}
+
+void TestRecordEditor::failedLineNamedAndMarked()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, error);
+    QFETCH(int, firstBlock);
+    QFETCH(int, blocks);
+
+    m_folder->write(QStringLiteral("data/a.csv"), file);
+    start();
+    select(QStringLiteral("a"));
+    QCOMPARE(m_dialogs->errors(), QStringList{error});
+    m_dialogs->boxes.clear();
+
+    auto *memo = static_cast<RecordTextEdit *>(editor().Memo1);
+    int caretBlock = -1;
+    int caretColumn = -1;
+    QList<int> marked;
+    const auto driver = open([&](QWidget *) {
+        QCOMPARE(memo->extraSelections().size(), 0);
+        QTest::mouseClick(editor().Button1, Qt::LeftButton);
+        caretBlock = memo->textCursor().blockNumber();
+        caretColumn = memo->textCursor().positionInBlock();
+        for (const QTextEdit::ExtraSelection &mark : memo->extraSelections()) {
+            QVERIFY(mark.format.boolProperty(QTextFormat::FullWidthSelection));
+            marked.append(mark.cursor.blockNumber());
+        }
+    });
+
+    QVERIFY(driver->stillShown());
+    QCOMPARE(m_dialogs->texts(), (QStringList{QStringLiteral("保存しました"), error}));
+    QCOMPARE(caretBlock, firstBlock);
+    QCOMPARE(caretColumn, 0);
+    QList<int> expected;
+    for (int b = firstBlock; b < firstBlock + blocks; ++b)
+        expected.append(b);
+    QCOMPARE(marked, expected);
+    QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), file);
+
+    // Given its text again, the editor marks nothing.
+    const auto again = open([&](QWidget *) { marked = {memo->extraSelections().size()}; });
+    QCOMPARE(marked, QList<int>{0});
+}
+
+namespace {
+
+// The characters the editor's text box shows as stand-ins, in order.
+QString standInsShown(const QPlainTextEdit *box)
+{
+    QString shown;
+    for (QTextBlock block = box->document()->firstBlock(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const std::optional<char32_t> c = standins::standsFor(it.fragment().charFormat());
+            for (int k = 0; c && k < it.fragment().length(); ++k)
+                shown += QString::fromUcs4(&*c, 1);
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
+// Characters that look like digits, signs, a decimal point or the field comma but are other
+// characters are marked as stand-ins, labelled with the character itself, whether read from the
+// file or typed; saved unchanged, the file keeps its bytes.
+void TestRecordEditor::lookalikesMarked_data()
+{
+    QTest::addColumn<QString>("fourthField"); // past what the summary reads
+    QTest::addColumn<QString>("marked");
+    QTest::addColumn<bool>("utf8");
+
+    QTest::newRow("full-width digits and signs") << "１２－＋．，"
+                                                 << "１２－＋．，" << false;
+    QTest::newRow("what the minus, comma and full stop keys type in kana mode")
+        << "ー、。"
+        << "ー、。" << false;
+    QTest::newRow("minus sign, dashes and superscripts") << "−–—²⁵₃"
+                                                         << "−–—²⁵₃" << true;
+    QTest::newRow("digits of another script") << "٣৪"
+                                              << "٣৪" << true;
+    QTest::newRow("plain digits, kana and kanji stay text") << "12-あア漢ｱ"
+                                                            << "" << false;
+}
+
+void TestRecordEditor::lookalikesMarked()
+{
+    QFETCH(QString, fourthField);
+    QFETCH(QString, marked);
+    QFETCH(bool, utf8);
+
+    const QString text = "10,1,1," + fourthField + "\r\n";
+    const QByteArray file = utf8 ? text.toUtf8() : ansiFile(text);
+    m_folder->write(QStringLiteral("data/a.csv"), file);
+    start();
+    QString shown;
+    QString label;
+    QString typed;
+    const auto driver = open([&](QWidget *) {
+        shown = standInsShown(editor().Memo1);
+        if (!marked.isEmpty())
+            label = standins::label(marked.toUcs4().first());
+        QTest::mouseClick(editor().Button1, Qt::LeftButton);
+    });
+    QVERIFY(driver->ran());
+    QCOMPARE(shown, marked);
+    QCOMPARE(label, marked.isEmpty() ? QString() : QString::fromUcs4(&marked.toUcs4()[0], 1));
+    QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), file);
+
+    // Typed, as an input method commits it, the same characters are marked too.
+    const auto again = open([&](QWidget *) {
+        editor().Memo1->setFocus();
+        editor().Memo1->moveCursor(QTextCursor::End);
+        QInputMethodEvent commit;
+        commit.setCommitString(fourthField);
+        QApplication::sendEvent(editor().Memo1, &commit);
+        typed = standInsShown(editor().Memo1);
+    });
+    QCOMPARE(typed, marked + marked);
+}
+
+// The editor opens where the window system places a new window, not centred over the main
+// window as a dialog would be; moved by the user, it opens there the next time.
+void TestRecordEditor::opensWhereNewWindowsOpen()
+{
+    m_folder->write(QStringLiteral("data/a.csv"), "1,1,1\r\n");
+    start();
+    QWidget fresh;
+    fresh.resize(recordEditor()->size());
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    const QPoint newWindow = fresh.frameGeometry().topLeft();
+    fresh.hide();
+    mainWindow()->move(newWindow + QPoint(150, 120));
+
+    QPoint opened;
+    const auto driver = open([&](QWidget *window) {
+        opened = window->frameGeometry().topLeft();
+        window->move(newWindow + QPoint(40, 30));
+        QTest::mouseClick(editor().Button2, Qt::LeftButton);
+    });
+    QVERIFY(driver->ran());
+    QCOMPARE(opened, newWindow);
+    const auto again = open([&](QWidget *window) { opened = window->frameGeometry().topLeft(); });
+    QCOMPARE(opened, newWindow + QPoint(40, 30));
 }
 
 QTEST_MAIN(TestRecordEditor)
