@@ -3,6 +3,7 @@
 #include "platform/ProgramPaths.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace platform {
@@ -30,7 +31,26 @@ bool show(DialogKind kind, const QString &text)
     return showReal(kind, text);
 }
 
+std::optional<QString> askTextReal(const QString &title, const QString &label, const QString &text)
+{
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(text);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
 } // namespace
+
+std::optional<QString> DialogHandler::askText(const QString &title, const QString &label,
+                                              const QString &text)
+{
+    return askTextReal(title, label, text);
+}
 
 std::unique_ptr<QMessageBox> createMessageBox(DialogKind kind, const QString &text, QWidget *parent)
 {
@@ -62,6 +82,10 @@ std::unique_ptr<QMessageBox> createMessageBox(DialogKind kind, const QString &te
         box->setIcon(QMessageBox::Critical);
         box->setStandardButtons(QMessageBox::Ok);
         break;
+    case DialogKind::TextInput: // AskText's own box
+        box->setWindowTitle(applicationTitle());
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
     }
     return box;
 }
@@ -84,6 +108,13 @@ bool Ask(const QString &text)
 void ShowError(const QString &text)
 {
     show(DialogKind::Error, text);
+}
+
+std::optional<QString> AskText(const QString &title, const QString &label, const QString &text)
+{
+    if (DialogHandler *handler = installedHandler())
+        return handler->askText(title, label, text);
+    return askTextReal(title, label, text);
 }
 
 void setDialogHandler(DialogHandler *handler)

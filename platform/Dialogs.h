@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QMessageBox;
 class QWidget;
@@ -20,7 +21,8 @@ enum class DialogKind
     Message,      // a plain message, one OK button
     Confirmation, // a question, Yes and Cancel, Yes the default
     Question,     // a question before something that cannot be undone, Yes and No, No the default
-    Error         // a failure, error icon, one OK button
+    Error,        // a failure, error icon, one OK button
+    TextInput     // a line of text asked for, OK and Cancel
 };
 
 // The one place where the program talks to the user through a modal box. Tests install their
@@ -32,6 +34,10 @@ public:
     // Returns true for Yes (only a confirmation and a question ask); the other kinds return
     // true.
     virtual bool show(DialogKind kind, const QString &text) = 0;
+    // The text typed, from the text given; nothing for Cancel. The real box's answer unless a
+    // handler gives its own.
+    virtual std::optional<QString> askText(const QString &title, const QString &label,
+                                           const QString &text);
 };
 
 // Shows a plain message and waits until the user closes it.
@@ -43,6 +49,9 @@ bool Confirm(const QString &text);
 bool Ask(const QString &text);
 // Reports a failure in the standard error box.
 void ShowError(const QString &text);
+// Asks for one line of text in a box with the title, the label above its edit box, and the text
+// to start from, selected; OK gives the text typed, Cancel, Esc and the close button nothing.
+std::optional<QString> AskText(const QString &title, const QString &label, const QString &text);
 
 // Installs a handler (nullptr restores the real boxes). The caller keeps ownership.
 void setDialogHandler(DialogHandler *handler);

@@ -108,6 +108,21 @@ bool FileExists(const QString &path)
     return info.exists() && !info.isDir();
 }
 
+void renameFile(const QString &from, const QString &to)
+{
+    const QFileInfo source(from);
+    const QFileInfo target(to);
+    bool respelling = false;
+    if (source.fileName() != target.fileName()) {
+        const StoredNames stored(source.absolutePath());
+        const QString storedName = stored.of(source.fileName());
+        respelling = !storedName.isEmpty() && storedName == stored.of(target.fileName());
+    }
+    if (const QString reason = detail::moveFile(from, to, respelling); !reason.isEmpty())
+        throw FileFailure(QStringLiteral("ファイル \"%1\" の名前を \"%2\" に変更できません。%3")
+                              .arg(shown(from), target.fileName(), reason));
+}
+
 bool fileNameFits(const QString &folder, const QString &fileName)
 {
     return detail::nameLength(fileName) + kTemporarySuffix <= detail::longestFileName(folder);

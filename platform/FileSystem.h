@@ -32,6 +32,13 @@ TrashResult TrashFile(const QString &path);
 // file and the reason.
 void deleteFileForGood(const QString &path);
 
+// Gives the file a new name in the same folder: another file's name, which the caller has made
+// sure no file has, or another spelling of its own name where the folder's file system takes
+// both for one file ("alpha.csv" to "Alpha.csv" on FAT). The file keeps its bytes; the rename
+// is forced to disk. Throws FileFailure naming the file and the reason; the file then keeps its
+// old name.
+void renameFile(const QString &from, const QString &to);
+
 // Whether a file of this name, and the temporary file writeFileSafely writes beside it while
 // saving, both fit the longest name the folder's file system allows.
 bool fileNameFits(const QString &folder, const QString &fileName);

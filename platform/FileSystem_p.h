@@ -37,6 +37,10 @@ QString folderRefusesFiles(const QFileInfo &folder);
 // user knows, for notes.
 QString replaceFileContents(const QString &target, const QByteArray &bytes, const QString &path);
 
+// Renames the file within its folder (renameFile, FileSystem.h); respelling says that to is
+// another spelling of from's own name, which the file system takes for the same file.
+QString moveFile(const QString &from, const QString &to, bool respelling);
+
 // Moves the file to the system's trash; TrashFile (FileSystem.h) tells what each result means.
 TrashResult moveToTrash(const QString &path);
 // Deletes the file for good; a file that is gone already is no failure.

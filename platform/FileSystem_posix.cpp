@@ -141,6 +141,34 @@ QString replaceFileContents(const QString &target, const QByteArray &bytes, cons
     return {};
 }
 
+QString moveFile(const QString &from, const QString &to, bool respelling)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (!respelling) {
+        if (::rename(source.constData(), target.constData()) != 0)
+            return reasonForError(errno);
+    } else {
+        // Linux renames a file to another spelling of its own name by doing nothing (FAT and
+        // exFAT find the one file under both): it takes a name of its own on the way.
+        QByteArray between;
+        for (int attempt = 0; between.isEmpty() || ::access(between.constData(), F_OK) == 0;
+             ++attempt)
+            between = source + ".~" + QByteArray::number(::getpid() + attempt, 36);
+        if (::rename(source.constData(), between.constData()) != 0)
+            return reasonForError(errno);
+        if (::rename(between.constData(), target.constData()) != 0) {
+            const int error = errno;
+            ::rename(between.constData(), source.constData());
+            return reasonForError(error);
+        }
+    }
+    if (!syncFolder(QFileInfo(to).absolutePath()))
+        qWarning("ZorpZorpCounter: the folder of \"%s\" could not be synced after a rename: %s",
+                 qUtf8Printable(to), std::strerror(errno ? errno : EIO));
+    return {};
+}
+
 TrashResult moveToTrash(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);

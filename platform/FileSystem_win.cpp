@@ -250,6 +250,15 @@ QString replaceFileContents(const QString &target, const QByteArray &bytes, cons
     return {};
 }
 
+QString moveFile(const QString &from, const QString &to, bool)
+{
+    // Windows renames a file to another spelling of its own name as to any other name; it
+    // never replaces another file here.
+    if (!MoveFileExW(apiName(from).c_str(), apiName(to).c_str(), MOVEFILE_WRITE_THROUGH))
+        return reasonForError(GetLastError(), from);
+    return {};
+}
+
 TrashResult moveToTrash(const QString &path)
 {
     const std::wstring name = apiName(path);

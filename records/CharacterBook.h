@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace records {
 
@@ -94,6 +95,26 @@ public:
     // user keeps the file.
     bool deleteCharacter(const QString &name, const std::function<bool()> &deleteForGood);
 
+    // Gives the named character a new name: its record file and every entry of it in the list,
+    // which is read afresh from disk first. A new name no record file can have is refused
+    // (CharacterNameRefused), and so is a name that is neither listed nor has records. Where
+    // the new name is another spelling of the same record file (FAT ignores letter case), the
+    // file takes the new spelling. Where it is another character already (listed, or with a
+    // record file), confirmMerge is asked first; Yes merges the two: the renamed character's
+    // record lines follow the other's in the other's record file, written safely, before the
+    // renamed one's file goes to the trash (or, where none can take it, is deleted: its lines
+    // are in the other file), and its entries leave the list. A failure at any step undoes the
+    // steps before it, so that every play stays in the record file of exactly one listed
+    // character. Returns the name the character now has in the list, whose record lines are
+    // then read and summed up; nothing when the user keeps the two apart.
+    //
+    // A character's files are its record file alone; a journal of its plays, once there is
+    // one, is renamed and merged beside the record file in moveRecords and mergeRecords.
+    std::optional<QString> renameCharacter(const QString &name, const QString &newName,
+                                           const std::function<bool()> &confirmMerge);
+    // Throws CharacterNotFound unless the name is listed or has a record file.
+    void checkCharacter(const QString &name) const;
+
     // The named character's record file as text, read afresh.
     platform::LineList readRecordText(const QString &name) const;
     // Saves edited text over the character's record file, never over what another program
@@ -127,6 +148,10 @@ private:
     void showList(const platform::EntryList &list, Selection selection);
     void addEntry(const QString &name);
     void clearRecordLines();
+    // The record file of `from` takes the name `to` (renameCharacter).
+    static void moveRecords(const QString &from, const QString &to);
+    // Appends the record lines of `from` to those of `into`, then removes `from` (renameCharacter).
+    void mergeRecords(const QString &from, const QString &into);
     // Moves a deleted character's record file away; false when the user keeps it.
     bool removeRecordFile(const QString &recordFile, const std::function<bool()> &deleteForGood);
 

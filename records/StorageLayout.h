@@ -17,6 +17,13 @@ public:
     using Failure::Failure;
 };
 
+// A name that is no character: it is neither listed nor has a record file.
+class CharacterNotFound : public platform::Failure
+{
+public:
+    using Failure::Failure;
+};
+
 // The record file of a character: data/<name>.csv. This is the one place a name becomes a
 // path, so it refuses, by throwing CharacterNameRefused, every name that would lead outside the
 // data folder or name no ordinary file, here or on Windows: the empty name, names holding "/",

@@ -12,7 +12,8 @@ inline void showFailure(const platform::Failure &failure)
 
 // Runs the body of an event handler. A failure ends the handler at the step where it happened
 // and is shown here, once, so it never reaches Qt's event loop: a refused character name as a
-// plain message, any other failure in the standard error box. What the handler did before the
+// plain message, and so is a name that is no character; any other failure in the standard error
+// box. What the handler did before the
 // failure stays done.
 template <typename Body> void runHandler(Body &&body)
 {
@@ -20,6 +21,8 @@ template <typename Body> void runHandler(Body &&body)
         body();
     } catch (const records::CharacterNameRefused &refused) {
         platform::ShowMessage(refused.message());
+    } catch (const records::CharacterNotFound &unknown) {
+        platform::ShowMessage(unknown.message());
     } catch (const platform::Failure &failure) {
         showFailure(failure);
     }

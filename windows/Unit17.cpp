@@ -6,6 +6,7 @@
 #include "records/CharacterBook.h"
 #include "windows/AllCharactersWindow.h"
 #include "windows/HandlerEdge.h"
+#include "windows/NameCompleter.h"
 #ifdef ZZC_HAVE_TRENDS
 #include "windows/OpenTrendWindows.h"
 #endif
@@ -15,6 +16,7 @@
 #include <QMenu>
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -77,10 +79,13 @@ TForm17::TForm17(records::CharacterBook &book, QWidget *parent)
     PopupMenu1->addAction(m_ui->N3);
 #endif
     PopupMenu1->addAction(m_ui->N4);
+    PopupMenu1->addAction(m_ui->N5);
     m_ui->ListBox1->setPopupMenu(PopupMenu1);
     m_ui->ListBox1->setFocus();
     keepHalfWidth(m_ui->Edit2);
     keepHalfWidth(m_ui->Edit3);
+    m_names = new NameCompleter(this);
+    m_ui->Edit1->setCompleter(m_names);
 
     m_itemForm = new TForm18(m_book, this);
     m_recordEditor = new TForm10(m_book, this);
@@ -97,6 +102,7 @@ TForm17::TForm17(records::CharacterBook &book, QWidget *parent)
             &OpenTrendWindows::recordFileSaved);
 #endif
     connect(m_ui->N4, &QAction::triggered, this, &TForm17::N4Click);
+    connect(m_ui->N5, &QAction::triggered, this, &TForm17::N5Click);
     connect(m_itemForm, &TForm18::playRecorded, this, &TForm17::playRecorded);
     followBook();
 
@@ -123,6 +129,11 @@ void TForm17::followBook()
     connect(&m_book, &CharacterBook::entryAdded, list, [list](qsizetype row, const QString &name) {
         list->insertItem(static_cast<int>(row), name);
     });
+    // The name box offers the names the list shows.
+    const auto offerNames = [this] { m_names->setNames(m_book.list().entries()); };
+    connect(&m_book, &CharacterBook::listShown, m_names, offerNames);
+    connect(&m_book, &CharacterBook::listSorted, m_names, offerNames);
+    connect(&m_book, &CharacterBook::entryAdded, m_names, offerNames);
 
     const std::array<QLabel *, records::kSkillLevels> scores{
         m_ui->skil01, m_ui->skil02, m_ui->skil03, m_ui->skil04, m_ui->skil05, m_ui->skil06};
@@ -243,6 +254,41 @@ void TForm17::N4Click()
         // The characters as the list shows them, read afresh each time the entry is chosen.
         m_allCharacters->readCharacters(platform::ProgramPaths::current(), m_book.list().entries());
         m_allCharacters->showOver(this);
+    });
+}
+
+void TForm17::N5Click()
+{
+    runHandler([this] {
+        const QString name = m_ui->Edit1->text();
+        if (name.isEmpty()) {
+            platform::ShowMessage(QStringLiteral("データが選択されていません"));
+            return;
+        }
+        m_book.checkCharacter(name);
+        const std::optional<QString> newName = platform::AskText(
+            QStringLiteral("名前の変更"), QStringLiteral("「%1」の新しい名前").arg(name), name);
+        if (!newName || *newName == name)
+            return;
+        bool merging = false;
+        const auto confirmMerge = [&] {
+            merging = true;
+            return platform::Confirm(
+                QStringLiteral("「%1」はすでにあります。「%2」の記録を「%1」にまとめますか？")
+                    .arg(*newName, name));
+        };
+        const std::optional<QString> renamed = m_book.renameCharacter(name, *newName, confirmMerge);
+        if (!renamed)
+            return;
+        m_ui->Edit1->setText(*renamed);
+        const QList<QListWidgetItem *> found =
+            m_ui->ListBox1->findItems(*renamed, Qt::MatchExactly);
+        if (!found.isEmpty()) {
+            m_ui->ListBox1->setCurrentItem(found.first(), QItemSelectionModel::ClearAndSelect);
+            m_ui->ListBox1->scrollToItem(found.first());
+        }
+        platform::ShowMessage(merging ? QStringLiteral("「%1」にまとめました").arg(*renamed)
+                                      : QStringLiteral("名前を変更しました"));
     });
 }
 

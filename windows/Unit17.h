@@ -6,6 +6,7 @@
 #include <memory>
 
 class AllCharactersWindow;
+class NameCompleter;
 class OpenTrendWindows;
 class QMenu;
 class TForm10;
@@ -46,6 +47,8 @@ private:
 #endif
     // Every character's figures in a window of its own; needs no name.
     void N4Click();
+    // Renames the character in the name box, or merges it into the one of the new name.
+    void N5Click();
 
     // Selects the character's entry in the list and shows the character as a click on the
     // entry does, the main window in front; a message when the list has no such entry.
@@ -58,6 +61,7 @@ private:
     records::CharacterBook &m_book;
     const std::unique_ptr<Ui::TForm17> m_ui;
     QMenu *PopupMenu1 = nullptr;
+    NameCompleter *m_names = nullptr; // offered in Edit1
     TForm18 *m_itemForm = nullptr;
     TForm10 *m_recordEditor = nullptr;
     QPointer<AllCharactersWindow> m_allCharacters; // while it is open

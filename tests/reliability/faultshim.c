@@ -1,8 +1,8 @@
 /* Preloaded into a child process (LD_PRELOAD) to make file operations fail the way a full disk,
  * a failing disk or a refused rename does, so the safe save can be seen keeping the old file.
  *
- *   ZZC_FAULT      which calls fail: any of "write", "fsync", "dirsync", "rename", separated by
- *                  commas
+ *   ZZC_FAULT      which calls fail: any of "write", "fsync", "dirsync", "rename", "unlink",
+ *                  separated by commas
  *   ZZC_FAULT_DIR  only paths starting with this text are affected (all paths when unset)
  *
  * write:  writes half of what is asked, then fails with ENOSPC once less than two bytes are
@@ -12,6 +12,7 @@
  *         to sync a folder, after a new file has been renamed into it;
  * rename, renameat, renameat2, and linkat (which gives a file written without a name its
  *         name): fail with EIO.
+ * unlink, unlinkat: fail with EIO, as a file that cannot be deleted.
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -147,4 +148,22 @@ int linkat(int fromFolder, const char *from, int toFolder, const char *to, int f
         return -1;
     }
     return REAL(linkat)(fromFolder, from, toFolder, to, flags);
+}
+
+int unlink(const char *path)
+{
+    if (faultEnabled("unlink") && pathAffected(path)) {
+        errno = EIO;
+        return -1;
+    }
+    return REAL(unlink)(path);
+}
+
+int unlinkat(int folder, const char *path, int flags)
+{
+    if (faultEnabled("unlink") && atAffected(folder, path)) {
+        errno = EIO;
+        return -1;
+    }
+    return REAL(unlinkat)(folder, path, flags);
 }

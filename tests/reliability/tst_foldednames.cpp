@@ -32,6 +32,8 @@ private slots:
 #ifdef ZZC_HAVE_TRENDS
     void trendsFollowTheFileUnderAnySpelling();
 #endif
+    void renameUnderAnySpelling_data();
+    void renameUnderAnySpelling();
 
 private:
     // Mounts a FAT image as the data folder (on Windows, where every drive ignores letter case,
@@ -159,6 +161,63 @@ void TestFoldedNames::trendsFollowTheFileUnderAnySpelling()
     QCOMPARE(plays->item(0, 0)->text(), QStringLiteral("2"));
 }
 #endif
+
+// 名前の変更 where one record file has every spelling: a change of letter case alone renames the
+// file, and a new name that is another spelling of another character's file merges into it.
+void TestFoldedNames::renameUnderAnySpelling_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QByteArray>("listAfter");
+    QTest::addColumn<QStringList>("namesAfter");
+    QTest::addColumn<QByteArray>("alphaAfter"); // of the one record file left
+
+    const QByteArray beta = "2000,600,2\r\n";
+    QTest::newRow("only the letter case")
+        << QByteArray("alpha\r\nBeta\r\n") << "alpha"
+        << "Alpha" << QStringList{"「alpha」の新しい名前", "名前を変更しました"}
+        << QByteArray("Alpha\r\nBeta\r\n") << QStringList{"Alpha.csv", "Beta.csv"} << kAlpha;
+    QTest::newRow("only the letter case, listed in two spellings")
+        << QByteArray("ALPHA\r\nalpha\r\nBeta\r\n") << "alpha"
+        << "Alpha" << QStringList{"「alpha」の新しい名前", "名前を変更しました"}
+        << QByteArray("Alpha\r\nBeta\r\n") << QStringList{"Alpha.csv", "Beta.csv"} << kAlpha;
+    QTest::newRow("into another spelling of another character")
+        << QByteArray("alpha\r\nBeta\r\n") << "Beta" << "ALPHA"
+        << QStringList{"「Beta」の新しい名前",
+                       "「ALPHA」はすでにあります。「Beta」の記録を「ALPHA」にまとめますか？",
+                       "「alpha」にまとめました"}
+        << QByteArray("alpha\r\n") << QStringList{"alpha.csv"} << kAlpha + beta;
+}
+
+void TestFoldedNames::renameUnderAnySpelling()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QString, name);
+    QFETCH(QString, newName);
+    QFETCH(QStringList, boxes);
+    QFETCH(QByteArray, listAfter);
+    QFETCH(QStringList, namesAfter);
+    QFETCH(QByteArray, alphaAfter);
+
+    if (const QString whyNot = mountFat(); !whyNot.isEmpty())
+        QSKIP(qPrintable(whyNot));
+    m_folder->write(QStringLiteral("List.ls"), list);
+    m_folder->write(QStringLiteral("data/alpha.csv"), kAlpha);
+    m_folder->write(QStringLiteral("data/Beta.csv"), "2000,600,2\r\n");
+    start();
+    main().Edit1->setText(name);
+    m_dialogs->textAnswers = {newName};
+    m_dialogs->answers = {true};
+    triggerAction(QStringLiteral("N5"));
+
+    QCOMPARE(m_dialogs->texts(), boxes);
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), listAfter);
+    QCOMPARE(main().ListBox1->entries().size(), listAfter.count("\r\n"));
+    QCOMPARE(dataNames(), namesAfter);
+    QCOMPARE(m_folder->read(QStringLiteral("data/") + namesAfter.first()), alphaAfter);
+}
 
 QTEST_MAIN(TestFoldedNames)
 #include "tst_foldednames.moc"

@@ -53,6 +53,8 @@ private slots:
     void faultyFlow();
     void folderSyncFails_data();
     void folderSyncFails();
+    void renameFails_data();
+    void renameFails();
 
 private:
     void prepare() override;
@@ -83,6 +85,7 @@ void TestWindowFaults::prepare()
 void TestWindowFaults::restore()
 {
     qunsetenv("ZZC_FAULT");
+    QFile::remove(m_folder->home(QStringLiteral(".local/share/Trash")));
     setrlimit(RLIMIT_FSIZE, &m_fileSizeLimit);
     QFile::setPermissions(m_folder->path(QStringLiteral("data")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -449,6 +452,119 @@ void TestWindowFaults::folderSyncFails()
     }
     }
     QCOMPARE(m_folder->read(QStringLiteral("data/b.csv")), kRecordsB);
+}
+
+enum class RenameStep
+{
+    MoveFile,     // renaming: the record file takes its new name
+    MergedFile,   // merging: the other character's file is written with both characters' lines
+    RemoveMerged, // merging: the merged character's file goes (no trash, and it cannot be deleted)
+    WriteList     // either: List.ls without the old name
+};
+
+// 名前の変更 when a step fails: every play stays in exactly one listed character's file (the
+// steps before are undone where they would leave a play in none or in two), the error box names
+// the file and the reason, and the same rename once the fault is gone ends as it would have.
+void TestWindowFaults::renameFails_data()
+{
+    QTest::addColumn<bool>("merge"); // a into b; else a renamed to c
+    QTest::addColumn<RenameStep>("step");
+    QTest::addColumn<QString>("fault"); // for the shim, or "List.ls 0444"
+    QTest::addColumn<QString>("failedFile");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QByteArray>("listAfter");
+    QTest::addColumn<QStringList>("filesAfter"); // "name=bytes"
+
+    const QString io = QStringLiteral("入出力エラーが発生しました。");
+    const QString full = QStringLiteral("ディスクの空き容量が足りません。");
+    const QString readOnly = QStringLiteral("ファイルが読み取り専用です。");
+    const QStringList untouched{"a.csv=" + kRecordsA, "b.csv=" + kRecordsB};
+    QTest::newRow("rename, the file's rename fails")
+        << false << RenameStep::MoveFile << "rename" << "data/a.csv" << io << kList << untouched;
+    QTest::newRow("rename, List.ls 0444")
+        << false << RenameStep::WriteList << "List.ls 0444" << "List.ls" << readOnly << kList
+        << untouched;
+    QTest::newRow("rename, disk full for List.ls")
+        << false << RenameStep::WriteList << "write" << "List.ls" << full << kList << untouched;
+    QTest::newRow("merge, disk full for the merged file")
+        << true << RenameStep::MergedFile << "write" << "data/b.csv" << full << kList
+        << untouched;
+    QTest::newRow("merge, the merged file's rename fails")
+        << true << RenameStep::MergedFile << "rename" << "data/b.csv" << io << kList
+        << untouched;
+    // The other file gets its bytes back, so no play is in two listed files.
+    QTest::newRow("merge, the merged character's file stays")
+        << true << RenameStep::RemoveMerged << "unlink" << "data/a.csv" << io << kList
+        << untouched;
+    // Its file is gone and its lines are in b's: a stays listed without records.
+    QTest::newRow("merge, List.ls 0444")
+        << true << RenameStep::WriteList << "List.ls 0444" << "List.ls" << readOnly << kList
+        << QStringList{"b.csv=" + kRecordsB + kRecordsA};
+}
+
+void TestWindowFaults::renameFails()
+{
+    QFETCH(bool, merge);
+    QFETCH(RenameStep, step);
+    QFETCH(QString, fault);
+    QFETCH(QString, failedFile);
+    QFETCH(QString, reason);
+    QFETCH(QByteArray, listAfter);
+    QFETCH(QStringList, filesAfter);
+
+    const QString newName = merge ? QStringLiteral("b") : QStringLiteral("c");
+    const auto files = [this] {
+        QStringList found;
+        const QDir data(m_folder->path(QStringLiteral("data")));
+        for (const QString &name : data.entryList(QDir::Files | QDir::Hidden, QDir::Name))
+            found.append(name + u'=' + m_folder->read(QStringLiteral("data/") + name));
+        return found;
+    };
+    const auto rename = [&] {
+        m_dialogs->textAnswers = {newName};
+        m_dialogs->answers = {true};
+        triggerAction(QStringLiteral("N5"));
+    };
+    start();
+    main().Edit1->setText(QStringLiteral("a"));
+    if (step == RenameStep::RemoveMerged) {
+        // No trash can take the file, and it cannot be deleted either.
+        QFile blocker(m_folder->home(QStringLiteral(".local/share/Trash")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    if (fault == u"List.ls 0444") {
+        setFault(Fault::ReadOnlyList, true);
+    } else {
+        qputenv("ZZC_FAULT", fault.toLatin1());
+        const QString where = failedFile == u"List.ls" ? QString() : QStringLiteral("data");
+        qputenv("ZZC_FAULT_DIR", (m_folder->path(where) + u'/').toLocal8Bit());
+    }
+    rename();
+    setFault(Fault::ReadOnlyList, false);
+    qunsetenv("ZZC_FAULT");
+
+    const QStringList errors = m_dialogs->errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(QDir::toNativeSeparators(m_folder->path(failedFile))),
+             qPrintable(errors.first()));
+    QVERIFY2(errors.first().endsWith(reason), qPrintable(errors.first()));
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), listAfter);
+    QCOMPARE(files(), filesAfter);
+    QCOMPARE(main().ListBox1->entries(), (QStringList{"a", "b"}));
+
+    // Again, with nothing in the way.
+    QFile::remove(m_folder->home(QStringLiteral(".local/share/Trash")));
+    m_dialogs->boxes.clear();
+    rename();
+    QCOMPARE(m_dialogs->errors(), QStringList());
+    if (merge) {
+        QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("b\r\n"));
+        QCOMPARE(files(), QStringList{"b.csv=" + kRecordsB + kRecordsA});
+    } else {
+        QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("b\r\nc\r\n"));
+        QCOMPARE(files(), (QStringList{"b.csv=" + kRecordsB, "c.csv=" + kRecordsA}));
+    }
+    QCOMPARE(main().Edit1->text(), newName);
 }
 
 // The fault shim has to be in the process from its start: the test starts itself once more

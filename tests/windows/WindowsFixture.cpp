@@ -39,6 +39,16 @@ bool RecordingDialogs::show(platform::DialogKind kind, const QString &text)
     return answers.isEmpty() ? true : answers.takeFirst();
 }
 
+std::optional<QString> RecordingDialogs::askText(const QString &, const QString &label,
+                                                 const QString &text)
+{
+    boxes.append({platform::DialogKind::TextInput, label});
+    givenTexts.append(text);
+    if (onShow)
+        onShow(boxes.last());
+    return textAnswers.isEmpty() ? std::nullopt : textAnswers.takeFirst();
+}
+
 QStringList RecordingDialogs::texts() const
 {
     QStringList out;

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -30,9 +31,15 @@ public:
     ~RecordingDialogs() override;
 
     bool show(platform::DialogKind kind, const QString &text) override;
+    // Recorded as a box of kind TextInput with its label; answered from textAnswers (Cancel
+    // when it is empty), the text it was given kept in givenTexts.
+    std::optional<QString> askText(const QString &title, const QString &label,
+                                   const QString &text) override;
 
     QList<Box> boxes;
     QList<bool> answers;
+    QList<std::optional<QString>> textAnswers;
+    QStringList givenTexts;
     std::function<void(const Box &)> onShow;
 
     QStringList texts() const;

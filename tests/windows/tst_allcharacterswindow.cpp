@@ -167,11 +167,12 @@ void TestAllCharactersWindow::menuEntry()
         texts.append(entry->text());
 #ifdef ZZC_HAVE_TRENDS
     QCOMPARE(texts, (QStringList{"リストから削除", "選択したファイルを開く", "推移グラフ",
-                                 "全キャラクター"}));
+                                 "全キャラクター", "名前の変更"}));
 #else
-    QCOMPARE(texts, (QStringList{"リストから削除", "選択したファイルを開く", "全キャラクター"}));
+    QCOMPARE(texts, (QStringList{"リストから削除", "選択したファイルを開く", "全キャラクター",
+                                 "名前の変更"}));
 #endif
-    QCOMPARE(entries.last()->objectName(), QStringLiteral("N4"));
+    QCOMPARE(entries.at(entries.size() - 2)->objectName(), QStringLiteral("N4"));
     QVERIFY(main().Edit1->text().isEmpty());
 
     QVERIFY(open());

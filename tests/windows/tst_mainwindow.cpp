@@ -335,6 +335,7 @@ void TestMainWindow::rightClickOpensMenuWithoutSelecting()
     expected.append(QStringLiteral("N3 推移グラフ"));
 #endif
     expected.append(QStringLiteral("N4 全キャラクター"));
+    expected.append(QStringLiteral("N5 名前の変更"));
     QStringList entries;
     for (const QAction *action : shown->actions()) {
         entries.append(action->objectName() + u' ' + action->text());

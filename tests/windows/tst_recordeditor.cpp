@@ -622,7 +622,7 @@ void TestRecordEditor::failedLineNamedAndMarked()
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), file);
 
     // Given its text again, the editor marks nothing.
-    const auto again = open([&](QWidget *) { marked = {memo->extraSelections().size()}; });
+    const auto again = open([&](QWidget *) { marked = {int(memo->extraSelections().size())}; });
     QCOMPARE(marked, QList<int>{0});
 }
 
@@ -687,7 +687,7 @@ void TestRecordEditor::lookalikesMarked()
     });
     QVERIFY(driver->ran());
     QCOMPARE(shown, marked);
-    QCOMPARE(label, marked.isEmpty() ? QString() : QString::fromUcs4(&marked.toUcs4()[0], 1));
+    QCOMPARE(label, marked.left(marked.isEmpty() || !marked.at(0).isHighSurrogate() ? 1 : 2));
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), file);
 
     // Typed, as an input method commits it, the same characters are marked too.

@@ -1,0 +1,151 @@
+// Renaming a character, and merging it into another one: CharacterBook::renameCharacter.
+#include "records/CharacterBook.h"
+
+#include "platform/FileSystem.h"
+#include "platform/ProgramPaths.h"
+#include "platform/TextFile.h"
+#include "records/CharacterListFile.h"
+#include "records/FilesOnDisk.h"
+#include "records/StorageLayout.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
+
+namespace records {
+
+namespace {
+
+// The entries that are the character, and whether there is any.
+bool isListed(const QStringList &entries, const CharacterOnDisk &character)
+{
+    return std::any_of(entries.begin(), entries.end(),
+                       [&character](const QString &entry) { return character.isEntry(entry); });
+}
+
+// The list with every entry of one character replaced by one entry of the name, unless the
+// list holds that name's character already.
+platform::EntryList renamedList(platform::EntryList list, const CharacterOnDisk &from,
+                                const CharacterOnDisk &to, const QString &newName)
+{
+    list.entries.removeIf([&from](const QString &entry) { return from.isEntry(entry); });
+    if (!isListed(list.entries, to))
+        list.entries.append(newName);
+    return list;
+}
+
+} // namespace
+
+void CharacterBook::checkCharacter(const QString &name) const
+{
+    const platform::ProgramPaths paths = platform::ProgramPaths::current();
+    const CharacterOnDisk character(paths, name);
+    if (character.recordFile().isEmpty() &&
+        !isListed(readCharacterList(characterListPath(paths)).entries, character))
+        throw CharacterNotFound(name + QStringLiteral(" はリストにありません"));
+}
+
+std::optional<QString> CharacterBook::renameCharacter(const QString &name, const QString &newName,
+                                                      const std::function<bool()> &confirmMerge)
+{
+    const platform::ProgramPaths paths = platform::ProgramPaths::current();
+    const QString newFile = recordFilePath(paths, newName); // refuses a name no file can have
+    if (newName == name)
+        return name;
+    const QString listFile = characterListPath(paths);
+    const platform::EntryList onDisk = readCharacterList(listFile);
+    const CharacterOnDisk from(paths, name);
+    const CharacterOnDisk to(paths, newName);
+    if (from.recordFile().isEmpty() && !isListed(onDisk.entries, from))
+        throw CharacterNotFound(name + QStringLiteral(" はリストにありません"));
+
+    const bool respelling = !from.recordFile().isEmpty() && from.recordFile() == to.recordFile();
+    const bool merging =
+        !respelling && (!to.recordFile().isEmpty() || isListed(onDisk.entries, to));
+    if (merging && !confirmMerge())
+        return std::nullopt;
+
+    // The record files first: until the list is written, the old entries still lead to them.
+    QString shownName = newName;
+    if (merging) {
+        // The other character keeps its spelling in the list.
+        for (const QString &entry : onDisk.entries) {
+            if (to.isEntry(entry)) {
+                shownName = entry;
+                break;
+            }
+        }
+        if (!from.recordFile().isEmpty())
+            mergeRecords(from.recordFile(), to.recordFile().isEmpty() ? newFile : to.recordFile());
+    } else if (!from.recordFile().isEmpty()) {
+        moveRecords(from.recordFile(), newFile);
+    }
+
+    showList(renamedList(onDisk, from, to, newName), Selection::Clear);
+    turnSortingOn();
+    try {
+        m_list.saveToFile(listFile);
+    } catch (const platform::Failure &) {
+        // A renamed file whose new name is not listed would be lost to the user: it gets its old
+        // name back. Merged lines are in a listed character's file already.
+        if (!merging && !from.recordFile().isEmpty()) {
+            try {
+                moveRecords(newFile, from.recordFile());
+            } catch (const platform::Failure &) {
+            }
+        }
+        showList(onDisk, Selection::Clear);
+        throw;
+    }
+
+    const QString recordFile = recordFilePath(paths, shownName);
+    if (platform::FileExists(recordFile)) {
+        emit recordFileSaved(recordFile);
+        openCharacter(shownName);
+    } else {
+        closeCharacter();
+    }
+    return shownName;
+}
+
+void CharacterBook::moveRecords(const QString &from, const QString &to)
+{
+    platform::renameFile(from, to);
+}
+
+void CharacterBook::mergeRecords(const QString &from, const QString &into)
+{
+    const bool existed = platform::FileExists(into);
+    const std::optional<QByteArray> before =
+        existed ? std::optional(platform::readFileBytes(into)) : std::nullopt;
+    platform::LineList merged = readRecordLines(into);
+    const platform::LineList moved = readRecordLines(from);
+    if (!existed)
+        merged.setEncoding(moved.encoding());
+    // The lines of `from` as they are, after a line break that ends the last line of `into`.
+    QString text = merged.text();
+    if (!text.isEmpty() && !text.endsWith(u'\n'))
+        text += QStringLiteral("\r\n");
+    merged.setText(text + moved.text());
+    merged.saveToFile(into);
+
+    // Only once its lines are in the other file does `from` go; where it cannot, the other file
+    // gets its own bytes back, so no play is in two listed characters' files.
+    try {
+        if (platform::TrashFile(from) == platform::TrashResult::NoTrash)
+            platform::deleteFileForGood(from);
+    } catch (const platform::Failure &) {
+        try {
+            if (before)
+                platform::writeFileSafely(into, *before);
+            else
+                platform::deleteFileForGood(into);
+        } catch (const platform::Failure &) {
+        }
+        throw;
+    }
+    emit recordFileSaved(into);
+}
+
+} // namespace records

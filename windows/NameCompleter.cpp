@@ -1,0 +1,49 @@
+#include "windows/NameCompleter.h"
+
+#include "platform/NameOrder.h"
+
+#include <QSet>
+#include <QStandardItemModel>
+
+namespace {
+
+// Where each name is kept as the match sees it.
+constexpr int kFoldedRole = Qt::UserRole + 1;
+
+} // namespace
+
+NameCompleter::NameCompleter(QObject *parent)
+    : QCompleter(parent), m_names(new QStandardItemModel(this))
+{
+    setModel(m_names);
+    setCompletionRole(kFoldedRole);
+    // Both sides are folded already.
+    setCaseSensitivity(Qt::CaseSensitive);
+    setFilterMode(Qt::MatchContains);
+    setCompletionMode(QCompleter::PopupCompletion);
+}
+
+void NameCompleter::setNames(const QStringList &names)
+{
+    m_names->clear();
+    QSet<QString> seen;
+    for (const QString &name : names) {
+        if (name.isEmpty() || seen.contains(name))
+            continue;
+        seen.insert(name);
+        auto *item = new QStandardItem(name);
+        item->setData(platform::NameOrder::folded(name), kFoldedRole);
+        item->setEditable(false);
+        m_names->appendRow(item);
+    }
+}
+
+QStringList NameCompleter::splitPath(const QString &path) const
+{
+    return {platform::NameOrder::folded(path)};
+}
+
+QString NameCompleter::pathFromIndex(const QModelIndex &index) const
+{
+    return index.data(Qt::DisplayRole).toString();
+}

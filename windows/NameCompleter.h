@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QCompleter>
+#include <QStringList>
+
+class QStandardItemModel;
+
+// Offers the listed names in the name box as the player types: every name that holds what was
+// typed, letter case, hiragana or katakana and full or half width aside, as the 全キャラクター
+// window's filter finds names (platform::NameOrder::folded). So サクラ typed offers さくら,
+// and a typo need not make a new character. A name offered goes into the box as listed.
+class NameCompleter : public QCompleter
+{
+    Q_OBJECT
+
+public:
+    explicit NameCompleter(QObject *parent = nullptr);
+
+    // The names offered, each once, in the list's order.
+    void setNames(const QStringList &names);
+
+    QStringList splitPath(const QString &path) const override;
+    QString pathFromIndex(const QModelIndex &index) const override;
+
+private:
+    QStandardItemModel *m_names;
+};
