@@ -88,10 +88,14 @@ bool tryStrToInt(QStringView text, std::int32_t &result)
         i = hexStart;
         if (i == n)
             return false;
+        // Eight digits at most, leading zeros counted: "$000000010" is refused like
+        // "$100000000".
+        if (n - i > 8)
+            return false;
         std::uint32_t pattern = 0;
         for (; i < n; ++i) {
             const int digit = hexValue(text[i]);
-            if (digit < 0 || (pattern >> 28) != 0)
+            if (digit < 0)
                 return false;
             pattern = (pattern << 4) | std::uint32_t(digit);
         }

@@ -12,8 +12,8 @@ namespace platform {
 // Integer from text, as the program reads a coin count or a skill level. Blanks may stand
 // before the number and a sign before the digits; nothing may follow them. Decimal digits must
 // give a value within the signed 32-bit range. After "$", "x", "X", "0x" or "0X" the digits are
-// hexadecimal, at most eight significant ones, taken as a 32-bit two's-complement pattern
-// ("$FFFFFFFF" is -1). Throws ConversionFailure naming the text.
+// hexadecimal, at most eight of them, leading zeros included, taken as a 32-bit
+// two's-complement pattern ("$FFFFFFFF" is -1). Throws ConversionFailure naming the text.
 std::int32_t StrToInt(QStringView text);
 
 // Decimal number from text, with the decimal separator of the user's locale (the default

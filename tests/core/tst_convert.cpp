@@ -60,7 +60,10 @@ void TestConvert::integers_data()
     QTest::newRow("0x hex") << "0x10" << true << 16;
     QTest::newRow("0X hex") << "0X10" << true << 16;
     QTest::newRow("negated hex") << "-$10" << true << -16;
-    QTest::newRow("hex with leading zeros") << "$000000001" << true << 1;
+    QTest::newRow("eight hex digits, leading zeros") << "$00000001" << true << 1;
+    QTest::newRow("nine hex digits, leading zeros") << "$000000001" << false << 0;
+    QTest::newRow("0x, nine hex digits, leading zeros") << "0x000000010" << false << 0;
+    QTest::newRow("negated, nine hex digits, leading zeros") << "-x00000000F" << false << 0;
     QTest::newRow("nine significant hex digits") << "$100000000" << false << 0;
     QTest::newRow("0x alone") << "0x" << false << 0;
     QTest::newRow("dollar alone") << "$" << false << 0;
