@@ -32,14 +32,16 @@ QListWidgetItem *CharacterListBox::selectedEntry() const
 void CharacterListBox::showEntries(const QStringList &names)
 {
     const QListWidgetItem *selected = selectedEntry();
-    const bool hadSelection = selected != nullptr;
-    const QString selectedName = hadSelection ? selected->text() : QString();
-    replaceEntries(names);
-    if (!hadSelection)
+    if (!selected) {
+        replaceEntries(names);
         return;
-    const QList<QListWidgetItem *> found = findItems(selectedName, Qt::MatchExactly);
-    if (!found.isEmpty())
-        setCurrentItem(found.first(), QItemSelectionModel::ClearAndSelect);
+    }
+    const QString selectedName = selected->text();
+    const QStringList before = entries();
+    const auto equalsBefore =
+        std::count(before.begin(), before.begin() + row(selected), selectedName);
+    replaceEntries(names);
+    selectEqual(selectedName, equalsBefore);
 }
 
 void CharacterListBox::reorderEntries(const QStringList &names)
@@ -52,14 +54,23 @@ void CharacterListBox::reorderEntries(const QStringList &names)
     if (selectedRow < 0)
         return;
     // Equal names kept their order, so the selected one is the same one of its equals.
-    const auto sameBefore = std::count(before.begin(), before.begin() + selectedRow, selectedName);
+    selectEqual(selectedName,
+                std::count(before.begin(), before.begin() + selectedRow, selectedName));
+}
+
+void CharacterListBox::selectEqual(const QString &name, qsizetype equalsBefore)
+{
+    int last = -1;
     qsizetype seen = 0;
     for (int i = 0; i < count(); ++i) {
-        if (item(i)->text() == selectedName && seen++ == sameBefore) {
-            setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+        if (item(i)->text() != name)
+            continue;
+        last = i;
+        if (seen++ == equalsBefore)
             break;
-        }
     }
+    if (last >= 0)
+        setCurrentRow(last, QItemSelectionModel::ClearAndSelect);
 }
 
 void CharacterListBox::replaceEntries(const QStringList &names)

@@ -22,7 +22,8 @@ public:
     // The selected entry, or nothing when no entry is selected.
     QListWidgetItem *selectedEntry() const;
 
-    // Replaces the entries; a selected name stays selected.
+    // Replaces the entries; a selected name stays selected. Among equal names it is the one
+    // with as many equals before it as before, or the last of them when there are fewer now.
     void showEntries(const QStringList &names);
     // The same entries in a new order, equal ones in the order they had: the selected entry
     // stays selected.
@@ -44,6 +45,9 @@ protected:
 
 private:
     void replaceEntries(const QStringList &names);
+    // Selects the entry of this name that has equalsBefore equal entries before it, or the
+    // last entry of the name when there are not so many; nothing when none has it.
+    void selectEqual(const QString &name, qsizetype equalsBefore);
 
     bool m_leftPressOnEntry = false;
     QMenu *m_popupMenu = nullptr;
