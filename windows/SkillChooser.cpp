@@ -1,36 +1,19 @@
 #include "windows/SkillChooser.h"
 
+#include "windows/HalfWidthNumber.h"
+
 #include <QCompleter>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-
-namespace {
-
-// A key that inserts its text, as opposed to editing keys and shortcuts.
-bool insertsText(const QKeyEvent *event)
-{
-    if (event->matches(QKeySequence::Paste))
-        return false;
-    const Qt::KeyboardModifiers shortcutModifiers =
-        Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    if (event->modifiers() & shortcutModifiers)
-        return false;
-    const QString text = event->text();
-    return !text.isEmpty() &&
-           std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
-}
-
-} // namespace
 
 SkillChooser::SkillChooser(QWidget *parent) : QComboBox(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     completer()->setCompletionMode(QCompleter::InlineCompletion);
-    // Qt's combo box chooses the item whose text the line reads once editing ends (the focus
-    // leaves, Enter), which would turn "3x" and a Backspace, or a pasted "3", into level 3.
-    // Here only typing with completion or a pick from the list chooses an item.
+    // Qt's combo box chooses an item by its own matching once editing ends (the focus leaves,
+    // Enter); here the text decides as it changes, by one rule.
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
     connect(lineEdit(), &QLineEdit::textEdited, this, &SkillChooser::textEditedByUser);
@@ -45,7 +28,6 @@ void SkillChooser::showUnchosen(const QString &text)
 void SkillChooser::keyPressEvent(QKeyEvent *event)
 {
     m_inKeyEvent = true;
-    m_typing = insertsText(event);
     m_edited = false;
     QComboBox::keyPressEvent(event);
     m_inKeyEvent = false;
@@ -57,7 +39,6 @@ void SkillChooser::keyPressEvent(QKeyEvent *event)
 void SkillChooser::inputMethodEvent(QInputMethodEvent *event)
 {
     m_inKeyEvent = true;
-    m_typing = !event->commitString().isEmpty();
     m_edited = false;
     QComboBox::inputMethodEvent(event);
     m_inKeyEvent = false;
@@ -71,20 +52,20 @@ void SkillChooser::textEditedByUser()
         m_edited = true;
         return;
     }
-    // A change that came without a key (a middle-click paste, a drop) is never a choice.
-    m_typing = false;
+    // A change that came without a key: a paste by menu or middle click, a drop.
     applyEdit();
 }
 
 void SkillChooser::applyEdit()
 {
     QLineEdit *edit = lineEdit();
-    const QString text = edit->text();
-    const int item = m_typing ? findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1;
-    m_typing = false;
-    if (item == currentIndex())
+    const QString typed = edit->text();
+    const QString text = halfWidthNumber(typed);
+    const int item = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (item == currentIndex() && text == typed)
         return;
-    // Changing the index rewrites the text; keep what the user sees and where the cursor is.
+    // Changing the index rewrites the text; keep what the user sees, in its plain form, and
+    // where the cursor is (the plain form has as many characters).
     const int cursor = edit->cursorPosition();
     const int selectionStart = edit->selectionStart();
     const int selectionLength = edit->selectedText().size();

@@ -3,13 +3,12 @@
 #include <QComboBox>
 
 // The skill level chooser: an editable combo box with auto-completion, whose chosen item means
-// "a skill level is chosen". An item counts as chosen when it was picked from the list (mouse,
-// wheel or arrow keys) or when typing, with auto-completion, made the text equal to it. Any
-// other change of the text (a key that matches no item, deleting, pasting, undo) leaves no
-// item chosen, whatever the text then reads, also once the focus leaves the box or Enter is
-// pressed. A digit an input method commits counts as typed. Qt itself would keep the old index
-// while the text is edited, and choose a matching item when editing ends; this class does
-// neither.
+// "a skill level is chosen". Its text decides: whenever the user changes it (typing, an input
+// method, pasting, deleting, undo), full-width digits and signs become plain ones, as in the
+// score and coin boxes, and the item the text then reads exactly as is chosen, or none when it
+// reads as no item ("4" and "４" choose level 4, "34" and "スキル3" choose none). A pick from
+// the list chooses its item. Qt itself would keep the old index while the text is edited, and
+// choose an item by its own matching once editing ends; this class does neither.
 class SkillChooser : public QComboBox
 {
     Q_OBJECT
@@ -29,6 +28,5 @@ private:
     void applyEdit();
 
     bool m_inKeyEvent = false;
-    bool m_typing = false;
     bool m_edited = false;
 };
