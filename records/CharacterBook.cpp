@@ -7,27 +7,34 @@
 #include "records/FilesOnDisk.h"
 #include "records/StorageLayout.h"
 
+#include <algorithm>
+
 namespace records {
 
 namespace {
 
-// The twelve summary texts, each reported the moment it is set.
-class ReportedTexts : public SummaryLabels
+// The twelve summary texts, each kept and reported the moment it is set.
+class SummaryTexts : public SummaryLabels
 {
 public:
-    explicit ReportedTexts(CharacterBook &book) : m_book(book) {}
+    using Texts = std::array<QString, 2 * kSkillLevels>; // score, coins, level by level
+
+    SummaryTexts(CharacterBook &book, Texts &kept) : m_book(book), m_kept(kept) {}
 
     void setScoreText(int level, const QString &text) override
     {
+        m_kept[2 * (level - 1)] = text;
         emit m_book.scoreTextChanged(level, text);
     }
     void setCoinText(int level, const QString &text) override
     {
+        m_kept[2 * (level - 1) + 1] = text;
         emit m_book.coinTextChanged(level, text);
     }
 
 private:
     CharacterBook &m_book;
+    Texts &m_kept;
 };
 
 } // namespace
@@ -53,7 +60,7 @@ void CharacterBook::openCharacter(const QString &name)
     const platform::ProgramPaths paths = platform::ProgramPaths::current();
     clearRecordLines();
     m_recordLines.loadFromFile(recordFilePath(paths, name));
-    refreshSkillSummary();
+    refreshSkillSummary(name);
 }
 
 void CharacterBook::closeCharacter()
@@ -123,7 +130,7 @@ void CharacterBook::finishPlay(const QString &name,
     const platform::ProgramPaths paths = platform::ProgramPaths::current();
     emit recordFileSaved(recordFilePath(paths, name));
     try {
-        refreshSkillSummary();
+        refreshSkillSummary(name);
     } catch (const platform::Failure &failure) {
         report(failure);
     }
@@ -181,13 +188,30 @@ void CharacterBook::reloadRecordLines(const QString &name)
     const QString file = recordFile(name);
     emit recordFileSaved(file);
     m_recordLines.loadFromFile(file);
-    refreshSkillSummary();
+    refreshSkillSummary(name);
 }
 
-void CharacterBook::refreshSkillSummary()
+void CharacterBook::refreshSkillSummary(const QString &name)
 {
-    ReportedTexts texts(*this);
-    records::refreshSkillSummary(m_recordLines, m_buckets, texts);
+    SummaryTexts texts(*this, m_summaryTexts);
+    // Whose figures the texts show, also when the summary stops on a line: the texts it set
+    // before are this character's, and the rest are empty.
+    const auto reportName = [this, &name] {
+        const bool shown = std::any_of(m_summaryTexts.begin(), m_summaryTexts.end(),
+                                       [](const QString &text) { return !text.isEmpty(); });
+        const QString shownName = shown ? name : QString();
+        if (shownName == m_summaryName)
+            return;
+        m_summaryName = shownName;
+        emit summaryNameChanged(m_summaryName);
+    };
+    try {
+        records::refreshSkillSummary(m_recordLines, m_buckets, texts);
+    } catch (const platform::Failure &) {
+        reportName();
+        throw;
+    }
+    reportName();
 }
 
 void CharacterBook::turnSortingOn()

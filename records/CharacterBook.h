@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -126,10 +127,11 @@ public:
     // read back from it and summed up again.
     void reloadRecordLines(const QString &name);
 
-    // Rebuilds the skill buckets and the twelve summary texts from the record lines. Throws
+    // Rebuilds the skill buckets and the twelve summary texts from the record lines, which are
+    // the named character's, and reports whose figures the texts now show. Throws
     // platform::ConversionFailure on a field that does not convert; buckets and texts then
     // stand as far as it got, and the texts it did not reach are empty.
-    void refreshSkillSummary();
+    void refreshSkillSummary(const QString &name);
 
 signals:
     // The list's entries were replaced.
@@ -139,6 +141,9 @@ signals:
     void entryAdded(qsizetype row, const QString &name);
     void scoreTextChanged(int level, const QString &text); // level 1 to 6
     void coinTextChanged(int level, const QString &text);
+    // The character whose figures the twelve summary texts show changed: the one of the last
+    // summary, empty while every text is empty.
+    void summaryNameChanged(const QString &name);
     // A play was saved to this record file, or edited text was.
     void recordFileSaved(const QString &recordFile);
     void recordFileDeletedForGood();
@@ -158,6 +163,8 @@ private:
     CharacterList m_list;
     platform::LineList m_recordLines;
     SkillBuckets m_buckets;
+    std::array<QString, 2 * kSkillLevels> m_summaryTexts; // score, coins, level by level
+    QString m_summaryName;                                // as summaryNameChanged last reported it
 };
 
 } // namespace records

@@ -22,6 +22,14 @@ void checkScore(const QString &score)
     platform::StrToFloat(score);
 }
 
+void checkTypedNumbers(const QString &score, const QString &coins)
+{
+    if (!score.isEmpty())
+        checkScore(score);
+    if (!coins.isEmpty())
+        platform::StrToInt(coins);
+}
+
 QString recordLine(const QString &score, std::int64_t netCoins, const QString &level)
 {
     return score + u',' + platform::IntToStr(netCoins) + u',' + level;

@@ -21,6 +21,11 @@ std::int64_t netCoins(std::int32_t coinsEarned, const UsedItems &used);
 // platform::ConversionFailure naming the text.
 void checkScore(const QString &score);
 
+// What recording would refuse in the score and coin boxes, found before anything is listed,
+// asked or written: a score checkScore refuses, coins that are not a 32-bit integer. An empty
+// box passes, as the item form asks for it. Throws platform::ConversionFailure naming the text.
+void checkTypedNumbers(const QString &score, const QString &coins);
+
 // One record line: score as typed, net coins, skill level, joined by commas.
 QString recordLine(const QString &score, std::int64_t netCoins, const QString &level);
 

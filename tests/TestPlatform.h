@@ -33,14 +33,21 @@ inline bool nameBeyondWine(const QString &name)
 constexpr char kWineHasNoRecycleBin[] =
     "Wine's shell cannot move a file to the Recycle Bin (IFileOperation::DeleteItem is a stub)";
 
-// What deleting a character with a record file shows when every question is answered Yes:
-// nothing where the file goes to the trash; under Wine, whose Recycle Bin takes nothing, the
-// question before the file is deleted for good and the message that it was.
-inline QStringList deleteBoxes()
+// The question every delete asks first, naming the character.
+inline QString deleteQuestion(const QString &name)
 {
-    if (!runningUnderWine())
-        return {};
-    return {QStringLiteral("ごみ箱に移せません。完全に削除しますか？"),
+    return QStringLiteral("「") + name + QStringLiteral("」を削除しますか？");
+}
+
+// What deleting a character shows when every question is answered Yes: the question naming
+// it, and no more where the record file goes to the trash or there is none; under Wine, whose
+// Recycle Bin takes nothing, then the question before the file is deleted for good and the
+// message that it was.
+inline QStringList deleteBoxes(const QString &name, bool withRecordFile = true)
+{
+    if (!withRecordFile || !runningUnderWine())
+        return {deleteQuestion(name)};
+    return {deleteQuestion(name), QStringLiteral("ごみ箱に移せません。完全に削除しますか？"),
             QStringLiteral("完全に削除しました")};
 }
 

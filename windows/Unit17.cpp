@@ -4,7 +4,9 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramPaths.h"
 #include "records/CharacterBook.h"
+#include "records/PlayRecord.h"
 #include "windows/AllCharactersWindow.h"
+#include "windows/HalfWidthNumber.h"
 #include "windows/HandlerEdge.h"
 #include "windows/NameCompleter.h"
 #ifdef ZZC_HAVE_TRENDS
@@ -27,37 +29,15 @@ void setSummaryText(QLabel *label, const QString &text)
     label->adjustSize();
 }
 
-// An input method in Japanese mode types full-width digits and signs; the score and coin boxes
-// hold numbers, so those become their plain forms as they are typed or pasted. "＄" stays as
-// typed: as "$" it would make the coins hexadecimal ("＄１０" recorded as 16), which no one
-// typing full-width digits means.
-QString halfWidthNumber(const QString &text)
+// The name of the character whose figures the summary shows, beside the headings. A long name
+// is cut short with "…" where the character list begins, and shown whole when the pointer
+// rests on it.
+void setSummaryName(QLabel *label, const QString &name)
 {
-    QString plain = text;
-    for (QChar &c : plain) {
-        const char16_t u = c.unicode();
-        if (u >= u'０' && u <= u'９')
-            c = QChar(u'0' + (u - u'０'));
-        else if (u == u'＋')
-            c = u'+';
-        else if (u == u'－' || u == u'−')
-            c = u'-';
-        else if (u == u'．')
-            c = u'.';
-    }
-    return plain;
-}
-
-void keepHalfWidth(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-        const QString plain = halfWidthNumber(text);
-        if (plain == text)
-            return;
-        const int cursor = edit->cursorPosition();
-        edit->setText(plain);
-        edit->setCursorPosition(cursor);
-    });
+    constexpr int kRoom = 155; // up to 8 pixels before the list
+    label->setText(label->fontMetrics().elidedText(name, Qt::ElideRight, kRoom));
+    label->setToolTip(name);
+    label->adjustSize();
 }
 
 } // namespace
@@ -143,6 +123,8 @@ void TForm17::followBook()
             [scores](int level, const QString &text) { setSummaryText(scores[level - 1], text); });
     connect(&m_book, &CharacterBook::coinTextChanged, this,
             [coins](int level, const QString &text) { setSummaryText(coins[level - 1], text); });
+    connect(&m_book, &CharacterBook::summaryNameChanged, m_ui->Label20,
+            [label = m_ui->Label20](const QString &name) { setSummaryName(label, name); });
     connect(&m_book, &CharacterBook::recordFileDeletedForGood, this,
             [] { platform::ShowMessage(QStringLiteral("完全に削除しました")); });
 }
@@ -174,6 +156,9 @@ void TForm17::Button1Click()
         }
         const records::TypedPlay play{m_ui->Edit1->text(), m_ui->Edit2->text(), m_ui->Edit3->text(),
                                       m_ui->combobox1->currentText()};
+        // A score or coins the item form would refuse are refused now, before a new name is
+        // listed or the items are ticked for nothing.
+        records::checkTypedNumbers(play.score, play.coins);
         m_book.startPlay(
             play.name, [] { return platform::Confirm(QStringLiteral("上書きしますか？")); },
             [this, &play] { m_itemForm->choose(play); });
@@ -201,6 +186,10 @@ void TForm17::N1Click()
             platform::ShowMessage(QStringLiteral("データが選択されていません"));
             return;
         }
+        // The delete takes the character named in the name box, which need not be the entry
+        // the menu was opened on: the question names it before anything changes.
+        if (!platform::Confirm(QStringLiteral("「%1」を削除しますか？").arg(name)))
+            return;
         // Where no trash can take the record file, it is deleted for good only once the user
         // has said so.
         const auto deleteForGood = [] {

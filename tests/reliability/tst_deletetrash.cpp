@@ -145,10 +145,20 @@ QStringList TestDeleteTrash::dataFiles() const
     return QDir(m_folder->path(QStringLiteral("data"))).entryList(QDir::Files, QDir::Name);
 }
 
+// The delete is asked first, naming the character (answered Yes): the boxes and answers that
+// follow are the trash's.
 void TestDeleteTrash::deleteThroughMenu()
 {
-    const FreezeGuard guard("リストから削除");
-    triggerAction(QStringLiteral("N1"));
+    const QString name = main().Edit1->text();
+    m_dialogs->answers.prepend(true);
+    {
+        const FreezeGuard guard("リストから削除");
+        triggerAction(QStringLiteral("N1"));
+    }
+    QVERIFY(!m_dialogs->boxes.isEmpty());
+    QCOMPARE(m_dialogs->boxes.first().kind, DialogKind::Confirmation);
+    QCOMPARE(m_dialogs->boxes.first().text, TestPlatform::deleteQuestion(name));
+    m_dialogs->boxes.removeFirst();
 }
 
 void TestDeleteTrash::trashOrAsk_data()

@@ -487,7 +487,7 @@ void TestExactlyOnce::deleteGoesToTheTrash()
         main().Edit1->setText(typedName);
     triggerAction(QStringLiteral("N1"));
 
-    QCOMPARE(m_dialogs->texts(), QStringList());
+    QCOMPARE(m_dialogs->texts(), TestPlatform::deleteBoxes(QStringLiteral("Alpha")));
     QCOMPARE(main().ListBox1->entries(), QStringList{"Beta"});
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("Beta\r\n"));
     QCOMPARE(QDir(m_folder->path(QStringLiteral("data"))).entryList(QDir::Files),

@@ -120,9 +120,9 @@ void TestFoldedNames::oneCharacterOneFile()
         QCOMPARE(m_dialogs->texts(), (QStringList{QStringLiteral("上書きしますか？"),
                                                   QStringLiteral("上書き保存しました")}));
     } else {
-        m_dialogs->answers = {true};
+        const QString name = main().Edit1->text();
         triggerAction(QStringLiteral("N1"));
-        QCOMPARE(m_dialogs->texts(), TestPlatform::deleteBoxes());
+        QCOMPARE(m_dialogs->texts(), TestPlatform::deleteBoxes(name));
     }
 
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), listAfter);

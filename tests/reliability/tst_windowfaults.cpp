@@ -1,6 +1,7 @@
 // Every flow that writes, driven through the real windows while the disk or the file system
 // fails: the standard error box names the file and the reason, the file whose save failed
 // stays byte for byte, and once the fault is gone the same windows finish the flow.
+#include "TestPlatform.h"
 #include "WindowTest.h"
 
 #include "windows/Unit17.h"
@@ -433,7 +434,7 @@ void TestWindowFaults::folderSyncFails()
     case Flow::Delete:
         select(QStringLiteral("a"));
         triggerAction(QStringLiteral("N1"));
-        QCOMPARE(m_dialogs->texts(), QStringList());
+        QCOMPARE(m_dialogs->texts(), TestPlatform::deleteBoxes(QStringLiteral("a")));
         QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("b\r\n"));
         QCOMPARE(main().Edit1->text(), QString());
         break;

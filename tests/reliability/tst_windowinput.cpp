@@ -166,7 +166,8 @@ void TestWindowInput::scoreAndCoins_data()
     }
 }
 
-// A refused score or coin count shows the error box, keeps the item form and writes nothing.
+// A refused score or coin count shows the error box as the main window's "記録" is pressed,
+// opens no item form and writes nothing.
 void TestWindowInput::scoreAndCoins()
 {
     QFETCH(QString, score);
@@ -180,11 +181,11 @@ void TestWindowInput::scoreAndCoins()
     start();
     const auto driver = recordPlay(QStringLiteral("a"), score, coins, ticks);
 
-    QVERIFY(driver->ran());
     const bool refused = line.contains(u'"');
+    QCOMPARE(driver->ran(), !refused);
     if (refused) {
         QCOMPARE(m_dialogs->errors(), QStringList{line});
-        QVERIFY(driver->stillShown());
+        QCOMPARE(m_dialogs->boxes.size(), 1);
         QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), earlier);
     } else {
         QCOMPARE(m_dialogs->errors(), QStringList());
@@ -212,6 +213,12 @@ void TestWindowInput::selectedRecordFile_data()
     QTest::newRow("odd-length UTF-16")
         << QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE)(u"7,1,1") + '\0'
         << QString() << QStringLiteral("1行目「7,1,1\uFFFD」: \"1\uFFFD\" ") + notInteger;
+    // A level in hexadecimal has eight digits at most, leading zeros counted.
+    QTest::newRow("level of eight hex digits")
+        << QByteArray("7,1,$00000001\r\n") << QStringLiteral("7点 / 1回") << QString();
+    QTest::newRow("level of nine hex digits, leading zeros")
+        << QByteArray("7,1,$000000001\r\n") << QString()
+        << QStringLiteral("1行目「7,1,$000000001」: \"$000000001\" ") + notInteger;
     QTest::newRow("only line breaks")
         << QByteArray("\r\n\r\n") << QString() << QStringLiteral("1行目「」: \"\" ") + notInteger;
     // A record file damaged into one huge line must still end in a short, readable error box.

@@ -95,11 +95,15 @@ void TestLayout::showLongestSummary()
         for (int play = 0; play < 1000; ++play)
             lines += QByteArray("99999999,-2147490648,") + QByteArray::number(level) + "\r\n";
     }
-    m_folder->write(QStringLiteral("List.ls"), "a\r\n");
-    m_folder->write(QStringLiteral("data/a.csv"), lines);
+    // The widest name a record file can have, for the name beside the headings: 80 wide
+    // letters (240 bytes in UTF-8).
+    const QString name(80, QChar(u'Ｗ'));
+    m_folder->write(QStringLiteral("List.ls"), ansiFile(name + QStringLiteral("\r\n")));
+    m_folder->write(QStringLiteral("data/") + name + QStringLiteral(".csv"), lines);
     start();
-    select(QStringLiteral("a"));
+    select(name);
     QCOMPARE(main().coin06->text(), QStringLiteral("-2147490648コイン / 1000回"));
+    QCOMPARE(control<QLabel>(mainWindow(), "Label20")->toolTip(), name);
 }
 
 QWidget *TestLayout::form(const QString &name) const
@@ -237,7 +241,8 @@ void TestLayout::placement_data()
 
 // What a user sees of each window, in its designed size and in the program's fonts: every
 // control inside the client area and no two controls over each other. The main window shows a
-// character with long figures at every level, so the summary labels are as wide as they get.
+// character with a long name and long figures at every level, so the summary labels and the
+// name beside the headings are as wide as they get.
 void TestLayout::placement()
 {
     QFETCH(QString, window);

@@ -28,6 +28,8 @@ private slots:
     void refusedNameChangesNothing();
     void deleteCharacter_data();
     void deleteCharacter();
+    void deleteAsksWhomFirst_data();
+    void deleteAsksWhomFirst();
     void deleteWritesListBeforeSorting();
     void deleteWithUnwritableList();
     void openTypedName();
@@ -36,18 +38,31 @@ private slots:
 private:
     void prepare() override;
     QStringList dataFiles() const;
+    // Every file of the data folder with its bytes.
+    QMap<QString, QByteArray> dataFolder() const;
 };
 
 void TestListMenu::prepare()
 {
     m_folder->write(QStringLiteral("List.ls"), "c\r\na\r\nb\r\n");
-    for (const char *name : {"a", "b", "c"})
-        m_folder->write(QStringLiteral("data/%1.csv").arg(QLatin1String(name)), "10,1,1\r\n");
+    m_folder->write(QStringLiteral("data/a.csv"), "10,1,1\r\n");
+    m_folder->write(QStringLiteral("data/b.csv"), "20,2,1\r\n");
+    m_folder->write(QStringLiteral("data/c.csv"), "30,3,1\r\n");
 }
 
 QStringList TestListMenu::dataFiles() const
 {
     return QDir(m_folder->path(QStringLiteral("data"))).entryList(QDir::Files, QDir::Name);
+}
+
+QMap<QString, QByteArray> TestListMenu::dataFolder() const
+{
+    QMap<QString, QByteArray> files;
+    const QDir data(m_folder->path(QStringLiteral("data")));
+    for (const QString &name :
+         data.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        files.insert(name, m_folder->read(QStringLiteral("data/") + name));
+    return files;
 }
 
 void TestListMenu::emptyNameChangesNothing_data()
@@ -177,11 +192,11 @@ void TestListMenu::deleteCharacter()
     const qsizetype lines = book().recordLines().count();
     m_dialogs->boxes.clear();
     const qsizetype filesBefore = dataFiles().size();
+    const QString name = main().Edit1->text();
 
     popupMenu()->actions().at(0)->trigger();
 
-    QCOMPARE(m_dialogs->texts(),
-             dataFiles().size() < filesBefore ? TestPlatform::deleteBoxes() : QStringList());
+    QCOMPARE(m_dialogs->texts(), TestPlatform::deleteBoxes(name, dataFiles().size() < filesBefore));
     QCOMPARE(main().ListBox1->entries(), entries);
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")),
              entries.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
@@ -193,6 +208,72 @@ void TestListMenu::deleteCharacter()
     // The deleted character's summary and record lines stay until the next selection.
     QCOMPARE(main().skil01->text(), summary);
     QCOMPARE(book().recordLines().count(), lines);
+}
+
+void TestListMenu::deleteAsksWhomFirst_data()
+{
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("typed"); // over the name box; empty: the selected name stays
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QByteArray>("list"); // List.ls afterwards
+    QTest::addColumn<QString>("gone");    // the record file deleted
+
+    const QByteArray before = "c\r\na\r\nb\r\n";
+    QTest::newRow("selected entry, Yes") << "b"
+                                         << "" << true << QByteArray("a\r\nc\r\n") << "b.csv";
+    QTest::newRow("selected entry, Cancel") << "b"
+                                            << "" << false << before << "";
+    // The menu was opened over b, but the name box says c: the question names c.
+    QTest::newRow("other name typed over the selection, Yes")
+        << "b"
+        << "c" << true << QByteArray("a\r\nb\r\n") << "c.csv";
+    QTest::newRow("other name typed over the selection, Cancel") << "b"
+                                                                 << "c" << false << before << "";
+    QTest::newRow("name typed, nothing selected, Cancel") << ""
+                                                          << "a" << false << before << "";
+}
+
+// Nothing changes before the user has said Yes to a question naming the character the delete
+// takes; Cancel keeps every byte of the list and of the data folder, and every box.
+void TestListMenu::deleteAsksWhomFirst()
+{
+    QFETCH(QString, selected);
+    QFETCH(QString, typed);
+    QFETCH(bool, yes);
+    QFETCH(QByteArray, list);
+    QFETCH(QString, gone);
+
+    start();
+    if (!selected.isEmpty())
+        select(selected);
+    if (!typed.isEmpty())
+        main().Edit1->setText(typed);
+    main().Edit2->setText(QStringLiteral("2"));
+    const QString name = main().Edit1->text();
+    QMap<QString, QByteArray> files = dataFolder();
+    const QStringList entries = main().ListBox1->entries();
+    m_dialogs->boxes.clear();
+    m_dialogs->answers = {yes};
+
+    triggerAction(QStringLiteral("N1"));
+
+    QVERIFY(!m_dialogs->boxes.isEmpty());
+    QCOMPARE(m_dialogs->boxes.first().kind, DialogKind::Confirmation);
+    QCOMPARE(m_dialogs->boxes.first().text, TestPlatform::deleteQuestion(name));
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), list);
+    files.remove(gone);
+    QCOMPARE(dataFolder(), files);
+    if (yes) {
+        QVERIFY(main().Edit1->text().isEmpty());
+        return;
+    }
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(main().ListBox1->entries(), entries);
+    QCOMPARE(main().ListBox1->selectedEntry() ? main().ListBox1->selectedEntry()->text()
+                                              : QString(),
+             selected);
+    QCOMPARE(main().Edit1->text(), name);
+    QCOMPARE(main().Edit2->text(), QStringLiteral("2"));
 }
 
 void TestListMenu::deleteWritesListBeforeSorting()

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -36,6 +37,10 @@ private slots:
     void selectingRefusedName();
     void selectionFailsOnBadLine_data();
     void selectionFailsOnBadLine();
+    void summaryNameFollowsEveryFlow_data();
+    void summaryNameFollowsEveryFlow();
+    void equalNamesKeepTheSelectedOne_data();
+    void equalNamesKeepTheSelectedOne();
     void rightClickOpensMenuWithoutSelecting();
     void skillChooser_data();
     void skillChooser();
@@ -301,6 +306,135 @@ void TestMainWindow::selectionFailsOnBadLine()
     QCOMPARE(labels().second, coinLabels);
 }
 
+void TestMainWindow::summaryNameFollowsEveryFlow_data()
+{
+    QTest::addColumn<QString>("flow");
+    QTest::addColumn<QString>("name"); // whose figures the summary shows afterwards
+
+    QTest::newRow("select another") << "select b"
+                                    << "b";
+    QTest::newRow("select one without plays") << "select empty"
+                                              << "";
+    // The figures of a stay, and so does its name.
+    QTest::newRow("select one whose record file is missing") << "select gone"
+                                                             << "a";
+    QTest::newRow("select one whose summary stops at once") << "select bad"
+                                                            << "";
+    QTest::newRow("select one whose summary stops at level 2") << "select half"
+                                                               << "half";
+    QTest::newRow("record a new character") << "record new"
+                                            << "new";
+    QTest::newRow("record another known character") << "record b"
+                                                    << "b";
+    QTest::newRow("first play not kept") << "close new"
+                                         << "a";
+    QTest::newRow("editor save of another character") << "save b"
+                                                      << "b";
+    QTest::newRow("editor save emptying the records") << "empty a"
+                                                      << "";
+    QTest::newRow("delete") << "delete a"
+                            << "a";
+}
+
+// The label beside the headings names the character whose figures the twelve labels show:
+// after every flow that changes them, and also after one that leaves them as they were.
+void TestMainWindow::summaryNameFollowsEveryFlow()
+{
+    QFETCH(QString, flow);
+    QFETCH(QString, name);
+
+    m_folder->write(QStringLiteral("List.ls"), "a\r\nb\r\nempty\r\ngone\r\nbad\r\nhalf\r\n");
+    m_folder->write(QStringLiteral("data/a.csv"), "10,1,1\r\n");
+    m_folder->write(QStringLiteral("data/b.csv"), "20,2,2\r\n");
+    m_folder->write(QStringLiteral("data/empty.csv"), "");
+    m_folder->write(QStringLiteral("data/bad.csv"), "10,1,x\r\n");
+    m_folder->write(QStringLiteral("data/half.csv"), "10,1,1\r\nabc,1,2\r\n");
+    start();
+    const QLabel *shown = control<QLabel>(mainWindow(), "Label20");
+    QCOMPARE(shown->text(), QString());
+    select(QStringLiteral("a"));
+    QCOMPARE(shown->text(), QStringLiteral("a"));
+
+    const QString verb = flow.section(u' ', 0, 0);
+    const QString who = flow.section(u' ', 1);
+    if (verb == u"select") {
+        select(who);
+    } else if (verb == u"record" || verb == u"close") {
+        fillPlay(who, QStringLiteral("30"), QStringLiteral("3"), 3);
+        if (verb == u"close")
+            QVERIFY(pressRecord([](QWidget *form) { form->close(); })->ran());
+        else
+            QVERIFY(pressRecord()->ran());
+    } else if (verb == u"save" || verb == u"empty") {
+        main().Edit1->setText(who);
+        ModalDriver driver([&](QWidget *) {
+            if (verb == u"empty")
+                editor().Memo1->clear();
+            QTest::mouseClick(editor().Button1, Qt::LeftButton);
+        });
+        triggerAction(QStringLiteral("N2"));
+        QVERIFY(driver.ran());
+    } else if (verb == u"delete") {
+        triggerAction(QStringLiteral("N1"));
+        QVERIFY(!m_folder->exists(QStringLiteral("data/a.csv")));
+    }
+
+    QCOMPARE(shown->text(), name);
+    QCOMPARE(shown->toolTip(), name);
+    bool labelsEmpty = true;
+    for (const QLabel *label :
+         {main().skil01, main().skil02, main().skil03, main().skil04, main().skil05, main().skil06,
+          main().coin01, main().coin02, main().coin03, main().coin04, main().coin05, main().coin06})
+        labelsEmpty = labelsEmpty && label->text().isEmpty();
+    QCOMPARE(name.isEmpty(), labelsEmpty);
+    QCOMPARE(shown->size(), shown->sizeHint());
+}
+
+void TestMainWindow::equalNamesKeepTheSelectedOne_data()
+{
+    QTest::addColumn<QString>("name"); // a new character's first play, whose form is closed
+    QTest::addColumn<int>("rowWhileShown");
+
+    // b is listed three times; the second b is selected (row 2 of a, b, b, b, c).
+    QTest::newRow("new name after the equal ones") << "d" << 2;
+    QTest::newRow("new name before the equal ones") << "0" << 3;
+    QTest::newRow("new name equal to them") << "b" << 2;
+}
+
+// With a name listed more than once, the entry the player selected keeps the highlight while
+// the list is read afresh and a new name is added, and when that name leaves it again.
+void TestMainWindow::equalNamesKeepTheSelectedOne()
+{
+    QFETCH(QString, name);
+    QFETCH(int, rowWhileShown);
+
+    m_folder->write(QStringLiteral("List.ls"), "b\r\na\r\nb\r\nc\r\nb\r\n");
+    m_folder->write(QStringLiteral("data/b.csv"), "10,1,1\r\n");
+    start();
+    clickEntry(2);
+    QCOMPARE(main().Edit1->text(), QStringLiteral("b"));
+    const auto selectedRow = [this] {
+        const QListWidgetItem *selected = main().ListBox1->selectedEntry();
+        return selected ? main().ListBox1->row(selected) : -1;
+    };
+    QCOMPARE(selectedRow(), 2);
+
+    // Without records, b is a first play too; it is listed already, so not added again.
+    if (name == u"b")
+        QVERIFY(QFile::remove(m_folder->path(QStringLiteral("data/b.csv"))));
+    fillPlay(name, QStringLiteral("1"), QStringLiteral("1"), 1);
+    int whileShown = -1;
+    const auto driver = pressRecord([&](QWidget *form) {
+        whileShown = selectedRow();
+        form->close();
+    });
+
+    QVERIFY(driver->ran());
+    QCOMPARE(whileShown, rowWhileShown);
+    QCOMPARE(main().ListBox1->entries(), (QStringList{"a", "b", "b", "b", "c"}));
+    QCOMPARE(selectedRow(), 2);
+}
+
 void TestMainWindow::rightClickOpensMenuWithoutSelecting()
 {
     m_folder->write(QStringLiteral("List.ls"), "a\r\nb\r\nc\r\n");
@@ -346,16 +480,17 @@ void TestMainWindow::rightClickOpensMenuWithoutSelecting()
     QCOMPARE(main().Edit1->text(), QStringLiteral("a"));
 }
 
-// How each way of changing the text decides whether a skill level is chosen.
+// Whichever way the text changes, it decides: the item it reads as, after full-width digits
+// become plain ones, is chosen; any other text chooses none.
 void TestMainWindow::skillChooser_data()
 {
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("index");
 
-    // Steps: "t:XY" types, "b" backspace, "a" selects all, "p:XY" pastes, "d"/"u" arrow keys,
-    // "z" undo, "i:XY" commits XY through an input method, "e" Enter, "f" focus to another
-    // control.
+    // Steps: "t:XY" types, "k:XY" types keys whose text is XY (full-width ones too), "b"
+    // backspace, "a" selects all, "p:XY" pastes, "d"/"u" arrow keys, "z" undo, "i:XY" commits
+    // XY through an input method, "e" Enter, "f" focus to another control.
     QTest::newRow("start") << ""
                            << "スキル" << -1;
     QTest::newRow("typing onto the start text") << "t:3"
@@ -367,28 +502,37 @@ void TestMainWindow::skillChooser_data()
     QTest::newRow("typing past an item") << "a t:34"
                                          << "34" << -1;
     QTest::newRow("deleting back to an item") << "a t:34 b"
-                                              << "3" << -1;
+                                              << "3" << 2;
     QTest::newRow("deleting an item") << "a t:3 b"
                                       << "" << -1;
     QTest::newRow("pasting an item") << "a p:5"
-                                     << "5" << -1;
+                                     << "5" << 4;
+    QTest::newRow("pasting a full-width item") << "a p:５"
+                                               << "5" << 4;
+    QTest::newRow("pasting a full-width item, Enter") << "a p:５ e"
+                                                      << "5" << 4;
+    QTest::newRow("pasting a full-width number past the items") << "a p:１２"
+                                                                << "12" << -1;
+    QTest::newRow("pasting a full-width item and point") << "a p:５．"
+                                                         << "5." << -1;
+    QTest::newRow("pasting a full-width minus and an item") << "a p:－５"
+                                                            << "-5" << -1;
+    QTest::newRow("typing a full-width item") << "a k:４"
+                                              << "4" << 3;
     QTest::newRow("undo back to an item") << "a t:2 b z"
-                                          << "2" << -1;
+                                          << "2" << 1;
     QTest::newRow("arrow key picks from the list") << "d"
                                                    << "1" << 0;
     QTest::newRow("arrow keys after typing") << "a t:3 d"
                                              << "4" << 3;
     QTest::newRow("typing after picking") << "d d t:x"
                                           << "2x" << -1;
-    // Qt's combo box would choose the item whose text the line reads once editing ends.
     QTest::newRow("deleting back to an item, focus leaves") << "a t:3x b f"
-                                                            << "3" << -1;
-    QTest::newRow("deleting back to an item, Enter") << "a t:3x b e"
-                                                     << "3" << -1;
+                                                            << "3" << 2;
+    QTest::newRow("deleting back to no item, Enter") << "a t:3x9 b e"
+                                                     << "3x" << -1;
     QTest::newRow("pasting an item, focus leaves") << "a p:5 f"
-                                                   << "5" << -1;
-    QTest::newRow("pasting an item, Enter") << "a p:5 e"
-                                            << "5" << -1;
+                                                   << "5" << 4;
     QTest::newRow("typed item kept when focus leaves") << "a t:3 f"
                                                        << "3" << 2;
     QTest::newRow("typed item kept on Enter") << "a t:3 e"
@@ -397,8 +541,12 @@ void TestMainWindow::skillChooser_data()
                                                         << "1" << 0;
     QTest::newRow("input method commits an item") << "a i:3 f"
                                                   << "3" << 2;
+    QTest::newRow("input method commits a full-width item, Enter") << "a i:４ e"
+                                                                   << "4" << 3;
     QTest::newRow("input method commits past an item") << "a i:34"
                                                        << "34" << -1;
+    QTest::newRow("input method commits full-width past an item") << "a i:３４"
+                                                                  << "34" << -1;
 }
 
 void TestMainWindow::skillChooser()
@@ -413,6 +561,15 @@ void TestMainWindow::skillChooser()
     for (const QString &step : steps.split(u' ', Qt::SkipEmptyParts)) {
         if (step.startsWith(u"t:")) {
             QTest::keyClicks(box, step.mid(2));
+        } else if (step.startsWith(u"k:")) {
+            // One key event per character, with the character as its text, as a keyboard in
+            // full-width mode sends them (QTest::keyClicks knows only Latin-1).
+            for (const QChar c : step.mid(2)) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(box, &press);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(box, &release);
+            }
         } else if (step.startsWith(u"p:")) {
             QApplication::clipboard()->setText(step.mid(2));
             QTest::keySequence(box, QKeySequence::Paste);

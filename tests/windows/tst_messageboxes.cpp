@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 class TestMessageBoxes : public WindowTest
@@ -35,8 +36,10 @@ private:
         QMessageBox::StandardButtons buttons;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     };
-    // Reads the next real box, then answers it with the key.
-    std::unique_ptr<ModalDriver> answerWith(Seen &seen, Qt::Key key);
+    // Reads the next real box, then answers it with the key; then runs next, if given, once
+    // the box is answered.
+    std::unique_ptr<ModalDriver> answerWith(Seen &seen, Qt::Key key,
+                                            std::function<void()> next = {});
 };
 
 void TestMessageBoxes::prepare()
@@ -45,9 +48,10 @@ void TestMessageBoxes::prepare()
     start();
 }
 
-std::unique_ptr<ModalDriver> TestMessageBoxes::answerWith(Seen &seen, Qt::Key key)
+std::unique_ptr<ModalDriver> TestMessageBoxes::answerWith(Seen &seen, Qt::Key key,
+                                                          std::function<void()> next)
 {
-    return std::make_unique<ModalDriver>([&seen, key](QWidget *widget) {
+    return std::make_unique<ModalDriver>([&seen, key, next](QWidget *widget) {
         auto *box = qobject_cast<QMessageBox *>(widget);
         if (!box)
             return;
@@ -58,6 +62,8 @@ std::unique_ptr<ModalDriver> TestMessageBoxes::answerWith(Seen &seen, Qt::Key ke
         if (QPushButton *button = box->defaultButton())
             seen.defaultButton = box->standardButton(button);
         QTest::keyClick(box, key);
+        if (next)
+            next();
     });
 }
 
@@ -78,28 +84,44 @@ void TestMessageBoxes::plainMessage()
 
 void TestMessageBoxes::confirmation_data()
 {
+    QTest::addColumn<QString>("question");
     QTest::addColumn<int>("key");
-    QTest::addColumn<bool>("ends");
-    QTest::newRow("Esc answers Cancel") << int(Qt::Key_Escape) << false;
-    QTest::newRow("Enter takes the default, Yes") << int(Qt::Key_Return) << true;
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("exit, Esc answers Cancel") << "exit" << int(Qt::Key_Escape) << false;
+    QTest::newRow("exit, Enter takes the default, Yes") << "exit" << int(Qt::Key_Return) << true;
+    // Enter on the delete question is deleteQuestion's first step.
+    QTest::newRow("delete, Esc answers Cancel") << "delete" << int(Qt::Key_Escape) << false;
 }
 
 void TestMessageBoxes::confirmation()
 {
+    QFETCH(QString, question);
     QFETCH(int, key);
-    QFETCH(bool, ends);
+    QFETCH(bool, yes);
 
+    m_folder->write(QStringLiteral("List.ls"), "kept\r\n");
+    m_folder->write(QStringLiteral("data/kept.csv"), "1,1,1\r\n");
+    start();
+    main().Edit1->setText(QStringLiteral("kept"));
     Seen seen;
     const auto driver = answerWith(seen, Qt::Key(key));
-    QTest::mouseClick(main().Button3, Qt::LeftButton);
+    if (question == u"exit")
+        QTest::mouseClick(main().Button3, Qt::LeftButton);
+    else
+        triggerAction(QStringLiteral("N1"));
 
     QVERIFY(driver->ran());
     QVERIFY(!driver->stillShown());
-    QCOMPARE(seen.text, QStringLiteral("終了します"));
+    QCOMPARE(seen.text, question == u"exit" ? QStringLiteral("終了します")
+                                            : QStringLiteral("「kept」を削除しますか？"));
     QCOMPARE(seen.icon, QMessageBox::Information);
     QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::Cancel);
     QCOMPARE(seen.defaultButton, QMessageBox::Yes);
-    QCOMPARE(mainWindow()->isVisible(), !ends);
+    if (question == u"exit")
+        QCOMPARE(mainWindow()->isVisible(), !yes);
+    QCOMPARE(m_folder->read(QStringLiteral("data/kept.csv")), QByteArray("1,1,1\r\n"));
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("kept\r\n"));
+    QCOMPARE(main().Edit1->text(), QStringLiteral("kept"));
 }
 
 void TestMessageBoxes::deleteQuestion_data()
@@ -127,11 +149,18 @@ void TestMessageBoxes::deleteQuestion()
     start();
     main().Edit1->setText(QStringLiteral("kept"));
 
+    // Enter answers the question naming the character with its default, Yes; the question
+    // before a delete for good follows.
+    Seen asked;
     Seen seen;
-    const auto driver = answerWith(seen, Qt::Key(key));
+    std::unique_ptr<ModalDriver> driver;
+    const auto first =
+        answerWith(asked, Qt::Key_Return, [&] { driver = answerWith(seen, Qt::Key(key)); });
     triggerAction(QStringLiteral("N1"));
 
-    QVERIFY(driver->ran());
+    QVERIFY(first->ran());
+    QCOMPARE(asked.text, QStringLiteral("「kept」を削除しますか？"));
+    QVERIFY(driver && driver->ran());
     QVERIFY(!driver->stillShown());
     QCOMPARE(seen.title, QStringLiteral("確認"));
     QCOMPARE(seen.text, QStringLiteral("ごみ箱に移せません。完全に削除しますか？"));

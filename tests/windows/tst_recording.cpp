@@ -7,8 +7,10 @@
 #include "windows/Unit18.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -34,8 +36,12 @@ private slots:
     void escapeClosesNoItemForm();
     void enterInItemForm_data();
     void enterInItemForm();
-    void emptyOrBadBoxesKeepItemFormShown_data();
-    void emptyOrBadBoxesKeepItemFormShown();
+    void emptyBoxesKeepItemFormShown_data();
+    void emptyBoxesKeepItemFormShown();
+    void badBoxesRefusedBeforeItemForm_data();
+    void badBoxesRefusedBeforeItemForm();
+    void skillTyped_data();
+    void skillTyped();
     void mainButtonRefusals_data();
     void mainButtonRefusals();
     void failedSaveRestoresRecordLines_data();
@@ -148,13 +154,15 @@ void TestRecording::fullWidthCoinsTyped()
     const QString shown = main().Edit3->text();
     const auto driver = pressRecord();
 
-    QVERIFY(driver->ran());
     if (line.isEmpty()) {
-        QVERIFY(driver->stillShown());
+        // Refused in the main window: no name listed, no item form.
+        QVERIFY(!driver->ran());
         QCOMPARE(m_dialogs->errors(), QStringList{RuleTables::notInteger(shown)});
         QCOMPARE(shown, QStringLiteral("＄10"));
         QVERIFY(!m_folder->exists(QStringLiteral("data/a.csv")));
+        QVERIFY(!m_folder->exists(QStringLiteral("List.ls")));
     } else {
+        QVERIFY(driver->ran());
         QCOMPARE(m_dialogs->errors(), QStringList());
         QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), line);
     }
@@ -362,38 +370,29 @@ void TestRecording::enterInItemForm()
     QVERIFY(!items().CheckBox[1]->isChecked());
 }
 
-void TestRecording::emptyOrBadBoxesKeepItemFormShown_data()
+void TestRecording::emptyBoxesKeepItemFormShown_data()
 {
     QTest::addColumn<QString>("score");
     QTest::addColumn<QString>("coins");
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("opens"); // whether the item form opens
 
-    const QString blank = QStringLiteral("空欄があります。全て埋めてください");
-    const int message = int(DialogKind::Message);
-    const int error = int(DialogKind::Error);
     QTest::newRow("score empty") << ""
-                                 << "100" << message << blank;
+                                 << "100" << true;
     QTest::newRow("coins empty") << "100"
-                                 << "" << message << blank;
+                                 << "" << true;
     QTest::newRow("both empty") << ""
-                                << "" << message << blank;
-    for (const RuleTables::ScoreRow &row : RuleTables::scores()) {
-        if (!row.accepted && !row.score.isEmpty())
-            QTest::addRow("score %s", row.row) << row.score << "100" << error << row.score;
-    }
-    for (const RuleTables::CoinRow &row : RuleTables::coins()) {
-        if (!row.net)
-            QTest::addRow("coins %s", row.row) << "100" << row.coins << error << row.coins;
-    }
+                                << "" << true;
+    // The coins will never do, whatever the score: refused before the item form opens.
+    QTest::newRow("score empty, coins not a number") << ""
+                                                     << "1.5" << false;
 }
 
-void TestRecording::emptyOrBadBoxesKeepItemFormShown()
+// An empty box is found by the item form's "記録", which keeps the form shown.
+void TestRecording::emptyBoxesKeepItemFormShown()
 {
     QFETCH(QString, score);
     QFETCH(QString, coins);
-    QFETCH(int, kind);
-    QFETCH(QString, text);
+    QFETCH(bool, opens);
 
     start();
     fillPlay(QStringLiteral("a"), score, coins, 2);
@@ -402,18 +401,128 @@ void TestRecording::emptyOrBadBoxesKeepItemFormShown()
         QTest::mouseClick(items().Button1, Qt::LeftButton);
     });
 
-    QVERIFY(driver->stillShown());
-    QCOMPARE(m_dialogs->boxes.size(), 2);
-    QCOMPARE(int(m_dialogs->boxes.first().kind), kind);
-    if (kind == int(DialogKind::Error))
-        QVERIFY2(m_dialogs->boxes.first().text.contains(u'"' + text + u'"'),
-                 qPrintable(m_dialogs->boxes.first().text));
-    else
-        QCOMPARE(m_dialogs->boxes.first().text, text);
+    if (opens) {
+        QVERIFY(driver->stillShown());
+        QCOMPARE(m_dialogs->messages(),
+                 QStringList(2, QStringLiteral("空欄があります。全て埋めてください")));
+        QCOMPARE(m_dialogs->boxes.size(), 2);
+    } else {
+        // A filled box the item form would refuse is refused before it opens.
+        QVERIFY(!driver->ran());
+        QCOMPARE(m_dialogs->errors(), QStringList{RuleTables::notInteger(coins)});
+    }
     QCOMPARE(book().recordLines().count(), 0);
     QVERIFY(!m_folder->exists(QStringLiteral("data/a.csv")));
     QCOMPARE(main().Edit2->text(), score);
     QCOMPARE(main().Edit3->text(), coins);
+}
+
+void TestRecording::badBoxesRefusedBeforeItemForm_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QString>("coins");
+    QTest::addColumn<QString>("error");
+
+    for (const char *name : {"new", "known"}) {
+        for (const RuleTables::ScoreRow &row : RuleTables::scores()) {
+            if (!row.accepted && !row.score.isEmpty())
+                QTest::addRow("%s, score %s", name, row.row)
+                    << name << row.score << "100" << RuleTables::notNumber(row.score);
+        }
+        for (const RuleTables::CoinRow &row : RuleTables::coins()) {
+            if (!row.net)
+                QTest::addRow("%s, coins %s", name, row.row)
+                    << name << "100" << row.coins << RuleTables::notInteger(row.coins);
+        }
+    }
+}
+
+// A score or coins the item form would refuse are refused as the main window's "記録" is
+// pressed, in the same error box: a new name is not listed (List.ls keeps its bytes), a known
+// one is not asked about, and no item form opens.
+void TestRecording::badBoxesRefusedBeforeItemForm()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, score);
+    QFETCH(QString, coins);
+    QFETCH(QString, error);
+
+    const QByteArray list = "known\r\nother\r\n";
+    m_folder->write(QStringLiteral("List.ls"), list);
+    m_folder->write(QStringLiteral("data/known.csv"), "100,1,1\r\n");
+    start();
+    fillPlay(name, score, coins, 2);
+    QVERIFY(!pressRecord()->ran());
+
+    QCOMPARE(m_dialogs->errors(), QStringList{error});
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), list);
+    QCOMPARE(main().ListBox1->entries(), (QStringList{"known", "other"}));
+    QCOMPARE(m_folder->read(QStringLiteral("data/known.csv")), QByteArray("100,1,1\r\n"));
+    QVERIFY(!m_folder->exists(QStringLiteral("data/new.csv")));
+    QCOMPARE(main().Edit2->text(), score);
+    QCOMPARE(main().Edit3->text(), coins);
+
+    // Put right, the play records.
+    main().Edit2->setText(QStringLiteral("100"));
+    main().Edit3->setText(QStringLiteral("10"));
+    QVERIFY(pressRecord()->ran());
+    QCOMPARE(m_folder->read(QStringLiteral("data/") + name + QStringLiteral(".csv")),
+             (name == u"known" ? QByteArray("100,1,1\r\n") : QByteArray()) + "100,10,2\r\n");
+}
+
+void TestRecording::skillTyped_data()
+{
+    QTest::addColumn<QString>("how"); // "keys", "paste", "input method"
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QByteArray>("line"); // empty: refused as no skill level chosen
+
+    for (const char *how : {"keys", "paste", "input method"}) {
+        QTest::addRow("%s, plain", how) << how << "4" << QByteArray("1,10,4\r\n");
+        QTest::addRow("%s, full width", how) << how << "５" << QByteArray("1,10,5\r\n");
+        QTest::addRow("%s, no item", how) << how << "７" << QByteArray();
+    }
+}
+
+// A skill level typed, pasted or committed by an input method, in either width, and then
+// Enter: the text reads as an item, so the level is chosen and recorded in its plain form.
+void TestRecording::skillTyped()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, level);
+    QFETCH(QByteArray, line);
+
+    start();
+    fillPlay(QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("10"), 0);
+    SkillChooser *box = main().combobox1;
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    if (how == u"keys") {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, level);
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, level);
+        QApplication::sendEvent(box, &release);
+    } else if (how == u"paste") {
+        QApplication::clipboard()->setText(level);
+        QTest::keySequence(box, QKeySequence::Paste);
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(level);
+        QApplication::sendEvent(box, &commit);
+    }
+    QTest::keyClick(box, Qt::Key_Return);
+    const auto driver = pressRecord();
+
+    if (line.isEmpty()) {
+        QVERIFY(!driver->ran());
+        QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("スキルが選択されていません")});
+        QVERIFY(!m_folder->exists(QStringLiteral("List.ls")));
+        return;
+    }
+    QVERIFY(driver->ran());
+    QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("新規保存しました")});
+    QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), line);
 }
 
 void TestRecording::mainButtonRefusals_data()
