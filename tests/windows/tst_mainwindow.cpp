@@ -334,6 +334,8 @@ void TestMainWindow::summaryNameFollowsEveryFlow_data()
                                                       << "";
     QTest::newRow("delete") << "delete a"
                             << "a";
+    QTest::newRow("rename") << "rename ユイ"
+                            << "ユイ";
 }
 
 // The label beside the headings names the character whose figures the twelve labels show:
@@ -377,6 +379,10 @@ void TestMainWindow::summaryNameFollowsEveryFlow()
     } else if (verb == u"delete") {
         triggerAction(QStringLiteral("N1"));
         QVERIFY(!m_folder->exists(QStringLiteral("data/a.csv")));
+    } else if (verb == u"rename") {
+        m_dialogs->textAnswers = {who};
+        triggerAction(QStringLiteral("N5"));
+        QVERIFY(m_folder->exists(QStringLiteral("data/") + who + QStringLiteral(".csv")));
     }
 
     QCOMPARE(shown->text(), name);
