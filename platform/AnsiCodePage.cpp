@@ -15,14 +15,6 @@ QString decodeAnsi(QByteArrayView bytes)
     return out;
 }
 
-char16_t *AnsiDecoder::finish(char16_t *out)
-{
-    if (m_pendingLead >= 0)
-        *out++ = detail::kReplacement;
-    m_pendingLead = -1;
-    return out;
-}
-
 std::optional<QByteArray> encodeAnsi(QStringView text)
 {
     if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))

@@ -12,13 +12,13 @@ namespace platform {
 // The system's legacy ANSI code page. Files written by the program on a Japanese Windows
 // system are in code page 932, so outside Windows that is the code page used for files without
 // a byte-order mark. On Windows it is the system's own (GetACP()), converted by the system with
-// the same rules: a byte or pair that stands for no character becomes U+FFFD, and a text is
-// only encoded when every character has an exact place.
+// the same rules: a byte, or both bytes of a pair, that stand for no character are kept as raw
+// bytes (RawBytes.h), and a text is only encoded when every character has an exact place.
 
 // The number of that code page: 932 outside Windows.
 unsigned ansiCodePage();
 
-// Decodes bytes in the ANSI code page; bytes that do not form a character become U+FFFD.
+// Decodes bytes in the ANSI code page; bytes that do not form a character are kept raw.
 QString decodeAnsi(QByteArrayView bytes);
 
 // Decodes a text in the ANSI code page piece by piece, as it is read, so a large file never
@@ -26,11 +26,14 @@ QString decodeAnsi(QByteArrayView bytes);
 class AnsiDecoder
 {
 public:
-    // Decodes the next piece, writing at most bytes.size() + 1 characters at out; returns the
-    // position behind the last character written. A lead byte at the end of a piece waits for
-    // the next one.
+    // At most this many bytes of one piece wait for the next.
+    static constexpr qsizetype kMostWaiting = 3;
+
+    // Decodes the next piece, writing at most bytes.size() + kMostWaiting characters at out
+    // (and never more than all pieces so far have bytes); returns the position behind the last
+    // character written. A lead byte at the end of a piece waits for the next one.
     char16_t *decode(QByteArrayView bytes, char16_t *out);
-    // Ends the text: a lead byte still waiting becomes U+FFFD.
+    // Ends the text: a lead byte still waiting is kept raw.
     char16_t *finish(char16_t *out);
 
 private:
@@ -40,7 +43,8 @@ private:
 };
 
 // Encodes the text in the ANSI code page, or returns nothing when some character has no exact
-// place in it (the caller then keeps the text in an encoding that has).
+// place in it (the caller then keeps the text in an encoding that has). A raw byte has none:
+// the caller writes it as its byte (TextEncoding.h).
 std::optional<QByteArray> encodeAnsi(QStringView text);
 
 } // namespace platform

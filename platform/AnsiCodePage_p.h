@@ -11,7 +11,8 @@
 
 namespace platform::detail {
 
-// What a byte that stands for no character decodes to.
+// What the code page's tables hold for a byte or pair that stands for no character; the decoder
+// keeps such bytes raw. No code page has a character of its own for U+FFFD.
 inline constexpr char16_t kReplacement = 0xFFFD;
 
 // The text in the code page, or nothing when the converter reports a character it has no

@@ -3,6 +3,7 @@
 
 #include "platform/AnsiCodePage.h"
 #include "platform/AnsiCodePage_p.h"
+#include "platform/RawBytes.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -79,19 +80,32 @@ const DoubleByteTable &doubleByteTable()
 }
 
 // Decodes one piece of non-ASCII text. A lead byte at the end of the piece is returned in
-// pendingLead for the next piece; a lead byte waiting from the last piece comes first.
+// pendingLead for the next piece; a lead byte waiting from the last piece comes first. A byte
+// that is part of no character is kept as a raw byte; so are both bytes of a pair that stands
+// for nothing, which Windows reads as one unknown character, so that the bytes after it pair up
+// as they do there.
 char16_t *decodeCp932(QByteArrayView bytes, char16_t *dst, int &pendingLead)
 {
     const DoubleByteTable &table = doubleByteTable();
+    const auto pair = [&](unsigned char lead, unsigned char trail) {
+        const char16_t c = table[(lead << 8) | trail];
+        if (c != kReplacement) {
+            *dst++ = c;
+        } else {
+            // A trail byte from 40 to 7E is the ASCII character it is anywhere else.
+            *dst++ = rawByteCharacter(lead);
+            *dst++ = trail < 0x80 ? char16_t(trail) : rawByteCharacter(trail);
+        }
+    };
     const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype size = bytes.size();
     qsizetype i = 0;
     if (pendingLead >= 0 && size > 0) {
         if (isTrailByte(src[0])) {
-            *dst++ = table[(pendingLead << 8) | src[0]];
+            pair(pendingLead, src[0]);
             i = 1;
         } else {
-            *dst++ = kReplacement;
+            *dst++ = rawByteCharacter(pendingLead);
         }
         pendingLead = -1;
     }
@@ -105,15 +119,15 @@ char16_t *decodeCp932(QByteArrayView bytes, char16_t *dst, int &pendingLead)
             if (i + 1 == size) {
                 pendingLead = b;
             } else if (isTrailByte(src[i + 1])) {
-                *dst++ = table[(b << 8) | src[i + 1]];
+                pair(b, src[i + 1]);
                 ++i;
             } else {
                 // A lone lead byte. The byte after it is read again on its own, so an ASCII
                 // line break is never swallowed.
-                *dst++ = kReplacement;
+                *dst++ = rawByteCharacter(b);
             }
         } else {
-            *dst++ = kReplacement; // 0x80, 0xA0, 0xFD to 0xFF stand for no character
+            *dst++ = rawByteCharacter(b); // 0x80, 0xA0, 0xFD to 0xFF stand for no character
         }
     }
     return dst;
@@ -147,6 +161,14 @@ char16_t *AnsiDecoder::decode(QByteArrayView bytes, char16_t *out)
         }
         out = decodeCp932(bytes.sliced(block, end - block), out, m_pendingLead);
     }
+    return out;
+}
+
+char16_t *AnsiDecoder::finish(char16_t *out)
+{
+    if (m_pendingLead >= 0)
+        *out++ = rawByteCharacter(m_pendingLead);
+    m_pendingLead = -1;
     return out;
 }
 

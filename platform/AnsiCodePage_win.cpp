@@ -5,6 +5,7 @@
 
 #include "platform/AnsiCodePage.h"
 #include "platform/AnsiCodePage_p.h"
+#include "platform/RawBytes.h"
 
 #include <QStringDecoder>
 
@@ -108,7 +109,7 @@ const CodePageTables &tables()
 
 // UTF-8 as the ANSI code page (the "Unicode UTF-8 for worldwide language support" setting).
 // A sequence cut at the end of a piece waits in pending: its byte count in the lowest two
-// bits, its bytes above them.
+// bits, its bytes above them. Bytes of a broken sequence are kept as raw bytes.
 int utf8SequenceLength(unsigned char b)
 {
     if (b >= 0xF0 && b <= 0xF4)
@@ -116,15 +117,6 @@ int utf8SequenceLength(unsigned char b)
     if (b >= 0xE0)
         return b <= 0xEF ? 3 : 1;
     return b >= 0xC2 ? 2 : 1;
-}
-
-char16_t *decodeUtf8(QByteArrayView bytes, char16_t *out)
-{
-    // A U+FEFF at the start of a piece is text, like anywhere else.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                       QStringConverter::Flag::ConvertInitialBom);
-    return reinterpret_cast<char16_t *>(
-        decoder.appendToBuffer(reinterpret_cast<QChar *>(out), bytes));
 }
 
 char16_t *decodeUtf8Piece(QByteArrayView bytes, char16_t *out, int &pending)
@@ -145,14 +137,9 @@ char16_t *decodeUtf8Piece(QByteArrayView bytes, char16_t *out, int &pending)
                 pending |= int((unsigned char)sequence[k]) << (2 + 8 * k);
             return out;
         }
-        // The cut sequence gives one character, or one U+FFFD when it is broken, so a piece
-        // never gives more characters than it has bytes, plus one.
-        char16_t decoded[4];
-        const qsizetype n = decodeUtf8(QByteArrayView(sequence, have), decoded) - decoded;
-        if (have < need || std::find(decoded, decoded + n, kReplacement) != decoded + n)
-            *out++ = kReplacement;
-        else
-            out = std::copy(decoded, decoded + n, out);
+        // The cut sequence gives one character, or its bytes raw when it is broken, so a piece
+        // never gives more characters than the bytes it ends and its own.
+        out = decodeUtf8Raw(QByteArrayView(sequence, have), out);
         pending = -1;
     }
     // A sequence cut at the end waits for the next piece.
@@ -169,7 +156,7 @@ char16_t *decodeUtf8Piece(QByteArrayView bytes, char16_t *out, int &pending)
         }
         break;
     }
-    return decodeUtf8(bytes.sliced(i, end - i), out);
+    return decodeUtf8Raw(bytes.sliced(i, end - i), out);
 }
 
 } // namespace
@@ -185,15 +172,27 @@ char16_t *AnsiDecoder::decode(QByteArrayView bytes, char16_t *out)
         return decodeUtf8Piece(bytes, out, m_pendingLead);
 
     const CodePageTables &table = tables();
+    // A pair that stands for nothing keeps both its bytes, and a byte that is part of no
+    // character its own, as raw bytes.
+    const auto pair = [&](unsigned char lead, unsigned char trail) {
+        const char16_t c = table.pair(lead, trail);
+        if (c != kReplacement) {
+            *out++ = c;
+        } else {
+            // A trail byte from 40 to 7E is the ASCII character it is anywhere else.
+            *out++ = rawByteCharacter(lead);
+            *out++ = trail < 0x80 ? char16_t(trail) : rawByteCharacter(trail);
+        }
+    };
     const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype size = bytes.size();
     qsizetype i = 0;
     if (m_pendingLead >= 0 && size > 0) {
         if (table.isTrail(src[0])) {
-            *out++ = table.pair(m_pendingLead, src[0]);
+            pair(m_pendingLead, src[0]);
             i = 1;
         } else {
-            *out++ = kReplacement;
+            *out++ = rawByteCharacter(m_pendingLead);
         }
         m_pendingLead = -1;
     }
@@ -202,16 +201,30 @@ char16_t *AnsiDecoder::decode(QByteArrayView bytes, char16_t *out)
         if (b < 0x80) {
             *out++ = b;
         } else if (!table.isLead(b)) {
-            *out++ = table.single(b);
+            const char16_t c = table.single(b);
+            *out++ = c != kReplacement ? c : rawByteCharacter(b);
         } else if (i + 1 == size) {
             m_pendingLead = b;
         } else if (table.isTrail(src[i + 1])) {
-            *out++ = table.pair(b, src[i + 1]);
+            pair(b, src[i + 1]);
             ++i;
         } else {
-            *out++ = kReplacement; // a lone lead byte; the byte after it is read on its own
+            // A lone lead byte; the byte after it is read on its own.
+            *out++ = rawByteCharacter(b);
         }
     }
+    return out;
+}
+
+char16_t *AnsiDecoder::finish(char16_t *out)
+{
+    if (m_pendingLead >= 0 && systemCodePage() == CP_UTF8) {
+        for (int k = 0; k < (m_pendingLead & 3); ++k)
+            *out++ = rawByteCharacter((m_pendingLead >> (2 + 8 * k)) & 0xFF);
+    } else if (m_pendingLead >= 0) {
+        *out++ = rawByteCharacter(m_pendingLead);
+    }
+    m_pendingLead = -1;
     return out;
 }
 

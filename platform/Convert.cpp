@@ -1,6 +1,7 @@
 #include "platform/Convert.h"
 
 #include "platform/Failure.h"
+#include "platform/RawBytes.h"
 
 #include <QLocale>
 
@@ -33,14 +34,15 @@ int hexValue(QChar c)
     return -1;
 }
 
-// The value as the message quotes it. A field can be a whole corrupted line of megabytes,
-// which would make the error box unreadable, so a long one is cut short.
+// The value as the message quotes it, a byte no reading could show as U+FFFD. A field can be a
+// whole corrupted line of megabytes, which would make the error box unreadable, so a long one is
+// cut short.
 QString quoted(QStringView text)
 {
     constexpr qsizetype kLongest = 64;
     if (text.size() <= kLongest)
-        return text.toString();
-    return text.first(kLongest).toString() + QStringLiteral("…");
+        return withRawBytesShown(text);
+    return withRawBytesShown(text.first(kLongest)) + QStringLiteral("…");
 }
 
 [[noreturn]] void failInteger(QStringView text)

@@ -53,6 +53,7 @@ void LineList::clear()
     m_count = 0;
     m_starts.clear();
     m_indexed = true;
+    m_kept = {};
 }
 
 void LineList::loadFromFile(const QString &path)
@@ -60,11 +61,15 @@ void LineList::loadFromFile(const QString &path)
     DecodedText decoded = readTextFile(path);
     setText(decoded.text);
     m_encoding = decoded.encoding;
+    m_kept = std::move(decoded.kept);
 }
 
 void LineList::saveToFile(const QString &path)
 {
-    m_encoding = writeTextFile(path, m_text, m_encoding);
+    m_encoding = writeTextFile(path, m_text, m_encoding, m_kept);
+    // Kept lines are bytes of the code page's files; in any other encoding they are text.
+    if (m_encoding != TextEncoding::Ansi)
+        m_kept = {};
 }
 
 QStringView LineList::lineView(qsizetype i) const
@@ -173,18 +178,22 @@ void EntryList::take(const DecodedText &decoded, const AnsiMeant &ansiMeant)
 {
     QStringList lines = splitLines(decoded.text);
     TextEncoding read = decoded.encoding;
+    KeptLines readKept = decoded.kept;
     if (read == TextEncoding::Utf8WithoutMark && ansiMeant) {
         // Valid UTF-8 gives back its very bytes.
-        if (std::optional<QString> ansi = validAnsiText(decoded.text.toUtf8())) {
+        const QByteArray bytes = decoded.text.toUtf8();
+        if (const std::optional<QString> ansi = validAnsiText(bytes)) {
             QStringList ansiLines = splitLines(*ansi);
             if (ansiMeant(lines, ansiLines)) {
                 lines = std::move(ansiLines);
                 read = TextEncoding::Ansi;
+                readKept = decodeAnsiText(bytes).kept;
             }
         }
     }
     entries = std::move(lines);
     encoding = read;
+    kept = std::move(readKept);
 }
 
 void EntryList::saveToFile(const QString &path, const AnsiMeant &ansiMeant)
@@ -197,7 +206,7 @@ void EntryList::saveToFile(const QString &path, const AnsiMeant &ansiMeant)
     if (ansiMeant && encoding == TextEncoding::Ansi) {
         // Bytes that also read as UTF-8 are UTF-8 to decodeText; they stay in the code page
         // when the one who chooses would read them so again.
-        std::optional<QByteArray> bytes = encodeAnsi(text);
+        std::optional<QByteArray> bytes = encodeAnsiText(text, kept);
         if (bytes && readsAsUtf8(*bytes) &&
             ansiMeant(splitLines(QString::fromUtf8(*bytes)), splitLines(text))) {
             writeFileSafely(path, *bytes);
@@ -212,7 +221,9 @@ void EntryList::saveToFile(const QString &path, const AnsiMeant &ansiMeant)
                 encoding = TextEncoding::Utf8;
         }
     }
-    encoding = writeTextFile(path, text, encoding);
+    encoding = writeTextFile(path, text, encoding, kept);
+    if (encoding != TextEncoding::Ansi)
+        kept = {};
 }
 
 } // namespace platform

@@ -13,7 +13,8 @@ namespace platform {
 // An ordered list of text lines that is never shown: the record lines of a character, and the
 // text of the record editor. It is held as one text whose lines are separated by CR LF, so a
 // final line break is kept, or not, exactly as it was loaded or typed, and it remembers the
-// encoding of the file last loaded into it, which is the one it writes.
+// encoding of the file last loaded into it, which is the one it writes, and in the ANSI code
+// page the lines whose bytes it keeps (KeptLines).
 //
 // Copies are cheap: the text and the line index are shared until one side changes.
 class LineList
@@ -48,6 +49,8 @@ public:
 
     TextEncoding encoding() const { return m_encoding; }
     void setEncoding(TextEncoding encoding) { m_encoding = encoding; }
+    const KeptLines &keptLines() const { return m_kept; }
+    void setKeptLines(const KeptLines &kept) { m_kept = kept; }
 
 private:
     // Counts the lines; false when a break is not CR LF.
@@ -59,6 +62,7 @@ private:
     mutable QList<qsizetype> m_starts; // where each line begins, made on first use
     mutable bool m_indexed = true;
     TextEncoding m_encoding = TextEncoding::Ansi;
+    KeptLines m_kept;
 };
 
 template <typename Visit> void LineList::forEachLine(Visit visit) const
@@ -82,10 +86,11 @@ using AnsiMeant = std::function<bool(const QStringList &asUtf8, const QStringLis
 
 // The entries of the character list: separate names, each written followed by CR LF.
 //
-// Bytes without a mark are read as decodeText reads them; when they are valid both ways and
-// ansiMeant is given, it chooses. Writing keeps the encoding the list was read in also where
-// ansiMeant would choose it again on reading the bytes back; elsewhere it falls back to UTF-8
-// with its mark as encodeText does, since whatever is written must read back alike.
+// Bytes without a mark are read as decodeText reads them, a list in the code page line by line
+// with its kept lines; when they are valid both ways and ansiMeant is given, it chooses. Writing
+// keeps the encoding the list was read in also where ansiMeant would choose it again on reading the
+// bytes back; elsewhere it falls back to UTF-8 with its mark as encodeText does, since whatever is
+// written must read back alike.
 class EntryList
 {
 public:
@@ -98,6 +103,7 @@ public:
 
     QStringList entries;
     TextEncoding encoding = TextEncoding::Ansi;
+    KeptLines kept; // only for the ANSI code page
 
 private:
     void take(const DecodedText &decoded, const AnsiMeant &ansiMeant);

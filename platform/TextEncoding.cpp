@@ -1,10 +1,13 @@
 #include "platform/TextEncoding.h"
 
 #include "platform/AnsiCodePage.h"
+#include "platform/RawBytes.h"
 
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -31,7 +34,85 @@ QString decodeUtf16(QByteArrayView bytes, QStringConverter::Encoding encoding)
     return text;
 }
 
+bool isAscii(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    unsigned char seen = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t block;
+        std::memcpy(&block, p + i, 8);
+        if (block & 0x8080808080808080)
+            return false;
+    }
+    for (; i < n; ++i)
+        seen |= p[i];
+    return !(seen & 0x80);
+}
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// A piece of text in the ANSI code page, raw bytes as their bytes.
+std::optional<QByteArray> encodeAnsiPiece(QStringView text)
+{
+    if (!holdsRawBytes(text))
+        return encodeAnsi(text);
+    QByteArray bytes;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const std::optional<unsigned char> raw =
+            i < text.size() ? rawByteAt(text, i) : std::nullopt;
+        if (!raw && i < text.size())
+            continue;
+        if (i > from) {
+            const std::optional<QByteArray> piece = encodeAnsi(text.sliced(from, i - from));
+            if (!piece)
+                return std::nullopt;
+            bytes += *piece;
+        }
+        if (raw)
+            bytes += char(*raw);
+        from = i + 1;
+    }
+    return bytes;
+}
+
 } // namespace
+
+const QByteArray *KeptLines::bytesOf(const QString &line, qsizetype n) const
+{
+    const auto found = m_bytes.constFind(line);
+    if (found == m_bytes.constEnd())
+        return nullptr;
+    return &found->at(std::min(n, found->size() - 1));
+}
+
+KeptLines KeptLines::fromLines(const QList<ReadLine> &lines)
+{
+    QSet<QString> differing;
+    for (const ReadLine &line : lines) {
+        if (line.differs)
+            differing.insert(line.text);
+    }
+    KeptLines kept;
+    if (differing.isEmpty())
+        return kept;
+    // Every line of such a text, also one its text would give back, so that each keeps its own.
+    for (const ReadLine &line : lines) {
+        if (differing.contains(line.text))
+            kept.m_bytes[line.text].append(line.bytes);
+    }
+    for (QList<QByteArray> &bytes : kept.m_bytes) {
+        if (std::all_of(bytes.begin(), bytes.end(),
+                        [&](const QByteArray &b) { return b == bytes.first(); }))
+            bytes.resize(1);
+    }
+    return kept;
+}
 
 void Utf8Check::feed(QByteArrayView bytes)
 {
@@ -91,10 +172,8 @@ bool readsAsUtf8(QByteArrayView bytes)
 
 std::optional<QString> validAnsiText(QByteArrayView bytes)
 {
-    // The decoder makes U+FFFD of every byte that stands for no character, and no code page
-    // has a character of its own for U+FFFD.
     QString text = decodeAnsi(bytes);
-    if (text.contains(QChar::ReplacementCharacter))
+    if (holdsRawBytes(text))
         return std::nullopt;
     return text;
 }
@@ -109,34 +188,117 @@ bool hasByteOrderMark(QByteArrayView bytes)
 DecodedText decodeText(const QByteArray &bytes)
 {
     const QByteArrayView view(bytes);
-    if (view.startsWith(QByteArrayView(kUtf8Mark, 3))) {
-        QStringDecoder decoder(QStringConverter::Utf8, kDecodeFlags);
-        return {decoder.decode(view.sliced(3)), TextEncoding::Utf8};
-    }
+    if (view.startsWith(QByteArrayView(kUtf8Mark, 3)))
+        return {decodeUtf8Raw(view.sliced(3)), TextEncoding::Utf8, {}};
     if (view.startsWith(QByteArrayView(kUtf16LEMark, 2)))
-        return {decodeUtf16(view.sliced(2), QStringConverter::Utf16LE), TextEncoding::Utf16LE};
+        return {decodeUtf16(view.sliced(2), QStringConverter::Utf16LE), TextEncoding::Utf16LE, {}};
     if (view.startsWith(QByteArrayView(kUtf16BEMark, 2)))
-        return {decodeUtf16(view.sliced(2), QStringConverter::Utf16BE), TextEncoding::Utf16BE};
+        return {decodeUtf16(view.sliced(2), QStringConverter::Utf16BE), TextEncoding::Utf16BE, {}};
     if (readsAsUtf8(view))
         return {QStringDecoder(QStringConverter::Utf8, kDecodeFlags).decode(view),
-                TextEncoding::Utf8WithoutMark};
-    return {decodeAnsi(view), TextEncoding::Ansi};
+                TextEncoding::Utf8WithoutMark,
+                {}};
+    return decodeAnsiText(view);
 }
 
-EncodedText encodeText(const QString &text, TextEncoding encoding)
+DecodedText decodeAnsiText(QByteArrayView bytes)
+{
+    QString text = decodeAnsi(bytes);
+    // Almost every file: plain ASCII, or code page text that writes back as it was read.
+    if (isAscii(bytes))
+        return {std::move(text), TextEncoding::Ansi, {}};
+    if (!holdsRawBytes(text)) {
+        if (const std::optional<QByteArray> written = encodeAnsi(text);
+            written && *written == bytes)
+            return {std::move(text), TextEncoding::Ansi, {}};
+    }
+
+    // Line by line. Line breaks are ASCII in both readings and never part of a character.
+    const bool utf8CodePage = ansiCodePage() == 65001;
+    QString out;
+    out.reserve(text.size());
+    QList<KeptLines::ReadLine> read;
+    const qsizetype n = bytes.size();
+    for (qsizetype start = 0;;) {
+        qsizetype end = start;
+        while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        const QByteArrayView line = bytes.sliced(start, end - start);
+        if (isAscii(line)) {
+            out += QLatin1StringView(line);
+        } else {
+            QString lineText = decodeAnsi(line);
+            if (!utf8CodePage && holdsRawBytes(lineText)) {
+                Utf8Check utf8;
+                utf8.feed(line);
+                if (utf8.isValid())
+                    lineText = decodeUtf8Raw(line);
+            }
+            const std::optional<QByteArray> written = encodeAnsiPiece(lineText);
+            read.append({lineText, line.toByteArray(), !written || *written != line});
+            out += lineText;
+        }
+        if (end == n)
+            break;
+        out += QLatin1Char(bytes[end]);
+        start = end + 1;
+    }
+    return {std::move(out), TextEncoding::Ansi, KeptLines::fromLines(read)};
+}
+
+std::optional<QByteArray> encodeAnsiText(QStringView text, const KeptLines &kept)
+{
+    if (kept.isEmpty())
+        return encodeAnsiPiece(text);
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    QHash<QString, qsizetype> written; // how often each line's text was written so far
+    const qsizetype n = text.size();
+    for (qsizetype start = 0;;) {
+        qsizetype end = start;
+        while (end < n && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        const QStringView line = text.sliced(start, end - start);
+        const QByteArray *keptBytes = nullptr;
+        if (!isAscii(line)) {
+            const QString key = line.toString();
+            keptBytes = kept.bytesOf(key, written[key]++);
+        }
+        if (keptBytes) {
+            bytes += *keptBytes;
+        } else if (const std::optional<QByteArray> piece = encodeAnsiPiece(line)) {
+            bytes += *piece;
+        } else {
+            return std::nullopt;
+        }
+        if (end == n)
+            break;
+        bytes += char(text[end].unicode());
+        start = end + 1;
+    }
+    return bytes;
+}
+
+EncodedText encodeText(const QString &text, TextEncoding encoding, const KeptLines &kept)
 {
     switch (encoding) {
     case TextEncoding::Ansi:
-        if (std::optional<QByteArray> bytes = encodeAnsi(text); bytes && !readsAsUtf8(*bytes))
-            return {std::move(*bytes), TextEncoding::Ansi};
+        if (isAscii(text))
+            return {text.toLatin1(), TextEncoding::Ansi};
+        if (std::optional<QByteArray> bytes = encodeAnsiText(text, kept)) {
+            const DecodedText back = decodeText(*bytes);
+            if (back.text == text)
+                return {std::move(*bytes), back.encoding};
+        }
         return encodeText(text, TextEncoding::Utf8);
     case TextEncoding::Utf8:
-        return {QByteArray(kUtf8Mark) + text.toUtf8(), TextEncoding::Utf8};
+        return {QByteArray(kUtf8Mark) + encodeUtf8Raw(text), TextEncoding::Utf8};
     case TextEncoding::Utf8WithoutMark: {
-        QByteArray bytes = text.toUtf8();
+        QByteArray bytes = encodeUtf8Raw(text);
         Utf8Check check;
         check.feed(bytes);
-        if ((check.sawNonAscii() && !check.readsAsUtf8()) || text.startsWith(QChar(0xFEFF)))
+        if ((check.sawNonAscii() && !check.readsAsUtf8()) || text.startsWith(QChar(0xFEFF)) ||
+            holdsRawBytes(text))
             return encodeText(text, TextEncoding::Utf8);
         return {std::move(bytes), TextEncoding::Utf8WithoutMark};
     }

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -21,16 +23,60 @@ enum class TextEncoding
     Utf8WithoutMark
 };
 
+// The lines of a file in the ANSI code page whose bytes writing their text in that code page
+// would not give back: a line of UTF-8 among lines of the code page (as a UTF-8 editor adds
+// one), or a character the code page has two codes for (Windows reads both 87 9A and 81 E6 as
+// ∵ but writes 81 E6). Writing a line of that text writes its bytes as they were read, so a
+// file saved without an edit keeps its bytes, and an unedited line keeps them whatever else
+// changed. Where one text stood on several lines in different bytes, each line written gets
+// the bytes of the line it is in order, the last ones for any further line.
+class KeptLines
+{
+public:
+    bool isEmpty() const { return m_bytes.isEmpty(); }
+    // The bytes to write for the given line text, the n-th line (from 0) of that text written;
+    // nothing when its text written in the code page is what it was read from.
+    const QByteArray *bytesOf(const QString &line, qsizetype n) const;
+
+    // Makes the kept lines of a file read line by line: each line's text, its bytes, and
+    // whether writing the text gives other bytes.
+    struct ReadLine
+    {
+        QString text;
+        QByteArray bytes;
+        bool differs = false;
+    };
+    static KeptLines fromLines(const QList<ReadLine> &lines);
+
+    friend bool operator==(const KeptLines &a, const KeptLines &b)
+    {
+        return a.m_bytes == b.m_bytes;
+    }
+    friend bool operator!=(const KeptLines &a, const KeptLines &b) { return !(a == b); }
+
+private:
+    QHash<QString, QList<QByteArray>> m_bytes;
+};
+
 struct DecodedText
 {
     QString text;
     TextEncoding encoding = TextEncoding::Ansi;
+    KeptLines kept; // only for the ANSI code page
 };
 
 // Chooses the encoding by the byte-order mark (UTF-8, then UTF-16 LE, then UTF-16 BE) and
 // decodes the bytes after the mark. Without a mark the bytes are UTF-8 when Utf8Check says so,
-// and the ANSI code page otherwise. Bytes that do not decode become U+FFFD.
+// and the ANSI code page otherwise (decodeAnsiText). In UTF-8 and the ANSI code page a byte that
+// is part of no character is kept raw (RawBytes.h); in UTF-16 an odd last byte becomes U+FFFD.
 DecodedText decodeText(const QByteArray &bytes);
+
+// Reads bytes without a mark that are not UTF-8 as a whole in the ANSI code page, line by line:
+// a line that is not text in the code page but is valid UTF-8 is read as UTF-8 (a UTF-8
+// editor's line among code page lines), every other line in the code page, with the bytes that
+// are part of no character kept raw. The lines whose bytes writing their text would not give
+// back are kept (KeptLines).
+DecodedText decodeAnsiText(QByteArrayView bytes);
 
 // Tells, piece by piece, whether bytes without a mark are to be read as UTF-8. They are when
 // they are valid UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF) and hold at
@@ -44,7 +90,9 @@ class Utf8Check
 {
 public:
     void feed(QByteArrayView bytes);
-    bool readsAsUtf8() const { return m_valid && m_pending == 0 && m_longSequence; }
+    bool readsAsUtf8() const { return isValid() && m_longSequence; }
+    // Whether the bytes are valid UTF-8, whatever their sequences' lengths.
+    bool isValid() const { return m_valid && m_pending == 0; }
     // Whether a character beyond ASCII came by; when not, every encoding reads the same text.
     bool sawNonAscii() const { return m_nonAscii; }
 
@@ -61,7 +109,7 @@ private:
 bool readsAsUtf8(QByteArrayView bytes);
 
 // The bytes read in the ANSI code page when every one of them is part of a character there;
-// nothing when some byte stands for no character (it would read as U+FFFD).
+// nothing when some byte stands for no character (it would be kept raw).
 std::optional<QString> validAnsiText(QByteArrayView bytes);
 
 // Whether the bytes begin with one of the byte-order marks decodeText recognises.
@@ -73,12 +121,19 @@ struct EncodedText
     TextEncoding encoding = TextEncoding::Ansi;
 };
 
-// Encodes the text in the given encoding, byte-order mark first. Whatever is written must read
-// back as the same text in the same encoding, so the result falls back to UTF-8 with its mark
-// (and says so) when the ANSI code page cannot hold the text exactly, or when its bytes would
-// read as UTF-8; and UTF-8 without a mark gets one when it would not read as UTF-8 (no
-// character from U+0800 on, or a text that begins with U+FEFF). A text of plain ASCII is the
-// same bytes in either and keeps the encoding asked for.
-EncodedText encodeText(const QString &text, TextEncoding encoding);
+// Encodes the text in the given encoding, byte-order mark first, raw bytes as the bytes they
+// keep, and in the ANSI code page the kept lines as they were read. Whatever is written must
+// read back as the same text, so the result falls back to UTF-8 with its mark (and says so) when
+// the ANSI code page cannot hold the text exactly, or when its bytes would read as another text
+// (as UTF-8, say); and UTF-8 without a mark gets one when it would not read as UTF-8 (no
+// character from U+0800 on, or a text that begins with U+FEFF). The encoding returned is the
+// one the bytes read back in: UTF-8 without a mark for code page text whose only characters
+// beyond ASCII are kept UTF-8 lines. A text of plain ASCII is the same bytes in either and
+// keeps the encoding asked for.
+EncodedText encodeText(const QString &text, TextEncoding encoding, const KeptLines &kept = {});
+
+// The text in the ANSI code page as encodeText writes it there, but with no check of how the
+// bytes read back; nothing when the code page cannot hold it.
+std::optional<QByteArray> encodeAnsiText(QStringView text, const KeptLines &kept = {});
 
 } // namespace platform

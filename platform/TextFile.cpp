@@ -49,10 +49,11 @@ DecodedText readTextFile(const QString &path, qint64 limit)
     }
 
     // The ANSI code page, decoded as it is read, straight into a text of the file's size: a
-    // large record file is never held as bytes and as text at once. Meanwhile the bytes are
-    // checked for UTF-8.
+    // large record file of plain ASCII is never held as bytes and as text at once. Meanwhile the
+    // bytes are checked for UTF-8.
     const qint64 size = file.size();
-    QString text(std::max<qint64>(size, got) + 1, Qt::Uninitialized);
+    constexpr qsizetype kRoom = AnsiDecoder::kMostWaiting + 1;
+    QString text(std::max<qint64>(size, got) + kRoom, Qt::Uninitialized);
     prefaultLargeBuffer(text.data(), text.size() * qsizetype(sizeof(QChar)));
     auto *begin = reinterpret_cast<char16_t *>(text.data());
     qsizetype length = 0;
@@ -60,8 +61,8 @@ DecodedText readTextFile(const QString &path, qint64 limit)
     Utf8Check utf8;
     while (got > 0) {
         // A file that grew since its size was taken gets room as it comes.
-        if (length + got + 1 > text.size()) {
-            text.resize(std::max(text.size() * 2, length + got + 1));
+        if (length + got + kRoom > text.size()) {
+            text.resize(std::max(text.size() * 2, length + got + kRoom));
             begin = reinterpret_cast<char16_t *>(text.data());
         }
         const QByteArrayView piece(chunk.constData(), got);
@@ -70,20 +71,34 @@ DecodedText readTextFile(const QString &path, qint64 limit)
         got = readPiece(chunk.data());
     }
     length = decoder.finish(begin + length) - begin;
-    if (!utf8.readsAsUtf8()) {
+    if (!utf8.sawNonAscii()) {
         text.truncate(length);
-        return {std::move(text), TextEncoding::Ansi};
+        return {std::move(text), TextEncoding::Ansi, {}};
     }
 
-    // UTF-8 after all (rare, and such files are lists of names): read the same bytes again
-    // and decode them over the ANSI text. UTF-8 never makes more characters than bytes.
+    // Beyond ASCII (rare, and such files are mostly lists of names): the same bytes again, read
+    // whole, which UTF-8, or the code page line by line, needs.
     const qint64 bytes = total;
-    if (text.size() < bytes + 1)
-        text.resize(bytes + 1);
+    text = QString();
     if (!file.seek(0))
         throw FileFailure(
             QStringLiteral("ファイル \"%1\" を開けません。入出力エラーが発生しました。")
                 .arg(QDir::toNativeSeparators(path)));
+    if (!utf8.readsAsUtf8()) {
+        QByteArray all(bytes, Qt::Uninitialized);
+        qint64 done = 0;
+        while (done < bytes) {
+            got = readFully(file, path, all.data() + done, bytes - done);
+            if (got == 0)
+                break; // shrunk meanwhile: what was read is the text
+            done += got;
+        }
+        all.truncate(done);
+        return decodeAnsiText(all);
+    }
+
+    // UTF-8, which never makes more characters than bytes.
+    text.resize(bytes + 1);
     QStringDecoder utf8Decoder(QStringConverter::Utf8);
     QChar *out = text.data();
     for (qint64 done = 0; done < bytes;) {
@@ -94,7 +109,7 @@ DecodedText readTextFile(const QString &path, qint64 limit)
         done += got;
     }
     text.truncate(out - text.constData());
-    return {std::move(text), TextEncoding::Utf8WithoutMark};
+    return {std::move(text), TextEncoding::Utf8WithoutMark, {}};
 }
 
 QByteArray readFileBytes(const QString &path, qint64 limit)
@@ -116,9 +131,10 @@ QByteArray readFileBytes(const QString &path, qint64 limit)
     return bytes;
 }
 
-TextEncoding writeTextFile(const QString &path, const QString &text, TextEncoding encoding)
+TextEncoding writeTextFile(const QString &path, const QString &text, TextEncoding encoding,
+                           const KeptLines &kept)
 {
-    EncodedText encoded = encodeText(text, encoding);
+    EncodedText encoded = encodeText(text, encoding, kept);
     writeFileSafely(path, encoded.bytes);
     return encoded.encoding;
 }

@@ -39,6 +39,7 @@ void CharacterList::showList(const platform::EntryList &list)
     if (m_sorted)
         m_order.sort(m_entries);
     m_encoding = list.encoding;
+    m_kept = list.kept;
 }
 
 platform::EntryList CharacterList::saveToFile(const QString &listFile)
@@ -46,10 +47,12 @@ platform::EntryList CharacterList::saveToFile(const QString &listFile)
     platform::EntryList list;
     list.entries = m_entries;
     list.encoding = m_encoding;
+    list.kept = m_kept;
     saveCharacterList(listFile, list);
     // A list that had to fall back to UTF-8 stays UTF-8, as the record lines do, also once the
     // name that needed it is gone.
     m_encoding = list.encoding;
+    m_kept = list.kept;
     return list;
 }
 

@@ -13,7 +13,8 @@ namespace records {
 // hiragana and katakana, and full- and half-width forms, kept apart; platform::NameOrder) and
 // every added entry goes straight to its place after its equals; equal entries are allowed and
 // keep their order. Until the flag is on, entries stay in the order they came. It remembers the
-// encoding of the list file it was read from, which is the one it writes.
+// encoding of the list file it was read from, which is the one it writes, and the lines whose
+// bytes that file keeps.
 class CharacterList
 {
 public:
@@ -36,6 +37,7 @@ private:
     QStringList m_entries;
     bool m_sorted = false;
     platform::TextEncoding m_encoding = platform::TextEncoding::Ansi;
+    platform::KeptLines m_kept;
 };
 
 } // namespace records

@@ -88,16 +88,17 @@ platform::LineList readRecordLines(const QString &recordFile)
 
 bool sameContent(const platform::LineList &a, const platform::LineList &b)
 {
-    return a.encoding() == b.encoding() && a.text() == b.text();
+    return a.encoding() == b.encoding() && a.text() == b.text() && a.keptLines() == b.keptLines();
 }
 
 platform::LineList asReadBack(const platform::LineList &saved)
 {
-    const platform::DecodedText read =
-        platform::decodeText(platform::encodeText(saved.text(), saved.encoding()).bytes);
+    platform::DecodedText read = platform::decodeText(
+        platform::encodeText(saved.text(), saved.encoding(), saved.keptLines()).bytes);
     platform::LineList lines;
     lines.setText(read.text);
     lines.setEncoding(read.encoding);
+    lines.setKeptLines(read.kept);
     return lines;
 }
 

@@ -54,8 +54,8 @@ bool sameFile(const QString &a, const QString &b);
 // platform::FileFailure when it exists but cannot be read.
 platform::LineList readRecordLines(const QString &recordFile);
 
-// Whether the two hold the same text in the same encoding, so that writing one writes the
-// other's bytes.
+// Whether the two hold the same text in the same encoding with the same kept lines, so that
+// writing one writes the other's bytes.
 bool sameContent(const platform::LineList &a, const platform::LineList &b);
 
 // What reading the record file gives right after it was saved from these lines: the bytes they

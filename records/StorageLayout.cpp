@@ -1,6 +1,7 @@
 #include "records/StorageLayout.h"
 
 #include "platform/FileSystem.h"
+#include "platform/RawBytes.h"
 
 #include <algorithm>
 #include <string>
@@ -57,8 +58,10 @@ QString recordFilePath(const platform::ProgramPaths &paths, const QString &name)
         throw CharacterNameRefused(QStringLiteral("キャラクター名が入力されていません"));
     // A final dot or blank is dropped by Windows from many names it is given ("a." and "a"
     // are one name to it), so such a name is refused with the others; "." and ".." are too.
+    // A byte of List.ls that no reading could show names no file either.
     if (name.endsWith(u'.') || name.endsWith(u' ') ||
-        std::any_of(name.begin(), name.end(), isForbidden) || isWindowsDeviceName(name))
+        std::any_of(name.begin(), name.end(), isForbidden) || isWindowsDeviceName(name) ||
+        platform::holdsRawBytes(name))
         throw CharacterNameRefused(QStringLiteral("キャラクター名に使えない文字が含まれています"));
     // Refused before anything is written: the first play would save, but every later save
     // needs a temporary name beside the file, which is longer still.

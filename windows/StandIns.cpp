@@ -1,5 +1,7 @@
 #include "windows/StandIns.h"
 
+#include "platform/RawBytes.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextDocument>
@@ -114,6 +116,9 @@ QString label(char32_t c)
         return QStringLiteral("LS");
     if (c == QChar::ParagraphSeparator)
         return QStringLiteral("PS");
+    // A byte of the file that no reading can show (platform/RawBytes.h).
+    if (c >= platform::kFirstRawByte && c <= platform::kLastRawByte)
+        return QStringLiteral("0x") + QString::number(uint(c & 0xFF), 16).toUpper();
     if (looksLikeNumberPart(c))
         return QString::fromUcs4(&c, 1);
     return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();

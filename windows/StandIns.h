@@ -38,8 +38,8 @@ QTextCharFormat format(char32_t c);
 std::optional<char32_t> standsFor(const QTextCharFormat &format);
 
 // What the label shows: the usual abbreviation of a control character (NUL, ESC, LS, PS), the
-// character itself for one that looks like a part of a number (４), or the code point
-// (U+200B).
+// byte a raw byte keeps (0x80), the character itself for one that looks like a part of a number
+// (４), or the code point (U+200B).
 QString label(char32_t c);
 
 // Draws the stand-ins of a document: a label in a box, as high as the text's capitals.

@@ -30,6 +30,8 @@ platform::LineList TForm10::editorText() const
     platform::LineList lines;
     lines.setText(m_ui->Memo1->fileText());
     lines.setEncoding(m_encoding);
+    // The lines the file keeps the bytes of, which an unedited line is written as.
+    lines.setKeptLines(m_loaded.keptLines());
     return lines;
 }
 

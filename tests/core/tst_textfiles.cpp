@@ -1,6 +1,7 @@
 #include "platform/AnsiCodePage.h"
 #include "platform/Failure.h"
 #include "platform/LineList.h"
+#include "platform/RawBytes.h"
 #include "platform/TextEncoding.h"
 
 #include <QFile>
@@ -13,6 +14,30 @@ using platform::LineList;
 using platform::TextEncoding;
 
 Q_DECLARE_METATYPE(platform::TextEncoding)
+
+namespace {
+
+// The text that keeps these bytes (80 to FF) raw, one character each.
+QString rawBytes(QByteArrayView bytes)
+{
+    QString text;
+    for (char b : bytes)
+        text += QChar(platform::rawByteCharacter(static_cast<unsigned char>(b)));
+    return text;
+}
+
+QByteArray cp932(const QString &text)
+{
+#ifdef Q_OS_WIN
+    // Qt for Windows is built without ICU; these rows only run where the system's code page is
+    // 932, which then converts.
+    return platform::encodeAnsi(text).value_or(QByteArray());
+#else
+    return QStringEncoder("windows-932")(text);
+#endif
+}
+
+} // namespace
 
 // How the character list and the record lines read and write their files: encodings, marks,
 // line breaks, and what a list remembers between loads.
@@ -32,14 +57,16 @@ private slots:
     void characterListWriting_data();
     void characterListWriting();
     void characterListReading();
+    void characterListLineByLine();
     void rememberedEncodingFollowsLastLoad();
     void unrepresentableTextFallsBackToUtf8();
     void encodingWithoutMark_data();
     void encodingWithoutMark();
     void writtenTextReadsBackAlike_data();
     void writtenTextReadsBackAlike();
-    void undecodableBytesBecomeReplacement_data();
-    void undecodableBytesBecomeReplacement();
+    void bytesNoReadingShows_data();
+    void bytesNoReadingShows();
+    void oddUtf16();
     void failedLoadKeepsContent();
 
 private:
@@ -114,10 +141,11 @@ void TestTextFiles::recordFileRoundTrip_data()
     QTest::newRow("second utf-8 mark is text")
         << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << QString(QChar(0xFEFF)) + u'x'
         << TextEncoding::Utf8;
-    // Two bytes of a mark are text in the code page: a lead byte and a lone trail in 932.
+    // Two bytes of a mark are text in 1252; in 932 a pair that stands for nothing, whose bytes
+    // are kept.
     QTest::newRow("shorter than a mark")
         << QByteArray("\xEF\xBB")
-        << (platform::ansiCodePage() == 1252 ? QStringLiteral("ï»") : QString(QChar(0xFFFD)))
+        << (platform::ansiCodePage() == 1252 ? QStringLiteral("ï»") : rawBytes("\xEF\xBB"))
         << TextEncoding::Ansi;
     QTest::newRow("empty file") << QByteArray() << QString() << TextEncoding::Ansi;
 }
@@ -135,8 +163,7 @@ void TestTextFiles::recordFileRoundTrip()
     QCOMPARE(lines.count() ? lines.line(0) : QString(), firstLine);
 
     lines.saveToFile(path("out.csv"));
-    if (!bytes.startsWith("\xEF\xBB") || bytes.size() > 2)
-        QCOMPARE(readBytes("out.csv"), bytes);
+    QCOMPARE(readBytes("out.csv"), bytes);
 }
 
 void TestTextFiles::lineBreaksAndCount_data()
@@ -269,6 +296,34 @@ void TestTextFiles::characterListReading()
     QCOMPARE(list.entries, (QStringList{"B", "", "A", "A"}));
 }
 
+// A list in code page 932 is read line by line: a name a UTF-8 editor added is shown as typed
+// and written back in its own bytes, as is a byte that is part of no character; the names added
+// are in code page 932.
+void TestTextFiles::characterListLineByLine()
+{
+    if (platform::ansiCodePage() != 932)
+        QSKIP("the rows are code page 932 lists");
+    const QByteArray bytes = cp932(QStringLiteral("アルファ\r\n")) +
+                             QStringLiteral("ゲーム\r\n").toUtf8() + "\xC3\xBD\x80\r\n";
+    writeBytes("List.ls", bytes);
+    EntryList list;
+    list.loadFromFile(path("List.ls"));
+    QCOMPARE(list.encoding, TextEncoding::Ansi);
+    QCOMPARE(list.entries, (QStringList{QStringLiteral("アルファ"), QStringLiteral("ゲーム"),
+                                        QStringLiteral("ﾃｽ") + rawBytes("\x80")}));
+
+    list.saveToFile(path("List.ls"));
+    QCOMPARE(readBytes("List.ls"), bytes);
+    list.entries.append(QStringLiteral("ベータ"));
+    list.saveToFile(path("List.ls"));
+    QCOMPARE(readBytes("List.ls"), bytes + cp932(QStringLiteral("ベータ\r\n")));
+    list.entries.removeFirst();
+    list.saveToFile(path("List.ls"));
+    QCOMPARE(readBytes("List.ls"), bytes.sliced(cp932(QStringLiteral("アルファ\r\n")).size()) +
+                                       cp932(QStringLiteral("ベータ\r\n")));
+    QCOMPARE(list.encoding, TextEncoding::Ansi);
+}
+
 void TestTextFiles::rememberedEncodingFollowsLastLoad()
 {
     // The record lines are one list for every character: a record file loaded with a UTF-8
@@ -313,21 +368,6 @@ void TestTextFiles::unrepresentableTextFallsBackToUtf8()
     }
 }
 
-namespace {
-
-QByteArray cp932(const QString &text)
-{
-#ifdef Q_OS_WIN
-    // Qt for Windows is built without ICU; these rows only run where the system's code page is
-    // 932, which then converts.
-    return platform::encodeAnsi(text).value_or(QByteArray());
-#else
-    return QStringEncoder("windows-932")(text);
-#endif
-}
-
-} // namespace
-
 // Files without a byte-order mark are UTF-8 when their bytes are valid UTF-8 holding a
 // character from U+0800 on (three or four bytes), and code page 932 otherwise. The rows are
 // the code page 932 texts that are valid UTF-8 too, and what Linux editors write.
@@ -367,12 +407,30 @@ void TestTextFiles::encodingWithoutMark_data()
     if (cp932System) {
         QTest::newRow("UTF-8 with two-byte characters only")
             << QByteArray("Caf\xC3\xA9\r\n") << TextEncoding::Ansi << QStringLiteral("Cafﾃｩ\r\n");
+        // Read line by line: the line that is no text in code page 932 but is UTF-8 is UTF-8,
+        // and is written back in its own bytes.
         QTest::newRow("a line of UTF-8 beside a line of code page 932")
             << QStringLiteral("ゲーム\r\n").toUtf8() + cp932(QStringLiteral("アルファ\r\n"))
-            << TextEncoding::Ansi << QStringLiteral("繧ｲ繝ｼ繝\uFFFD\r\nアルファ\r\n");
+            << TextEncoding::Ansi << QStringLiteral("ゲーム\r\nアルファ\r\n");
+        QTest::newRow("lines of UTF-8 and code page 932, one text in both")
+            << cp932(QStringLiteral("テスト\r\n")) + QStringLiteral("テスト\r\n").toUtf8() +
+                   cp932(QStringLiteral("テスト"))
+            << TextEncoding::Ansi << QStringLiteral("テスト\r\nテスト\r\nテスト");
+        // A line valid both ways stays code page 932, as the whole file is.
+        QTest::newRow("a line of UTF-8 that is code page 932 too")
+            << QStringLiteral("ゲ\r\n").toUtf8() + cp932(QStringLiteral("漾\r\n"))
+            << TextEncoding::Ansi << QStringLiteral("繧ｲ\r\n漾\r\n");
+        // Windows reads 87 9A (NEC's row 13) and 81 E6 as ∵, but writes 81 E6.
+        QTest::newRow("a character code page 932 has twice")
+            << QByteArray("\x87\x9A\r\n\x81\xE6\r\n") << TextEncoding::Ansi
+            << QStringLiteral("∵\r\n∵\r\n");
+        QTest::newRow("read as UTF-8 once written")
+            << QByteArray("\xE3\xA0\x87\x9A\x81\x81") << TextEncoding::Ansi
+            << QStringLiteral("罌∵＝");
         QTest::newRow("UTF-8 encoded surrogate")
             << QByteArray("\xED\xA0\x80\xE3\x81\x82") << TextEncoding::Ansi
-            << QStringLiteral("\u605D\uFFFD縺\uFFFD");
+            << QStringLiteral("\u605D") + rawBytes("\x80") + QStringLiteral("縺") +
+                   rawBytes("\x82");
     }
 
     utf8("UTF-8 names", QStringLiteral("ゲーム\r\nアルファ\r\nBeta\r\n"));
@@ -413,8 +471,6 @@ void TestTextFiles::encodingWithoutMark()
     lines.loadFromFile(path("in.csv"));
     QCOMPARE(lines.encoding(), encoding);
     QCOMPARE(lines.text(), text);
-    if (text.contains(QChar::ReplacementCharacter))
-        return; // written as UTF-8 with its mark, as every text code page 932 cannot hold
     lines.saveToFile(path("out.csv"));
     QCOMPARE(lines.encoding(), encoding);
     QCOMPARE(readBytes("out.csv"), bytes);
@@ -477,32 +533,44 @@ void TestTextFiles::writtenTextReadsBackAlike()
     QCOMPARE(back.text(), text);
 }
 
-void TestTextFiles::undecodableBytesBecomeReplacement_data()
+void TestTextFiles::bytesNoReadingShows_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
 
-    const QChar r(0xFFFD);
     if (platform::ansiCodePage() == 932) {
         QTest::newRow("lone lead byte before break")
-            << QByteArray("\x81\r\nx") << QString(r) + "\r\nx";
-        QTest::newRow("lone lead byte before a comma") << QByteArray("\x81,1") << QString(r) + ",1";
-        QTest::newRow("lead byte at end") << QByteArray("x\x81") << "x" + QString(r);
-        QTest::newRow("undefined single bytes") << QByteArray("\x80\xA0\xFD\xFF") << QString(4, r);
-        QTest::newRow("unmapped pair") << QByteArray("\x85\x40") << QString(r);
+            << QByteArray("\x81\r\nx") << rawBytes("\x81") + "\r\nx";
+        QTest::newRow("lone lead byte before a comma")
+            << QByteArray("1\x81,1,1") << "1" + rawBytes("\x81") + ",1,1";
+        QTest::newRow("lead byte cut off at the end")
+            << QByteArray("1,1,1\r\nx\x81") << "1,1,1\r\nx" + rawBytes("\x81");
+        QTest::newRow("bytes that are no character")
+            << QByteArray("1\x80\xA0\xFD\xFF,1,1\r\n")
+            << "1" + rawBytes("\x80\xA0\xFD\xFF") + ",1,1\r\n";
+        // Windows reads a pair that stands for nothing as one character: the bytes after it
+        // pair up as they do there. A trail byte of 40 to 7E is its ASCII character.
+        QTest::newRow("pairs that stand for nothing")
+            << QByteArray("\x85\x40\x86\xE3\x82\xA0")
+            << rawBytes("\x85") + "@" + rawBytes("\x86\xE3") + QStringLiteral("あ");
     }
-    QTest::newRow("nul byte is kept")
-        << QByteArray("1\0,2", 4) << QString(QChar(u'1')) + QChar(0) + ",2";
-    QTest::newRow("odd utf-16") << QByteArray("\xFF\xFE"
-                                              "a\0b",
-                                              5)
-                                << "a" + QString(r);
-    QTest::newRow("broken utf-8") << QByteArray("\xEF\xBB\xBF"
-                                                "a\xC3")
-                                  << "a" + QString(r);
+    QTest::newRow("nul byte") << QByteArray("1\0,2", 4) << QString(QChar(u'1')) + QChar(0) + ",2";
+    const QByteArray mark("\xEF\xBB\xBF");
+    QTest::newRow("UTF-8 with mark, cut short") << mark + "a\xC3"
+                                                << "a" + rawBytes("\xC3");
+    QTest::newRow("UTF-8 with mark, FF FE inside")
+        << mark + "1,1,1\r\n\xFF\xFE" + QStringLiteral("あ").toUtf8() + "\r\n"
+        << "1,1,1\r\n" + rawBytes("\xFF\xFE") + QStringLiteral("あ\r\n");
+    QTest::newRow("UTF-8 with mark, a line of code page 932")
+        << mark + "1,1,1\r\n\x83\x41\x83\x8B\r\n"
+        << "1,1,1\r\n" + rawBytes("\x83") + "A" + rawBytes("\x83\x8B") + "\r\n";
+    QTest::newRow("UTF-8 with mark, overlong and surrogate")
+        << mark + "\xC0\xAF\xED\xA0\x80" << rawBytes("\xC0\xAF\xED\xA0\x80");
 }
 
-void TestTextFiles::undecodableBytesBecomeReplacement()
+// A byte that is part of no character stays in the text as one of its own: the file keeps it
+// when it is saved without a change, and when a line is recorded into it.
+void TestTextFiles::bytesNoReadingShows()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
@@ -511,6 +579,28 @@ void TestTextFiles::undecodableBytesBecomeReplacement()
     LineList lines;
     lines.loadFromFile(path("bad.csv"));
     QCOMPARE(lines.text(), text);
+    const TextEncoding read = lines.encoding();
+    lines.saveToFile(path("bad.csv"));
+    QCOMPARE(readBytes("bad.csv"), bytes);
+    QCOMPARE(lines.encoding(), read);
+
+    lines.append(u"7,8,9");
+    lines.saveToFile(path("bad.csv"));
+    QCOMPARE(readBytes("bad.csv"), bytes + (bytes.endsWith("\r\n") ? "7,8,9\r\n" : "\r\n7,8,9"));
+    LineList back;
+    back.loadFromFile(path("bad.csv"));
+    QCOMPARE(back.text(), lines.text());
+}
+
+// An odd last byte of UTF-16 is the one byte no text can keep in place: it becomes U+FFFD.
+void TestTextFiles::oddUtf16()
+{
+    writeBytes("bad.csv", QByteArray("\xFF\xFE"
+                                     "a\0b",
+                                     5));
+    LineList lines;
+    lines.loadFromFile(path("bad.csv"));
+    QCOMPARE(lines.text(), QStringLiteral("a\uFFFD"));
 }
 
 void TestTextFiles::failedLoadKeepsContent()
