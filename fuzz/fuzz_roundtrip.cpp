@@ -1,9 +1,13 @@
 // Load, save, load again, through real files: whatever bytes a file held, the loader reads
-// the same text as decoding the whole file at once does, and the text that comes back after
-// a save is the text that was loaded, in the encoding the save chose.
+// the same text as decoding the whole file at once does, the text that comes back after a save
+// is the text that was loaded, in the encoding the save chose, and a file whose line breaks
+// were CR LF already is saved as the very bytes it held (but for an odd last byte of UTF-16,
+// which no text keeps in place). A line recorded into it adds just that line's bytes.
 #include "ScratchFile.h"
 #include "platform/LineList.h"
 #include "platform/TextEncoding.h"
+
+#include <QFile>
 
 #include <cstdint>
 #include <cstdlib>
@@ -46,5 +50,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (first.lineView(i) != second.lineView(i))
             std::abort();
     }
+
+    const bool utf16 =
+        loaded == platform::TextEncoding::Utf16LE || loaded == platform::TextEncoding::Utf16BE;
+    if (whole.text != first.text() || (utf16 && bytes.size() % 2 != 0))
+        return 0;
+    QFile file(saved);
+    if (!file.open(QIODevice::ReadOnly) || file.readAll() != bytes || first.encoding() != loaded)
+        std::abort();
+    file.close();
+    if (utf16)
+        return 0;
+    const bool endsWithBreak = first.text().isEmpty() || first.text().endsWith(u"\r\n");
+    first.append(u"1,2,3");
+    first.saveToFile(saved);
+    if (!file.open(QIODevice::ReadOnly) ||
+        file.readAll() != bytes + (endsWithBreak ? "1,2,3\r\n" : "\r\n1,2,3"))
+        std::abort();
     return 0;
 }

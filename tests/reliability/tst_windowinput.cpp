@@ -15,6 +15,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 
 #include <sys/stat.h>
 
@@ -39,10 +40,13 @@ private slots:
     void unreadableFiles_data();
     void unreadableFiles();
     void listWithoutMark();
+    void listLineByLine();
     void listKeepsUtf8();
     void linkToNothing();
     void longLineInEditor_data();
     void longLineInEditor();
+    void textInNoEncoding_data();
+    void textInNoEncoding();
 
 private:
     // Presses the main window's "記録" and, in the item form, its own "記録"; the item form
@@ -418,6 +422,36 @@ void TestWindowInput::listWithoutMark()
     QVERIFY(main().ListBox1->entries().contains(QStringLiteral("ゾープ")));
 }
 
+// A name a UTF-8 editor added to a code page 932 List.ls is shown as typed, and the list is
+// written back with that line in its own bytes and the other names, and the new one, in code
+// page 932.
+void TestWindowInput::listLineByLine()
+{
+    if (platform::ansiCodePage() != 932)
+        QSKIP("a code page 932 list");
+    const auto cp932 = [](const QString &name) { return ansiFile(name + QStringLiteral("\r\n")); };
+    const QString added = QStringLiteral("ゲーム");
+    m_folder->write(QStringLiteral("List.ls"),
+                    cp932(QStringLiteral("アルファ")) + (added + QStringLiteral("\r\n")).toUtf8());
+    m_folder->write(QStringLiteral("data/アルファ.csv"), "1000,500,1\r\n");
+    m_folder->write(QStringLiteral("data/ゲーム.csv"), "2000,600,2\r\n");
+    start();
+    QStringList shown = main().ListBox1->entries();
+    shown.sort();
+    QCOMPARE(shown, (QStringList{QStringLiteral("アルファ"), added}));
+    select(added);
+    QCOMPARE(main().skil02->text(), QStringLiteral("2000点 / 1回"));
+
+    const auto driver =
+        recordPlay(QStringLiteral("ベータ"), QStringLiteral("1"), QStringLiteral("1"));
+    QCOMPARE(m_dialogs->errors(), QStringList());
+    QCOMPARE(main().ListBox1->entries().size(), 3);
+    QByteArray expected;
+    for (const QString &entry : main().ListBox1->entries())
+        expected += entry == added ? (entry + QStringLiteral("\r\n")).toUtf8() : cp932(entry);
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), expected);
+}
+
 // After a save fell back to UTF-8 (a name code page 932 cannot hold), the list stays UTF-8, as
 // the record lines do, also once that name is deleted.
 void TestWindowInput::listKeepsUtf8()
@@ -504,6 +538,84 @@ void TestWindowInput::longLineInEditor()
 
     QVERIFY(driver.ran());
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), bytes);
+}
+
+// Record files that are text in neither encoding throughout: every byte comes back as it was,
+// whether the record editor saves them unchanged or with an edit elsewhere, or a play is
+// recorded into them. The odd bytes stand past the three fields the summary reads.
+void TestWindowInput::textInNoEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown"); // the editor's second row; empty: not checked
+    QTest::addColumn<QString>("action");
+
+    const bool cp932 = platform::ansiCodePage() == 932;
+    const QChar standIn(QChar::ObjectReplacementCharacter);
+    struct File
+    {
+        const char *row;
+        QByteArray bytes;
+        QString shown;
+    };
+    const File files[] = {
+        {"a UTF-8 line beside code page 932 lines",
+         "1000,500,1\r\n" + QStringLiteral("2000,600,2,テスト\r\n").toUtf8() +
+             "3000,700,3,\x83\x41\x83\x8B\x83\x74\x83\x40\r\n", // アルファ
+         cp932 ? QStringLiteral("2000,600,2,テスト") : QString()},
+        {"a byte that is no character in code page 932", "1000,500,1\r\n2000,600,2,x\x80y\r\n",
+         cp932 ? QStringLiteral("2000,600,2,x") + standIn + u'y' : QString()},
+        {"the last lead byte cut off", "1000,500,1\r\n2000,600,2,\x83\x65\x83",
+         cp932 ? QStringLiteral("2000,600,2,テ") + standIn : QString()},
+        {"FF FE inside UTF-8 with a mark",
+         "\xEF\xBB\xBF"
+         "1000,500,1\r\n2000,600,2,\xFF\xFE" +
+             QStringLiteral("あ\r\n").toUtf8(),
+         QStringLiteral("2000,600,2,") + standIn + standIn + QStringLiteral("あ")},
+    };
+    for (const File &file : files) {
+        for (const char *action : {"saved unchanged", "saved with an edit", "recorded into"})
+            QTest::addRow("%s, %s", file.row, action) << file.bytes << file.shown << action;
+    }
+}
+
+void TestWindowInput::textInNoEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    QFETCH(QString, action);
+
+    m_folder->write(QStringLiteral("List.ls"), "a\r\n");
+    m_folder->write(QStringLiteral("data/a.csv"), bytes);
+    start();
+    QByteArray expected = bytes;
+    if (action == QStringLiteral("recorded into")) {
+        const auto driver =
+            recordPlay(QStringLiteral("a"), QStringLiteral("4000"), QStringLiteral("800"));
+        QVERIFY(driver->ran());
+        QVERIFY(!driver->stillShown());
+        expected += bytes.endsWith("\r\n") ? "4000,800,1\r\n" : "\r\n4000,800,1";
+    } else {
+        const bool edit = action == QStringLiteral("saved with an edit");
+        QString row;
+        main().Edit1->setText(QStringLiteral("a"));
+        ModalDriver driver([&](QWidget *) {
+            row = editor().Memo1->document()->findBlockByNumber(1).text();
+            if (edit) {
+                // The caret stands at the start: 1000 becomes 9000.
+                QTest::keyClick(editor().Memo1, Qt::Key_Delete);
+                QTest::keyClicks(editor().Memo1, QStringLiteral("9"));
+            }
+            QTest::mouseClick(editor().Button1, Qt::LeftButton);
+        });
+        triggerAction(QStringLiteral("N2"));
+        QVERIFY(driver.ran());
+        if (!shown.isEmpty())
+            QCOMPARE(row, shown);
+        if (edit)
+            expected.replace("1000,500,1", "9000,500,1");
+    }
+    QCOMPARE(m_dialogs->errors(), QStringList());
+    QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), expected);
 }
 
 QTEST_MAIN(TestWindowInput)
