@@ -126,7 +126,7 @@ struct EncodedText
 // read back as the same text, so the result falls back to UTF-8 with its mark (and says so) when
 // the ANSI code page cannot hold the text exactly, or when its bytes would read as another text
 // (as UTF-8, say); and UTF-8 without a mark gets one when it would not read as UTF-8 (no
-// character from U+0800 on, or a text that begins with U+FEFF). The encoding returned is the
+// character from U+0800 on, a raw byte, or a text that begins with U+FEFF). The encoding returned is the
 // one the bytes read back in: UTF-8 without a mark for code page text whose only characters
 // beyond ASCII are kept UTF-8 lines. A text of plain ASCII is the same bytes in either and
 // keeps the encoding asked for.
