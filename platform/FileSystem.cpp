@@ -128,9 +128,23 @@ bool fileNameFits(const QString &folder, const QString &fileName)
     return detail::nameLength(fileName) + kTemporarySuffix <= detail::longestFileName(folder);
 }
 
-TrashResult TrashFile(const QString &path)
+TrashResult TrashFile(const QString &path, QString *reason)
 {
-    return detail::moveToTrash(path);
+    QString why;
+    const TrashResult result = detail::moveToTrash(path, why);
+    if (reason)
+        *reason = result == TrashResult::NoTrash ? why : QString();
+    return result;
+}
+
+QString whyNotRemovable(const QString &path)
+{
+    return detail::removalRefused(path);
+}
+
+FileIdentity fileIdentity(const QString &path)
+{
+    return detail::identityOf(path);
 }
 
 void deleteFileForGood(const QString &path)

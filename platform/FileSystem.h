@@ -25,8 +25,16 @@ enum class TrashResult
 
 // Moves the file to the desktop's trash: on Linux the freedesktop trash, the home trash or the
 // one at the top of the file's own file system (".Trash-<uid>"); on Windows the Recycle Bin.
-// Never deletes it: a file no trash can take stays where it is, and the caller decides.
-TrashResult TrashFile(const QString &path);
+// Never deletes it: a file no trash can take stays where it is, and the caller decides. On
+// NoTrash, reason (when given) gets the sentence telling the user why the trash refused it.
+TrashResult TrashFile(const QString &path, QString *reason = nullptr);
+
+// Why the file cannot be taken out of its folder, moved or deleted alike (a read-only file
+// system, a folder the user may not write, a file marked immutable; on Windows a read-only file
+// or one another program holds open); empty when nothing keeps it there, or when there is no
+// file. Asked before offering to delete a file for good, so that the offer is never one that
+// fails.
+QString whyNotRemovable(const QString &path);
 
 // Deletes the file for good; a file already gone is no failure. Throws FileFailure naming the
 // file and the reason.
@@ -38,6 +46,19 @@ void deleteFileForGood(const QString &path);
 // is forced to disk. Throws FileFailure naming the file and the reason; the file then keeps its
 // old name.
 void renameFile(const QString &from, const QString &to);
+
+// Which stored file a path names at the moment (a link counts by what it points to): a path
+// names the same file at two moments exactly when the identities are equal, so a file another
+// program put in its place, whatever it holds, is told apart. Invalid when nothing is there.
+struct FileIdentity
+{
+    quint64 volume = 0;
+    quint64 file = 0;
+    bool valid = false;
+
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+};
+FileIdentity fileIdentity(const QString &path);
 
 // Whether a file of this name, and the temporary file writeFileSafely writes beside it while
 // saving, both fit the longest name the folder's file system allows.

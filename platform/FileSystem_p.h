@@ -42,7 +42,12 @@ QString replaceFileContents(const QString &target, const QByteArray &bytes, cons
 QString moveFile(const QString &from, const QString &to, bool respelling);
 
 // Moves the file to the system's trash; TrashFile (FileSystem.h) tells what each result means.
-TrashResult moveToTrash(const QString &path);
+// On NoTrash, reason gets why.
+TrashResult moveToTrash(const QString &path, QString &reason);
+// See whyNotRemovable (FileSystem.h).
+QString removalRefused(const QString &path);
+// See fileIdentity (FileSystem.h).
+FileIdentity identityOf(const QString &path);
 // Deletes the file for good; a file that is gone already is no failure.
 QString removeFile(const QString &path);
 

@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,7 +171,34 @@ QString moveFile(const QString &from, const QString &to, bool respelling)
     return {};
 }
 
-TrashResult moveToTrash(const QString &path)
+namespace {
+
+// Why GIO's trash refused a file that could be taken out of its folder.
+QString trashRefusal(const GError *error)
+{
+    switch (error ? error->code : G_IO_ERROR_FAILED) {
+    case G_IO_ERROR_NOT_SUPPORTED:
+        return QStringLiteral("このファイルのあるファイルシステムにはごみ箱がありません。");
+    case G_IO_ERROR_FILENAME_TOO_LONG:
+    case G_IO_ERROR_INVALID_FILENAME:
+        return QStringLiteral("ファイル名が長すぎて、ごみ箱に記録できません。");
+    case G_IO_ERROR_NOT_DIRECTORY:
+    case G_IO_ERROR_EXISTS:
+    case G_IO_ERROR_IS_DIRECTORY:
+        return QStringLiteral("ごみ箱のフォルダーを作れません。");
+    case G_IO_ERROR_PERMISSION_DENIED:
+    case G_IO_ERROR_READ_ONLY:
+        return QStringLiteral("ごみ箱に書き込めません。");
+    case G_IO_ERROR_NO_SPACE:
+        return QStringLiteral("ごみ箱のあるディスクの空き容量が足りません。");
+    default:
+        return QStringLiteral("ごみ箱がこのファイルを受け付けません。");
+    }
+}
+
+} // namespace
+
+TrashResult moveToTrash(const QString &path, QString &reason)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat st;
@@ -182,11 +211,66 @@ TrashResult moveToTrash(const QString &path)
     GError *error = nullptr;
     const bool trashed = g_file_trash(file, nullptr, &error);
     g_object_unref(file);
+    if (trashed) {
+        if (error)
+            g_error_free(error);
+        return TrashResult::Trashed;
+    }
+    if (::lstat(name.constData(), &st) != 0) {
+        if (error)
+            g_error_free(error);
+        return TrashResult::Missing;
+    }
+    // A file that cannot leave its folder is refused by every trash for that: say so, rather
+    // than what GIO tripped over first.
+    reason = removalRefused(path);
+    if (reason.isEmpty())
+        reason = trashRefusal(error);
     if (error)
         g_error_free(error);
-    if (trashed)
-        return TrashResult::Trashed;
-    return ::lstat(name.constData(), &st) == 0 ? TrashResult::NoTrash : TrashResult::Missing;
+    return TrashResult::NoTrash;
+}
+
+QString removalRefused(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0)
+        return {};
+    // Taking a name out of a folder is writing to the folder: a read-only file system, or a
+    // folder the user may not write (root may), refuses it.
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return reasonForError(errno);
+    // In a folder with the sticky bit (/tmp), only the file's or the folder's owner may.
+    struct stat dir;
+    const uid_t user = ::geteuid();
+    if (::stat(folder.constData(), &dir) == 0 && (dir.st_mode & S_ISVTX) && user != 0 &&
+        user != st.st_uid && user != dir.st_uid)
+        return reasonForError(EPERM);
+    // chattr +i or +a: not even root may move or delete the file until the mark is taken off.
+    if (S_ISREG(st.st_mode)) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            int flags = 0;
+            const bool marked = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                                (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL));
+            ::close(fd);
+            if (marked)
+                return flags & FS_IMMUTABLE_FL
+                           ? QStringLiteral("ファイルに変更禁止の属性 (i) が付いています。")
+                           : QStringLiteral("ファイルに追記のみの属性 (a) が付いています。");
+        }
+    }
+    return {};
+}
+
+FileIdentity identityOf(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino), true};
 }
 
 QString removeFile(const QString &path)

@@ -259,7 +259,7 @@ QString moveFile(const QString &from, const QString &to, bool)
     return {};
 }
 
-TrashResult moveToTrash(const QString &path)
+TrashResult moveToTrash(const QString &path, QString &reason)
 {
     const std::wstring name = apiName(path);
     const DWORD attributes = GetFileAttributesW(name.c_str());
@@ -269,9 +269,52 @@ TrashResult moveToTrash(const QString &path)
     // instead (a drive without a Recycle Bin, a file too large for it); whether the file went is
     // told by its being gone, whatever the shell reported.
     QFile::moveToTrash(path);
-    if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES)
-        return TrashResult::NoTrash;
-    return TrashResult::Trashed;
+    if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return TrashResult::Trashed;
+    reason = removalRefused(path);
+    if (reason.isEmpty())
+        reason = QStringLiteral("このドライブにはごみ箱がないか、ファイルが大きすぎます。");
+    return TrashResult::NoTrash;
+}
+
+QString removalRefused(const QString &path)
+{
+    const std::wstring name = apiName(path);
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return {};
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        return QStringLiteral("ファイルが読み取り専用です。");
+    // Asking for the right to delete is how Windows tells whether a delete would go through:
+    // another program holding the file open without sharing its deletion, a write-protected
+    // medium and missing rights all refuse it here.
+    const HANDLE file =
+        CreateFileW(name.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND ? QString() : reasonForError(error, path);
+    }
+    CloseHandle(file);
+    return {};
+}
+
+FileIdentity identityOf(const QString &path)
+{
+    // No access asked for: the identity of a file another program holds open without sharing
+    // can be had as well.
+    const HANDLE file = CreateFileW(apiName(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    BY_HANDLE_FILE_INFORMATION information;
+    const bool known = GetFileInformationByHandle(file, &information);
+    CloseHandle(file);
+    if (!known)
+        return {};
+    return {information.dwVolumeSerialNumber,
+            quint64(information.nFileIndexHigh) << 32 | information.nFileIndexLow, true};
 }
 
 QString removeFile(const QString &path)

@@ -3,15 +3,23 @@
 #include "platform/Convert.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramPaths.h"
+#include "platform/SaveLock.h"
 #include "records/CharacterListFile.h"
 #include "records/FilesOnDisk.h"
 #include "records/StorageLayout.h"
 
+#include <QDir>
+
 #include <algorithm>
+#include <chrono>
 
 namespace records {
 
 namespace {
+
+// A play saved over and over, each time replaced by another program's save that did not hold
+// it, is given up on at last: the other program keeps saving, and would not stop for this one.
+constexpr int kSaveAttempts = 5;
 
 // The twelve summary texts, each kept and reported the moment it is set.
 class SummaryTexts : public SummaryLabels
@@ -82,7 +90,7 @@ void CharacterBook::startPlay(const QString &name, const std::function<bool()> &
     }
 
     const QString listFile = characterListPath(paths);
-    const CharacterListSnapshot before = snapshotCharacterList(listFile);
+    const CharacterListSnapshot before = snapshotCharacterList(listFile, m_list.shown());
     showList(before.list, Selection::KeepName);
     const bool listed = holdsName(paths, before.list.entries, name);
     if (!listed)
@@ -107,21 +115,35 @@ bool CharacterBook::recordPlay(const TypedPlay &play, const UsedItems &used)
     const QString line = recordLine(play.score, coins, play.level);
     const QString recordFile = recordFilePath(paths, play.name);
 
-    const platform::LineList onDisk = readRecordLines(recordFile);
-    const bool exists = platform::FileExists(recordFile);
-    // A new character's record lines are empty (and keep the encoding they had, as they
-    // always have).
-    if (exists ? !sameContent(onDisk, m_recordLines) : !m_recordLines.text().isEmpty())
-        m_recordLines = onDisk;
-    const platform::LineList before = m_recordLines;
-    m_recordLines.append(line);
-    try {
-        m_recordLines.saveToFile(recordFile);
-    } catch (const platform::Failure &) {
-        m_recordLines = before;
-        throw;
+    // Another program saving this record file meanwhile waits, so that neither writes over
+    // the other's play.
+    const platform::SaveLock lock(recordFile);
+    bool existed = false;
+    for (int attempt = 1;; ++attempt) {
+        const platform::LineList onDisk = readRecordLines(recordFile);
+        const bool exists = platform::FileExists(recordFile);
+        if (attempt == 1)
+            existed = exists;
+        // A new character's record lines are empty (and keep the encoding they had, as they
+        // always have).
+        if (exists ? !sameContent(onDisk, m_recordLines) : !m_recordLines.text().isEmpty())
+            m_recordLines = onDisk;
+        const platform::LineList before = m_recordLines;
+        m_recordLines.append(line);
+        const auto saveStarted = std::chrono::steady_clock::now();
+        try {
+            m_recordLines.saveToFile(recordFile);
+        } catch (const platform::Failure &) {
+            m_recordLines = before;
+            throw;
+        }
+        // Where the lock may not reach the other program (two mounts of one share whose locks
+        // stay with each), its save may put a file without this play in place of this one:
+        // the play is then added to that file.
+        if (lock.keepsEveryProgramOut() || attempt == kSaveAttempts ||
+            keepsSaved(recordFile, m_recordLines, std::chrono::steady_clock::now() - saveStarted))
+            return existed;
     }
-    return exists;
 }
 
 void CharacterBook::finishPlay(const QString &name,
@@ -136,24 +158,27 @@ void CharacterBook::finishPlay(const QString &name,
     }
     try {
         const QString listFile = characterListPath(paths);
-        const platform::EntryList list = readCharacterList(listFile);
+        const bool missing = !somethingAt(listFile);
+        const platform::EntryList list = readCharacterList(listFile, m_list.shown());
         turnSortingOn();
         showList(list, Selection::KeepName);
-        if (!holdsName(paths, list.entries, name)) {
+        const bool listed = holdsName(paths, list.entries, name);
+        if (!listed)
             addEntry(name);
+        if (!listed || missing)
             m_list.saveToFile(listFile);
-        }
     } catch (const platform::Failure &failure) {
         report(failure);
     }
 }
 
-bool CharacterBook::deleteCharacter(const QString &name, const std::function<bool()> &deleteForGood)
+bool CharacterBook::deleteCharacter(const QString &name,
+                                    const std::function<bool(const QString &)> &deleteForGood)
 {
     const platform::ProgramPaths paths = platform::ProgramPaths::current();
     // The list as it is on disk now, read before anything changes.
     const QString listFile = characterListPath(paths);
-    platform::EntryList onDisk = readCharacterList(listFile);
+    platform::EntryList onDisk = readCharacterList(listFile, m_list.shown());
     const CharacterOnDisk character(paths, name);
     const qsizetype entries = onDisk.entries.removeIf(
         [&character](const QString &entry) { return character.isEntry(entry); });
@@ -178,6 +203,7 @@ platform::LineList CharacterBook::saveRecordText(const QString &name, platform::
                                                  const platform::LineList &loaded)
 {
     const QString file = recordFile(name);
+    const platform::SaveLock lock(file);
     checkUnchangedSince(file, loaded);
     text.saveToFile(file);
     return asReadBack(text);
@@ -242,11 +268,19 @@ void CharacterBook::clearRecordLines()
 }
 
 bool CharacterBook::removeRecordFile(const QString &recordFile,
-                                     const std::function<bool()> &deleteForGood)
+                                     const std::function<bool(const QString &)> &deleteForGood)
 {
-    if (recordFile.isEmpty() || platform::TrashFile(recordFile) != platform::TrashResult::NoTrash)
+    QString whyNoTrash;
+    if (recordFile.isEmpty() ||
+        platform::TrashFile(recordFile, &whyNoTrash) != platform::TrashResult::NoTrash)
         return true;
-    if (!deleteForGood())
+    // Offering to delete for good a file that cannot be deleted either would only fail next.
+    if (const QString reason = platform::whyNotRemovable(recordFile); !reason.isEmpty())
+        throw platform::FileFailure(
+            QStringLiteral("ファイル \"%1\" をごみ箱に移すことも削除することもできません。%2"
+                           "キャラクターはリストに残しました。")
+                .arg(QDir::toNativeSeparators(recordFile), reason));
+    if (!deleteForGood(whyNoTrash))
         return false;
     platform::deleteFileForGood(recordFile);
     emit recordFileDeletedForGood();

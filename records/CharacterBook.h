@@ -75,7 +75,10 @@ public:
                    const std::function<void()> &chooseItems);
     // Appends the play, less the items used, to the character's record file as it is on disk
     // now: when another program has changed it since the record lines were read, they are read
-    // again first. Returns whether the record file was there before. On a failed save the record
+    // again first. Another program saving the file at the same moment waits for this save, or
+    // this one for it (platform::SaveLock); where it cannot be made to wait and puts its own
+    // file in place of this one, the play is appended to that file again. Returns whether the
+    // record file was there before. On a failed save the record
     // lines are as they were, so recording again records the play once; the score is checked
     // first (checkScore), and a new file is created by the save itself, so a failed save leaves
     // no empty file.
@@ -89,12 +92,15 @@ public:
                     const std::function<void(const platform::Failure &)> &report);
 
     // Deletes the named character, whatever the list's selection: its record file goes to the
-    // trash, or for good once deleteForGood says so where no trash can take it, and every entry
-    // of it leaves the list, which is read afresh from disk first so that a list that cannot be
-    // read is never written over. A name no record file can have is only taken off the list,
-    // where another program put it; one that is not listed is refused. Returns false when the
-    // user keeps the file.
-    bool deleteCharacter(const QString &name, const std::function<bool()> &deleteForGood);
+    // trash, or for good once deleteForGood, given why no trash can take it, says so, and every
+    // entry of it leaves the list, which is read afresh from disk first so that a list that
+    // cannot be read is never written over. A record file that can neither go to the trash nor
+    // be deleted (a read-only file system, a file marked immutable) is never offered for
+    // deleting: the failure says why, and the character stays. A name no record file can have
+    // is only taken off the list, where another program put it; one that is not listed is
+    // refused. Returns false when the user keeps the file.
+    bool deleteCharacter(const QString &name,
+                         const std::function<bool(const QString &)> &deleteForGood);
 
     // Gives the named character a new name: its record file and every entry of it in the list,
     // which is read afresh from disk first. A new name no record file can have is refused
@@ -158,7 +164,8 @@ private:
     // Appends the record lines of `from` to those of `into`, then removes `from` (renameCharacter).
     void mergeRecords(const QString &from, const QString &into);
     // Moves a deleted character's record file away; false when the user keeps it.
-    bool removeRecordFile(const QString &recordFile, const std::function<bool()> &deleteForGood);
+    bool removeRecordFile(const QString &recordFile,
+                          const std::function<bool(const QString &)> &deleteForGood);
 
     CharacterList m_list;
     platform::LineList m_recordLines;

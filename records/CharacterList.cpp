@@ -42,12 +42,18 @@ void CharacterList::showList(const platform::EntryList &list)
     m_kept = list.kept;
 }
 
-platform::EntryList CharacterList::saveToFile(const QString &listFile)
+platform::EntryList CharacterList::shown() const
 {
     platform::EntryList list;
     list.entries = m_entries;
     list.encoding = m_encoding;
     list.kept = m_kept;
+    return list;
+}
+
+platform::EntryList CharacterList::saveToFile(const QString &listFile)
+{
+    platform::EntryList list = shown();
     saveCharacterList(listFile, list);
     // A list that had to fall back to UTF-8 stays UTF-8, as the record lines do, also once the
     // name that needed it is gone.

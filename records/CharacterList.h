@@ -19,6 +19,8 @@ class CharacterList
 {
 public:
     const QStringList &entries() const { return m_entries; }
+    // The entries as shown, in the encoding of the list file they came from.
+    platform::EntryList shown() const;
     bool isSorted() const { return m_sorted; }
 
     // Puts the entries into order; the flag never goes off again. Equal entries keep their order.

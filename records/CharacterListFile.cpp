@@ -70,22 +70,26 @@ void saveCharacterList(const QString &listFile, platform::EntryList &list)
     list.saveToFile(listFile, recordFilesDecide(listFile));
 }
 
-platform::EntryList readCharacterList(const QString &listFile)
+platform::EntryList readCharacterList(const QString &listFile,
+                                      const platform::EntryList &whenMissing)
 {
     // Anything at the path, also a folder or a dangling link, is read, and refused when it is
-    // no file: only a list that is not there counts as empty.
+    // no file: only a list that is not there counts as missing.
     const QFileInfo info(listFile);
     if (info.exists() || info.isSymLink())
         return loadCharacterList(listFile);
-    return {};
+    return whenMissing;
 }
 
-CharacterListSnapshot snapshotCharacterList(const QString &listFile)
+CharacterListSnapshot snapshotCharacterList(const QString &listFile,
+                                            const platform::EntryList &whenMissing)
 {
     CharacterListSnapshot snapshot;
     const QFileInfo info(listFile);
-    if (!info.exists() && !info.isSymLink())
+    if (!info.exists() && !info.isSymLink()) {
+        snapshot.list = whenMissing;
         return snapshot;
+    }
     snapshot.bytes = platform::readFileBytes(listFile);
     snapshot.list.loadFromBytes(*snapshot.bytes, recordFilesDecide(listFile));
     return snapshot;
@@ -94,7 +98,7 @@ CharacterListSnapshot snapshotCharacterList(const QString &listFile)
 platform::EntryList unlistName(const QString &listFile, const CharacterListSnapshot &before,
                                const platform::EntryList &written, const QString &name)
 {
-    platform::EntryList now = readCharacterList(listFile);
+    platform::EntryList now = readCharacterList(listFile, written);
     const bool asWritten = QFileInfo::exists(listFile) && now.entries == written.entries &&
                            now.encoding == written.encoding;
     if (asWritten && before.bytes) {

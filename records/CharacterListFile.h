@@ -29,10 +29,13 @@ platform::EntryList loadCharacterList(const QString &listFile);
 // written. Throws platform::FileFailure; the old file stays.
 void saveCharacterList(const QString &listFile, platform::EntryList &list);
 
-// List.ls as it is now; a missing file is an empty list. Throws platform::FileFailure naming
-// the file when it exists but cannot be read (also when it is a folder): the caller then
-// writes nothing.
-platform::EntryList readCharacterList(const QString &listFile);
+// List.ls as it is now. A missing file is whenMissing: a list that vanished while the program
+// runs (a sync tool, another program, a slip) is the list the program shows, not the empty
+// list, or every other name would go from the file with the next write. Throws
+// platform::FileFailure naming the file when it exists but cannot be read (also when it is a
+// folder): the caller then writes nothing.
+platform::EntryList readCharacterList(const QString &listFile,
+                                      const platform::EntryList &whenMissing = {});
 
 // List.ls as it stood, and its bytes (none when there was no file), so that a change can be
 // taken back byte for byte.
@@ -42,14 +45,16 @@ struct CharacterListSnapshot
     std::optional<QByteArray> bytes;
 };
 
-// Reads List.ls as it stands; a missing file is an empty list. Throws platform::FileFailure
-// when it exists but cannot be read.
-CharacterListSnapshot snapshotCharacterList(const QString &listFile);
+// Reads List.ls as it stands; a missing file is whenMissing (see readCharacterList), with no
+// bytes. Throws platform::FileFailure when it exists but cannot be read.
+CharacterListSnapshot snapshotCharacterList(const QString &listFile,
+                                            const platform::EntryList &whenMissing = {});
 
 // Takes a name off the list again that a flow added, writing `written`, to the list of
 // `before`. When List.ls still holds what was written it gets back the bytes of before (or is
 // removed, when there was no List.ls); when another program has changed it since, its change
-// stays and one entry equal to the name goes. Returns the list as it now stands on disk.
+// stays and one entry equal to the name goes; a List.ls gone meanwhile is written anew from
+// `written` without the name. Returns the list as it now stands on disk.
 // Throws platform::FileFailure; the file then stays as it was.
 platform::EntryList unlistName(const QString &listFile, const CharacterListSnapshot &before,
                                const platform::EntryList &written, const QString &name);

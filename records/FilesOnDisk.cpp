@@ -1,6 +1,7 @@
 #include "records/FilesOnDisk.h"
 
 #include "platform/Failure.h"
+#include "platform/FileSystem.h"
 #include "platform/TextEncoding.h"
 #include "records/StorageLayout.h"
 
@@ -8,18 +9,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <thread>
 
 namespace records {
 
 namespace {
-
-// Anything at the path, also a folder, is read (and refused when it is no file), so that only a
-// file that is not there counts as empty.
-bool somethingAt(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
 
 // The record file's own name (without its folder), or empty for a name no record file can have.
 QString recordFileName(const platform::ProgramPaths &paths, const QString &name)
@@ -53,6 +47,12 @@ bool CharacterOnDisk::isEntry(const QString &entry) const
     if (fileName.isEmpty())
         return false;
     return fileName == m_storedName || m_stored->of(fileName) == m_storedName;
+}
+
+bool somethingAt(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
 }
 
 bool holdsName(const platform::ProgramPaths &paths, const QStringList &entries, const QString &name)
@@ -100,6 +100,26 @@ platform::LineList asReadBack(const platform::LineList &saved)
     lines.setEncoding(read.encoding);
     lines.setKeptLines(read.kept);
     return lines;
+}
+
+bool keepsSaved(const QString &recordFile, const platform::LineList &saved,
+                std::chrono::steady_clock::duration saveTook)
+{
+    using namespace std::chrono_literals;
+    const platform::FileIdentity written = platform::fileIdentity(recordFile);
+    // A save that read the file before this one renamed its file into place ends about as long
+    // after as a save takes.
+    std::this_thread::sleep_for(std::clamp<std::chrono::steady_clock::duration>(
+        3 * saveTook, std::chrono::steady_clock::duration(50ms),
+        std::chrono::steady_clock::duration(1s)));
+    const platform::FileIdentity now = platform::fileIdentity(recordFile);
+    if (!written.valid || !now.valid || now == written)
+        return true;
+    try {
+        return readRecordLines(recordFile).text().startsWith(asReadBack(saved).text());
+    } catch (const platform::FileFailure &) {
+        return true;
+    }
 }
 
 void checkUnchangedSince(const QString &recordFile, const platform::LineList &loaded)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 
 // The record files as they stand on disk at the moment a flow writes them, and the characters
@@ -42,6 +43,10 @@ private:
     std::unique_ptr<platform::StoredNames> m_stored;
 };
 
+// Whether anything is at the path, also a folder or a link to nothing: such a thing is read,
+// and refused when it is no file, so that only a file that is not there counts as missing.
+bool somethingAt(const QString &path);
+
 // Whether the entries hold the character of that name (CharacterOnDisk::isEntry).
 bool holdsName(const platform::ProgramPaths &paths, const QStringList &entries,
                const QString &name);
@@ -62,6 +67,17 @@ bool sameContent(const platform::LineList &a, const platform::LineList &b);
 // were written as, decoded as a read decodes them. The encoding read can differ from the one
 // written: UTF-8 without a mark whose text is plain ASCII reads as the ANSI code page.
 platform::LineList asReadBack(const platform::LineList &saved);
+
+// Whether the record file just saved from these lines, in a save that took saveTook, still
+// holds them once any save another program had begun before it has ended: asked where the save
+// lock may not keep the other program waiting. It waits about as long as such a save takes;
+// the file still the one this save put in place, or one that begins with these lines (another
+// program added its own behind them), holds them. A file gone (a delete) or unreadable counts
+// as holding them: the save did happen, and writing it again could only double it. The file is
+// read only when another has taken its place, as a share may hand back an older copy of a file
+// it has just renamed.
+bool keepsSaved(const QString &recordFile, const platform::LineList &saved,
+                std::chrono::steady_clock::duration saveTook);
 
 // Throws platform::FileFailure naming the file when it no longer holds what was loaded from it
 // (another program changed it), or cannot be read to tell. A file deleted meanwhile passes.

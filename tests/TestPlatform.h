@@ -39,6 +39,17 @@ inline QString deleteQuestion(const QString &name)
     return QStringLiteral("「") + name + QStringLiteral("」を削除しますか？");
 }
 
+// The question before a record file no trash takes is deleted for good, with the reason: on
+// Linux where a file stands in the way of the home trash, under Wine always.
+inline QString noTrashQuestion()
+{
+    return runningUnderWine()
+               ? QStringLiteral("ごみ箱に移せません。このドライブにはごみ箱がないか、"
+                                "ファイルが大きすぎます。完全に削除しますか？")
+               : QStringLiteral("ごみ箱に移せません。ごみ箱のフォルダーを作れません。"
+                                "完全に削除しますか？");
+}
+
 // What deleting a character shows when every question is answered Yes: the question naming
 // it, and no more where the record file goes to the trash or there is none; under Wine, whose
 // Recycle Bin takes nothing, then the question before the file is deleted for good and the
@@ -47,8 +58,7 @@ inline QStringList deleteBoxes(const QString &name, bool withRecordFile = true)
 {
     if (!withRecordFile || !runningUnderWine())
         return {deleteQuestion(name)};
-    return {deleteQuestion(name), QStringLiteral("ごみ箱に移せません。完全に削除しますか？"),
-            QStringLiteral("完全に削除しました")};
+    return {deleteQuestion(name), noTrashQuestion(), QStringLiteral("完全に削除しました")};
 }
 
 } // namespace TestPlatform

@@ -190,10 +190,11 @@ void TForm17::N1Click()
         // the menu was opened on: the question names it before anything changes.
         if (!platform::Confirm(QStringLiteral("「%1」を削除しますか？").arg(name)))
             return;
-        // Where no trash can take the record file, it is deleted for good only once the user
-        // has said so.
-        const auto deleteForGood = [] {
-            return platform::Ask(QStringLiteral("ごみ箱に移せません。完全に削除しますか？"));
+        // Where no trash can take the record file, it is deleted for good only once the user,
+        // told why, has said so.
+        const auto deleteForGood = [](const QString &whyNoTrash) {
+            return platform::Ask(
+                QStringLiteral("ごみ箱に移せません。%1完全に削除しますか？").arg(whyNoTrash));
         };
         if (!m_book.deleteCharacter(name, deleteForGood))
             return;

@@ -586,16 +586,24 @@ void TestCharacterBook::deleteCharacter()
     write("data/Zed.csv", "1,1,1\r\n");
 
     int asked = 0;
+    QString whyNoTrash;
     bool deleted = false;
     const QString thrown = failureOf([&] {
-        deleted = m_book->deleteCharacter(name, [&] {
+        deleted = m_book->deleteCharacter(name, [&](const QString &why) {
             ++asked;
+            whyNoTrash = why;
             return forGood;
         });
     });
     QCOMPARE(thrown, failure);
     QCOMPARE(deleted, failure.isEmpty() && (trash == u"home" || forGood));
     QCOMPARE(asked, failure.isEmpty() && trash == u"none" ? 1 : 0);
+    // The question says why: here the file standing where the trash would be made.
+    if (asked)
+        QCOMPARE(whyNoTrash, TestPlatform::runningUnderWine()
+                                 ? QStringLiteral("このドライブにはごみ箱がないか、"
+                                                  "ファイルが大きすぎます。")
+                                 : QStringLiteral("ごみ箱のフォルダーを作れません。"));
     QCOMPARE(read("List.ls"), listAfter);
     QCOMPARE(read("data/Zed.csv"), fileStays ? QByteArray("1,1,1\r\n") : kMissing);
     QCOMPARE(m_reported, reported);

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 #include <chrono>
@@ -28,7 +29,6 @@ using platform::DialogKind;
 
 namespace {
 
-const QString kQuestion = QStringLiteral("ごみ箱に移せません。完全に削除しますか？");
 const QString kDeleted = QStringLiteral("完全に削除しました");
 const QByteArray kAlpha = "1000,500,1\r\n";
 const QByteArray kBeta = "2000,600,2\r\n";
@@ -98,10 +98,23 @@ public:
     };
     Q_ENUM(Place)
 
+    // What keeps a record file both from the trash and from being deleted.
+    enum class Keeper
+    {
+        ReadOnlyFileSystem, // a tmpfs remounted read-only, as a locked stick is
+        ReadOnlyFolder,     // a data folder the user may not write
+        Immutable,          // chattr +i
+        AppendOnly,         // chattr +a
+        ReadOnlyFile,       // Windows: the read-only attribute
+        HeldOpen            // Windows: another program holds it open, sharing no deletion
+    };
+    Q_ENUM(Keeper)
+
 private slots:
     void trashOrAsk_data();
     void trashOrAsk();
-    void permanentDeleteFails();
+    void neitherTrashNorDelete_data();
+    void neitherTrashNorDelete();
 
 private:
     void prepare() override;
@@ -113,7 +126,11 @@ private:
     // a minute.
     void deleteThroughMenu();
 
+    // Sets a file attribute with chattr (such as "+i"), or skips the test, saying why.
+    bool markFile(const QString &relative, const QString &attribute, QString *whyNot);
+
     std::vector<std::unique_ptr<TestMount>> m_mounts;
+    QStringList m_marked; // files given an attribute with chattr, to be freed again
 };
 
 void TestDeleteTrash::prepare()
@@ -125,6 +142,10 @@ void TestDeleteTrash::prepare()
 
 void TestDeleteTrash::restore()
 {
+    for (const QString &file : std::as_const(m_marked))
+        QProcess::execute(QStringLiteral("chattr"),
+                          {QStringLiteral("-i"), QStringLiteral("-a"), file});
+    m_marked.clear();
     QFile::setPermissions(m_folder->path(QStringLiteral("data")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     while (!m_mounts.empty())
@@ -137,6 +158,23 @@ bool TestDeleteTrash::mountOver(TestMount::Kind kind, const QString &folder, QSt
     if (!mount)
         return false;
     m_mounts.push_back(std::move(mount));
+    return true;
+}
+
+bool TestDeleteTrash::markFile(const QString &relative, const QString &attribute, QString *whyNot)
+{
+    QProcess chattr;
+    chattr.start(QStringLiteral("chattr"), {attribute, m_folder->path(relative)});
+    if (!chattr.waitForFinished() || chattr.exitStatus() != QProcess::NormalExit ||
+        chattr.exitCode() != 0) {
+        *whyNot = QStringLiteral("chattr %1 does not work here (it needs root and a file system "
+                                 "with such attributes): %2")
+                      .arg(attribute, QString::fromLocal8Bit(chattr.readAllStandardError() +
+                                                             chattr.errorString().toLocal8Bit())
+                                          .trimmed());
+        return false;
+    }
+    m_marked.append(m_folder->path(relative));
     return true;
 }
 
@@ -164,22 +202,36 @@ void TestDeleteTrash::deleteThroughMenu()
 void TestDeleteTrash::trashOrAsk_data()
 {
     QTest::addColumn<Place>("place");
-    QTest::addColumn<bool>("yes"); // the answer to the question, where it is asked
+    QTest::addColumn<bool>("yes");       // the answer to the question, where it is asked
+    QTest::addColumn<QString>("reason"); // why the trash refused, in the question
 
+    // Wine's Recycle Bin takes nothing, and Windows says no more.
+    const QString windows =
+        QStringLiteral("このドライブにはごみ箱がないか、ファイルが大きすぎます。");
+    const bool wine = TestPlatform::runningUnderWine();
     for (const bool yes : {false, true}) {
         const char *answer = yes ? "Yes" : "No";
-        QTest::addRow("no trash can be made, %s", answer) << Place::TrashBlocked << yes;
+        QTest::addRow("no trash can be made, %s", answer)
+            << Place::TrashBlocked << yes
+            << (wine ? windows : QStringLiteral("ごみ箱のフォルダーを作れません。"));
         QTest::addRow("home trash on another file system, %s", answer)
-            << Place::HomeTrashElsewhere << yes;
-        QTest::addRow("longest name, %s", answer) << Place::LongestName << yes;
+            << Place::HomeTrashElsewhere << yes
+            << QStringLiteral("このファイルのあるファイルシステムにはごみ箱がありません。");
+        QTest::addRow("longest name, %s", answer)
+            << Place::LongestName << yes
+            << (wine ? windows : QStringLiteral("ファイル名が長すぎて、ごみ箱に記録できません。"));
     }
-    QTest::newRow("data folder on a file system of its own") << Place::DataOwnFileSystem << true;
+    QTest::newRow("data folder on a file system of its own")
+        << Place::DataOwnFileSystem << true << QString();
 }
 
 void TestDeleteTrash::trashOrAsk()
 {
     QFETCH(Place, place);
     QFETCH(bool, yes);
+    QFETCH(QString, reason);
+    const QString question =
+        QStringLiteral("ごみ箱に移せません。%1完全に削除しますか？").arg(reason);
 
 #ifdef Q_OS_WIN
     // Only Wine can stand in for a Recycle Bin that cannot take the file: it has none at all.
@@ -252,7 +304,7 @@ void TestDeleteTrash::trashOrAsk()
     QCOMPARE(m_dialogs->boxes.value(0).kind, DialogKind::Question);
     if (!yes) {
         // Nothing changes: the file, the list on disk and on screen, the boxes.
-        QCOMPARE(m_dialogs->texts(), QStringList{kQuestion});
+        QCOMPARE(m_dialogs->texts(), QStringList{question});
         QCOMPARE(m_folder->read(QStringLiteral("List.ls")), listBefore);
         QCOMPARE(dataFiles(), filesBefore);
         QCOMPARE(m_folder->read(recordFile), records);
@@ -261,7 +313,7 @@ void TestDeleteTrash::trashOrAsk()
         QCOMPARE(main().Edit2->text(), QStringLiteral("2"));
         return;
     }
-    QCOMPARE(m_dialogs->texts(), (QStringList{kQuestion, kDeleted}));
+    QCOMPARE(m_dialogs->texts(), (QStringList{question, kDeleted}));
     QCOMPARE(m_dialogs->boxes.value(1).kind, DialogKind::Message);
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")),
              name == u"Alpha" ? QByteArray("Beta\r\n") : QByteArray("Alpha\r\nBeta\r\n"));
@@ -273,47 +325,92 @@ void TestDeleteTrash::trashOrAsk()
     QVERIFY(!QFileInfo::exists(m_folder->home(".local/share/Trash/files/" + name + ".csv")));
 }
 
-void TestDeleteTrash::permanentDeleteFails()
+void TestDeleteTrash::neitherTrashNorDelete_data()
 {
-    // A file no trash takes and that cannot be deleted either: read-only on Windows; on Linux
-    // in a folder made read-only, for root in a file system mounted read-only.
-    QString reason;
-    QString whyNot;
+    QTest::addColumn<Keeper>("keeper");
+    QTest::addColumn<QString>("reason");
+
 #ifdef Q_OS_WIN
-    if (!TestPlatform::runningUnderWine())
-        QSKIP("the Recycle Bin takes every file of a local drive");
-    m_folder->makeReadOnly(QStringLiteral("data/Alpha.csv"));
-    reason = QStringLiteral("ファイルが読み取り専用です。");
+    QTest::newRow("read-only file")
+        << Keeper::ReadOnlyFile << QStringLiteral("ファイルが読み取り専用です。");
+    QTest::newRow("held open by another program")
+        << Keeper::HeldOpen << QStringLiteral("ファイルが他のプログラムで使用されています。");
 #else
-    if (mountOver(TestMount::Kind::Tmpfs, m_folder->path(QStringLiteral("data")), &whyNot)) {
+    QTest::newRow("read-only file system")
+        << Keeper::ReadOnlyFileSystem << QStringLiteral("読み取り専用のファイルシステムです。");
+    QTest::newRow("read-only folder")
+        << Keeper::ReadOnlyFolder << QStringLiteral("アクセスが拒否されました。");
+    QTest::newRow("immutable file")
+        << Keeper::Immutable << QStringLiteral("ファイルに変更禁止の属性 (i) が付いています。");
+    QTest::newRow("append-only file")
+        << Keeper::AppendOnly << QStringLiteral("ファイルに追記のみの属性 (a) が付いています。");
+#endif
+}
+
+// A record file that can neither go to the trash nor be deleted is never offered for deleting
+// for good, which would only fail: one box says why, and the character stays.
+void TestDeleteTrash::neitherTrashNorDelete()
+{
+    QFETCH(Keeper, keeper);
+    QFETCH(QString, reason);
+
+    QString whyNot;
+    switch (keeper) {
+    case Keeper::ReadOnlyFileSystem:
+        if (!mountOver(TestMount::Kind::Tmpfs, m_folder->path(QStringLiteral("data")), &whyNot))
+            QSKIP(qPrintable(whyNot));
         // GIO keeps no trash on a tmpfs, which it counts among the system's own.
         prepare();
         QVERIFY(m_mounts.back()->remountReadOnly());
-        reason = QStringLiteral("読み取り専用のファイルシステムです。");
-    } else {
+        break;
+    case Keeper::ReadOnlyFolder:
+#ifndef Q_OS_WIN
+        if (::geteuid() == 0)
+            QSKIP("root may delete a file in any folder");
+#endif
         QFile::setPermissions(m_folder->path(QStringLiteral("data")),
                               QFile::ReadOwner | QFile::ExeOwner);
-        reason = QStringLiteral("アクセスが拒否されました。");
+        break;
+    case Keeper::Immutable:
+    case Keeper::AppendOnly:
+        if (!markFile(QStringLiteral("data/Alpha.csv"),
+                      keeper == Keeper::Immutable ? QStringLiteral("+i") : QStringLiteral("+a"),
+                      &whyNot))
+            QSKIP(qPrintable(whyNot));
+        break;
+    case Keeper::ReadOnlyFile:
+    case Keeper::HeldOpen:
+        if (!TestPlatform::runningUnderWine())
+            QSKIP("the Recycle Bin takes every file of a local drive");
+        if (keeper == Keeper::ReadOnlyFile)
+            m_folder->makeReadOnly(QStringLiteral("data/Alpha.csv"));
+        break;
     }
-#endif
     const QByteArray listBefore = m_folder->read(QStringLiteral("List.ls"));
 
     start();
     select(QStringLiteral("Alpha"));
+    // Held once selected, which reads it.
+    if (keeper == Keeper::HeldOpen)
+        m_folder->makeUnreadable(QStringLiteral("data/Alpha.csv"));
+    main().Edit2->setText(QStringLiteral("2"));
     m_dialogs->answers = {true};
     deleteThroughMenu();
 
-    // The question, then the error box naming the file and the reason; nothing has changed.
+    // No question: the error box naming the file and the reason; nothing has changed.
     QCOMPARE(
         m_dialogs->texts(),
-        (QStringList{kQuestion, QStringLiteral("ファイル \"%1\" を削除できません。%2")
-                                    .arg(QDir::toNativeSeparators(m_folder->path("data/Alpha.csv")),
-                                         reason)}));
-    QCOMPARE(m_dialogs->boxes.value(1).kind, DialogKind::Error);
-    QCOMPARE(m_folder->read(QStringLiteral("data/Alpha.csv")), kAlpha);
+        QStringList{QStringLiteral("ファイル \"%1\" をごみ箱に移すことも削除することもでき"
+                                   "ません。%2キャラクターはリストに残しました。")
+                        .arg(QDir::toNativeSeparators(m_folder->path("data/Alpha.csv")), reason)});
+    QCOMPARE(m_dialogs->boxes.value(0).kind, DialogKind::Error);
+    if (keeper != Keeper::HeldOpen)
+        QCOMPARE(m_folder->read(QStringLiteral("data/Alpha.csv")), kAlpha);
+    QVERIFY(m_folder->exists(QStringLiteral("data/Alpha.csv")));
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), listBefore);
     QCOMPARE(main().ListBox1->entries(), (QStringList{"Alpha", "Beta"}));
     QCOMPARE(main().Edit1->text(), QStringLiteral("Alpha"));
+    QCOMPARE(main().Edit2->text(), QStringLiteral("2"));
 }
 
 QTEST_MAIN(TestDeleteTrash)

@@ -278,10 +278,13 @@ void TestExactlyOnce::listChangedBeforeWrite_data()
         << QByteArray("Alpha\r\nBeta\r\nDelta\r\nGamma\r\n");
     QTest::newRow("new character, a name removed meanwhile")
         << ListFlow::NewCharacter << QByteArray("Beta\r\n") << QByteArray("Beta\r\nGamma\r\n");
+    // A list that vanished is the one shown, with the flow's change: never just that change.
     QTest::newRow("new character, list deleted meanwhile")
-        << ListFlow::NewCharacter << kNone << QByteArray("Gamma\r\n");
+        << ListFlow::NewCharacter << kNone << QByteArray("Alpha\r\nBeta\r\nGamma\r\n");
     QTest::newRow("delete, a name added meanwhile") << ListFlow::Delete << kList + "Delta\r\n"
                                                     << QByteArray("Alpha\r\nDelta\r\n");
+    QTest::newRow("delete, list deleted meanwhile")
+        << ListFlow::Delete << kNone << QByteArray("Alpha\r\n");
     QTest::newRow("delete, the name already gone")
         << ListFlow::Delete << QByteArray("Alpha\r\n") << QByteArray("Alpha\r\n");
 }
@@ -330,7 +333,7 @@ void TestExactlyOnce::failureAfterSaveEndsTheRecording_data()
         << QByteArray("1000,500,1\r\n\r\n3000,700,1\r\n") << kList;
     QTest::newRow("List.ls missing")
         << AfterSave::ListMissing << QStringList() << kAlpha + "3000,700,1\r\n"
-        << QByteArray("Alpha\r\n");
+        << kList;
     QTest::newRow("List.ls unreadable")
         << AfterSave::ListUnreadable << QStringList{QStringLiteral("List.ls")}
         << kAlpha + "3000,700,1\r\n"

@@ -163,7 +163,7 @@ void TestMessageBoxes::deleteQuestion()
     QVERIFY(driver && driver->ran());
     QVERIFY(!driver->stillShown());
     QCOMPARE(seen.title, QStringLiteral("確認"));
-    QCOMPARE(seen.text, QStringLiteral("ごみ箱に移せません。完全に削除しますか？"));
+    QCOMPARE(seen.text, TestPlatform::noTrashQuestion());
     QCOMPARE(seen.icon, QMessageBox::Warning);
     QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(seen.defaultButton, QMessageBox::No);

@@ -1,0 +1,50 @@
+#include "platform/SaveLock.h"
+
+#include "platform/Failure.h"
+#include "platform/SaveLock_p.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <thread>
+
+namespace platform {
+
+SaveLock::SaveLock(const QString &path, std::chrono::milliseconds wait)
+    : m_lockFile(lockFileFor(path))
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + wait;
+    for (;;) {
+        const detail::LockAttempt attempt = detail::tryLock(m_lockFile, m_handle);
+        if (attempt == detail::LockAttempt::Held) {
+            m_mayStayLocal = detail::locksMayStayLocal(QFileInfo(m_lockFile).absolutePath());
+            return;
+        }
+        if (attempt == detail::LockAttempt::Unavailable)
+            return;
+        if (Clock::now() >= deadline) {
+            if (attempt == detail::LockAttempt::Releasing)
+                return;
+            throw FileFailure(
+                QStringLiteral("ファイル \"%1\" を保存できません。別のプログラムが保存中です。"
+                               "しばらくしてからもう一度お試しください。")
+                    .arg(QDir::toNativeSeparators(path)));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+SaveLock::~SaveLock()
+{
+    if (held())
+        detail::unlock(m_lockFile, m_handle);
+}
+
+QString SaveLock::lockFileFor(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".lock");
+}
+
+} // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <chrono>
+
+namespace platform {
+
+// Keeps two programs from saving one file at the same moment. A save of a record file reads it
+// again, adds to it and renames a new file over it; two programs doing so at once would each
+// write what they read, and the later rename would drop the other's play. Each such save holds
+// this lock from the reading to the end of the save.
+//
+// The lock is a hidden file beside the saved one (".<name>.lock"), which exists only while a
+// save holds it: on Linux it is locked with flock and removed by its holder before it lets go,
+// and a program that finds, once it has the lock, that its path no longer names the file it
+// locked (removed or replaced meanwhile) takes the lock again on what is there now; on Windows
+// it is opened with no sharing at all and goes when its handle closes, also when the process
+// dies. Where no lock file can be made (a read-only or missing folder, a name too long for one,
+// something other than a file at its path) nothing is held: the save goes on and reports its
+// own failure, if any.
+class SaveLock
+{
+public:
+    // How long a save waits for another program's save, which takes far less.
+    static constexpr std::chrono::milliseconds kWait{10000};
+
+    // Takes the lock for the file at path. Throws FileFailure naming the file when another
+    // program still holds it after wait.
+    explicit SaveLock(const QString &path, std::chrono::milliseconds wait = kWait);
+    ~SaveLock();
+    SaveLock(const SaveLock &) = delete;
+    SaveLock &operator=(const SaveLock &) = delete;
+
+    bool held() const { return m_handle != kNone; }
+    // Whether the lock is held and keeps every program saving this file waiting. It cannot
+    // where the file lies on a share or FUSE file system (NFS, SMB, sshfs, bindfs), whose locks
+    // may stay with the one mount or machine that took them: two mounts of one share, or two
+    // machines, then each hold the lock at once.
+    bool keepsEveryProgramOut() const { return held() && !m_mayStayLocal; }
+
+    // The lock file of the file at path.
+    static QString lockFileFor(const QString &path);
+
+private:
+    static constexpr qintptr kNone = -1;
+
+    QString m_lockFile;
+    qintptr m_handle = kNone;
+    bool m_mayStayLocal = false;
+};
+
+} // namespace platform

@@ -1,0 +1,52 @@
+// The save lock on Windows: the lock file opened with no sharing, which no other program can
+// open until the handle closes, and which goes with it.
+
+#include "platform/SaveLock_p.h"
+
+#include "platform/WindowsApi.h"
+#include "platform/WindowsFiles.h"
+
+namespace platform::detail {
+
+LockAttempt tryLock(const QString &lockFile, qintptr &handle)
+{
+    const std::wstring name = apiName(lockFile);
+    const HANDLE file =
+        CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        handle = reinterpret_cast<qintptr>(file);
+        return LockAttempt::Held;
+    }
+    switch (GetLastError()) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return LockAttempt::Busy;
+    case ERROR_ACCESS_DENIED:
+        // A file being deleted cannot be opened until its last handle closes; a file that
+        // stays so (read-only) is no lock anyone holds.
+        return GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES
+                   ? LockAttempt::Releasing
+                   : LockAttempt::Unavailable;
+    default:
+        return LockAttempt::Unavailable;
+    }
+}
+
+void unlock(const QString &, qintptr handle)
+{
+    CloseHandle(reinterpret_cast<HANDLE>(handle));
+}
+
+bool locksMayStayLocal(const QString &folder)
+{
+    // A network drive's server keeps the share modes of every client, but what stands behind it
+    // (a Linux server's other users, a sync tool) need not.
+    wchar_t root[MAX_PATH + 1];
+    const std::wstring name = apiName(folder + u'/');
+    if (!GetVolumePathNameW(name.c_str(), root, MAX_PATH))
+        return true;
+    return GetDriveTypeW(root) == DRIVE_REMOTE;
+}
+
+} // namespace platform::detail
