@@ -267,8 +267,15 @@ QString removalRefused(const QString &path)
 
 FileIdentity identityOf(const QString &path)
 {
+    // Opened, not only looked up: a share (NFS) checks on opening that its cached entry still
+    // names the file the server has, where a look-up may answer from its cache.
+    const QByteArray name = QFile::encodeName(path);
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const bool known = fd >= 0 ? ::fstat(fd, &st) == 0 : ::stat(name.constData(), &st) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!known)
         return {};
     return {quint64(st.st_dev), quint64(st.st_ino), true};
 }
