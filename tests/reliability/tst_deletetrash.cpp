@@ -397,7 +397,8 @@ void TestDeleteTrash::neitherTrashNorDelete()
     m_dialogs->answers = {true};
     deleteThroughMenu();
 
-    // No question: the error box naming the file and the reason; nothing has changed.
+    // No question whether to delete for good: the error box naming the file and the reason;
+    // nothing has changed.
     QCOMPARE(
         m_dialogs->texts(),
         QStringList{QStringLiteral("ファイル \"%1\" をごみ箱に移すことも削除することもでき"
