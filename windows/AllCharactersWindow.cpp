@@ -2,6 +2,7 @@
 #include "ui_AllCharactersWindow.h"
 
 #include "windows/AllCharactersModel.h"
+#include "windows/ScreenFit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -211,20 +212,17 @@ void AllCharactersWindow::fitColumns()
 void AllCharactersWindow::showOver(const QWidget *over)
 {
     QScreen *screen = over ? over->screen() : this->screen();
-    if (!isVisible() && screen) {
-        // Within the screen's available area, frame and all: wide enough for the figures and
-        // as high as most of the area.
+    if (!isVisible() && screen && over) {
+        // Wide enough for the figures and as high as most of the area, beside the main window
+        // and within the screen's available area, frame and all; a table wider than that
+        // scrolls sideways.
         const QRect available = screen->availableGeometry();
-        const QSize frame = frameGeometry().size() - geometry().size();
-        const QSize room = available.size() - frame;
         const QTableView *table = m_ui->table;
         const int columns = table->horizontalHeader()->length() + 2 * table->frameWidth() +
                             table->verticalScrollBar()->sizeHint().width();
         const QMargins margins = layout()->contentsMargins();
-        const QSize wanted(margins.left() + columns + margins.right(), available.height() * 3 / 4);
-        resize(wanted.boundedTo(room));
-        move(available.topLeft() + QPoint((available.width() - width() - frame.width()) / 2,
-                                          (available.height() - height() - frame.height()) / 2));
+        resize(margins.left() + columns + margins.right(), available.height() * 3 / 4);
+        screenfit::placeBeside(this, over);
     }
     show();
     raise();

@@ -1,5 +1,7 @@
 #include "windows/ModalForm.h"
 
+#include "windows/ScreenFit.h"
+
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -7,6 +9,12 @@ ModalForm::ModalForm(QWidget *parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+}
+
+void ModalForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    screenfit::keepOnScreen(this);
 }
 
 void ModalForm::keyPressEvent(QKeyEvent *event)

@@ -14,4 +14,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Placed as a dialog is, over its parent, and kept on the screen, frame and all.
+    void showEvent(QShowEvent *event) override;
 };

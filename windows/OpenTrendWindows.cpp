@@ -4,6 +4,7 @@
 #include "records/FilesOnDisk.h"
 #include "records/Trends.h"
 #include "windows/HandlerEdge.h"
+#include "windows/ScreenFit.h"
 #include "windows/TrendWindow.h"
 
 #include <QWidget>
@@ -57,7 +58,7 @@ void OpenTrendWindows::open(const QString &name, const QString &recordFile)
     }
     auto window = std::make_unique<TrendWindow>(name);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->placeOn(m_mainWindow->screen());
+    screenfit::placeBeside(window.get(), m_mainWindow);
     read(window.get(), recordFile);
     m_open.append({recordFile, window.get()});
     window.release()->show();

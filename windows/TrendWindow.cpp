@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QValueAxis>
-#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -178,6 +177,13 @@ TrendWindow::TrendWindow(const QString &name, QWidget *parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("推移 - ") + name);
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QWidget::close);
+    // The charts are as large as their texts need in the fonts they are drawn in: where fonts
+    // come out large for the screen's pixels (Wine at 192 dpi), charts of the designed size cut
+    // their axis titles and tick labels to "…". What does not fit the window scrolls.
+    const int line = fontMetrics().height();
+    for (QWidget *chart :
+         {static_cast<QWidget *>(m_ui->scoreChart), static_cast<QWidget *>(m_ui->coinChart)})
+        chart->setMinimumSize(chart->minimumSize().expandedTo(QSize(24 * line, 13 * line)));
     // Unlike the program's designed windows, Esc closes it, as nothing in it can be lost.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -202,25 +208,6 @@ void TrendWindow::showTrends(const records::Trends &trends)
     m_ui->emptyLabel->setVisible(!trends.hasPlays());
     m_ui->leftOutLabel->setText(trends.leftOut() > 0 ? leftOutText(trends) : QString());
     m_ui->leftOutLabel->setVisible(trends.leftOut() > 0);
-}
-
-void TrendWindow::placeOn(QScreen *screen)
-{
-    setScreen(screen);
-    const QRect free = screen->availableGeometry();
-    // The frame the window system draws around the window is known once the window exists,
-    // except where the window manager adds it only when the window is shown (X11): there room
-    // is left for a title bar.
-    winId();
-    QMargins frame = windowHandle()->frameMargins();
-    if (frame.isNull()) {
-        const int border = 4;
-        frame = QMargins(border, 2 * fontMetrics().height() + border, border, border);
-    }
-    resize(size().boundedTo(free.size().shrunkBy(frame)));
-    QRect framed(QPoint(), size().grownBy(frame));
-    framed.moveCenter(free.center());
-    move(std::max(framed.left(), free.left()), std::max(framed.top(), free.top()));
 }
 
 int TrendWindow::chartColumns(const QWidget *over)

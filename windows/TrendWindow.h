@@ -29,11 +29,6 @@ public:
     // Shows these figures in place of the ones shown before.
     void showTrends(const records::Trends &trends);
 
-    // Puts the window on this screen at its designed size or, where that does not fit, as large
-    // as the screen's free area allows, and wholly inside that area; what then does not fit in
-    // the window scrolls.
-    void placeOn(QScreen *screen);
-
     // The pixel columns the charts' series are reduced to, for a window shown over this widget.
     static int chartColumns(const QWidget *over);
 

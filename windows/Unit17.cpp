@@ -9,6 +9,7 @@
 #include "windows/HalfWidthNumber.h"
 #include "windows/HandlerEdge.h"
 #include "windows/NameCompleter.h"
+#include "windows/ScreenFit.h"
 #ifdef ZZC_HAVE_TRENDS
 #include "windows/OpenTrendWindows.h"
 #endif
@@ -93,6 +94,12 @@ TForm17::~TForm17()
 {
     // A window of its own, not a child: it goes with the main window.
     delete m_allCharacters.data();
+}
+
+void TForm17::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    screenfit::keepOnScreen(this);
 }
 
 void TForm17::followBook()

@@ -34,6 +34,10 @@ public:
     TForm18 *itemForm() const { return m_itemForm; }
     TForm10 *recordEditor() const { return m_recordEditor; }
 
+protected:
+    // Kept on the screen, frame and all, where the window system places it.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void FormCreate();
     void ListBox1Click();

@@ -5,6 +5,7 @@
 #include "records/CharacterBook.h"
 #include "records/SkillSummary.h"
 #include "windows/HandlerEdge.h"
+#include "windows/ScreenFit.h"
 
 #include <optional>
 
@@ -45,8 +46,10 @@ void TForm10::setEditorText(const platform::LineList &text)
 void TForm10::showEvent(QShowEvent *event)
 {
     // Where the window system places a new window, as the main window opens, not centred over
-    // the main window as a dialog would be; once moved, it opens where the user left it.
+    // the main window as a dialog would be; once moved, it opens where the user left it. Kept
+    // on the screen, frame and all.
     QWidget::showEvent(event);
+    screenfit::keepOnScreen(this);
 }
 
 void TForm10::Button1Click()

@@ -13,9 +13,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -48,6 +52,9 @@ private slots:
     void screenshots();
     void focusOrder_data();
     void focusOrder();
+    void framesFitTheScreen_data();
+    void framesFitTheScreen();
+    void leftOffTheScreenComesBack();
 
 private:
     void prepare() override { start(); }
@@ -395,6 +402,123 @@ void TestLayout::startState()
         }
         w->hide();
     }
+}
+
+namespace {
+
+QString rectText(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The program's windows of their own that are shown, but the main window.
+QWidget *shownWindowOf(const char *className)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits(className) && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Every window, frame and all, lies inside the screen's available area, also on a small screen
+// at 200 % (CTest runs this on 1280 x 800 at 200 %); the windows of their own (the trends and
+// 全キャラクター) open beside the main window where the screen has room, else fit the screen.
+void TestLayout::framesFitTheScreen_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("main window") << "TForm17";
+    QTest::newRow("item form") << "TForm18";
+    QTest::newRow("record editor") << "TForm10";
+#ifdef ZZC_HAVE_TRENDS
+    QTest::newRow("trends") << "TrendWindow";
+#endif
+    QTest::newRow("all characters") << "AllCharactersWindow";
+}
+
+void TestLayout::framesFitTheScreen()
+{
+    QFETCH(QString, window);
+
+    m_folder->write(QStringLiteral("List.ls"), ansiFile(QStringLiteral("ソラ\r\n")));
+    m_folder->write(QStringLiteral("data/ソラ.csv"),
+                    "1,500,1\r\n2,600,2\r\n3,700,3\r\n4,800,4\r\n5,900,5\r\n6,999,6\r\n");
+    start();
+    QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+    select(QStringLiteral("ソラ"));
+    const QRect available = mainWindow()->screen()->availableGeometry();
+    const QRect main = mainWindow()->frameGeometry();
+
+    QRect frame;
+    QWidget *shown = nullptr;
+    const auto look = [&](QWidget *w) {
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        shown = w;
+        frame = w->frameGeometry();
+    };
+    if (window == u"TForm17") {
+        look(mainWindow());
+    } else if (window == u"TForm18") {
+        fillPlay(QStringLiteral("ソラ"), QStringLiteral("10"), QStringLiteral("1"), 1);
+        m_dialogs->answers = {true};
+        const auto driver = pressRecord([&](QWidget *w) { look(w); });
+        QVERIFY(driver->ran());
+    } else if (window == u"TForm10") {
+        ModalDriver driver([&](QWidget *w) { look(w); });
+        triggerAction(QStringLiteral("N2"));
+        QVERIFY(driver.ran());
+    } else {
+        triggerAction(window == u"TrendWindow" ? QStringLiteral("N3") : QStringLiteral("N4"));
+        QWidget *own = shownWindowOf(qPrintable(window));
+        QVERIFY(own);
+        look(own);
+    }
+    QVERIFY(shown);
+    QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("frame %1 on a free area of %2")
+                                                       .arg(rectText(frame), rectText(available))));
+    if (window == u"AllCharactersWindow") {
+        // Every column shows, or the table scrolls sideways to it.
+        auto *table = control<QTableView>(shown, "table");
+        const QRect inWindow(table->mapTo(shown, QPoint()), table->size());
+        QVERIFY(shown->rect().contains(inWindow));
+        QVERIFY2(table->horizontalHeader()->length() <= table->viewport()->width() ||
+                     table->horizontalScrollBar()->isVisible(),
+                 qPrintable(QStringLiteral("columns %1 wide in %2")
+                                .arg(table->horizontalHeader()->length())
+                                .arg(table->viewport()->width())));
+    }
+    if (window != u"TrendWindow" && window != u"AllCharactersWindow")
+        return;
+    // Beside the main window where the free area has room for both side by side.
+    const bool room = main.width() + frame.width() <= available.width() ||
+                      main.height() + frame.height() <= available.height();
+    if (room)
+        QVERIFY2(!frame.intersects(main),
+                 qPrintable(QStringLiteral("frame %1 over the main window at %2")
+                                .arg(rectText(frame), rectText(main))));
+    shown->close();
+}
+
+// A window left partly off the screen (moved there, or placed so by a window manager that adds
+// a title bar above it) comes back inside the available area when it is next shown.
+void TestLayout::leftOffTheScreenComesBack()
+{
+    m_folder->write(QStringLiteral("data/a.csv"), "1,1,1\r\n");
+    start();
+    const QRect available = mainWindow()->screen()->availableGeometry();
+    recordEditor()->move(available.topLeft() - QPoint(300, 200));
+    QRect frame;
+    ModalDriver driver([&](QWidget *w) {
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_VERIFY(available.contains(w->frameGeometry()));
+        frame = w->frameGeometry();
+    });
+    main().Edit1->setText(QStringLiteral("a"));
+    triggerAction(QStringLiteral("N2"));
+    QVERIFY(driver.ran());
+    QCOMPARE(frame.topLeft(), available.topLeft());
 }
 
 QTEST_MAIN(TestLayout)

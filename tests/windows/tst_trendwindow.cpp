@@ -16,6 +16,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -566,6 +567,20 @@ void TestTrendWindow::fitsScreen()
             chart->mapFromScene(chart->chart()->legend()->sceneBoundingRect()).boundingRect();
         QVERIFY2(chart->viewport()->rect().contains(legendInView), qPrintable(chart->objectName()));
         QCOMPARE(legend(chart).size(), 6);
+        // The chart's title, the axes' titles and their tick labels are drawn whole: a chart too
+        // small for its font cuts them to "…" (Wine at 192 dpi did).
+        QStringList texts;
+        for (const QGraphicsItem *item : chart->scene()->items()) {
+            if (const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
+                text && text->isVisible())
+                texts.append(text->toPlainText());
+        }
+        QVERIFY(texts.size() >= 4);
+        for (const QString &text : std::as_const(texts))
+            QVERIFY2(!text.contains(u'…') && !text.contains(QStringLiteral("...")),
+                     qPrintable(chart->objectName() + u' ' + texts.join(u'|')));
+        for (QAbstractAxis *axis : chart->chart()->axes())
+            QVERIFY2(texts.contains(axis->titleText()), qPrintable(axis->titleText()));
     }
 }
 
