@@ -3,6 +3,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/ProgramPaths.h"
+#include "platform/SaveLock.h"
 #include "platform/TextFile.h"
 #include "records/CharacterListFile.h"
 #include "records/FilesOnDisk.h"
@@ -111,11 +112,16 @@ std::optional<QString> CharacterBook::renameCharacter(const QString &name, const
 
 void CharacterBook::moveRecords(const QString &from, const QString &to)
 {
+    // A play another program saves meanwhile would bring the old name back as a file of its own.
+    const platform::SaveLock lock(from);
     platform::renameFile(from, to);
 }
 
 void CharacterBook::mergeRecords(const QString &from, const QString &into)
 {
+    // Both files as they are, while no other program saves a play into either.
+    const platform::SaveLock intoLock(into);
+    const platform::SaveLock fromLock(from);
     const bool existed = platform::FileExists(into);
     const std::optional<QByteArray> before =
         existed ? std::optional(platform::readFileBytes(into)) : std::nullopt;

@@ -480,27 +480,26 @@ void TestWindowFaults::renameFails_data()
     const QString full = QStringLiteral("ディスクの空き容量が足りません。");
     const QString readOnly = QStringLiteral("ファイルが読み取り専用です。");
     const QStringList untouched{"a.csv=" + kRecordsA, "b.csv=" + kRecordsB};
-    QTest::newRow("rename, the file's rename fails")
-        << false << RenameStep::MoveFile << "rename" << "data/a.csv" << io << kList << untouched;
-    QTest::newRow("rename, List.ls 0444")
-        << false << RenameStep::WriteList << "List.ls 0444" << "List.ls" << readOnly << kList
-        << untouched;
-    QTest::newRow("rename, disk full for List.ls")
-        << false << RenameStep::WriteList << "write" << "List.ls" << full << kList << untouched;
+    QTest::newRow("rename, the file's rename fails") << false << RenameStep::MoveFile << "rename"
+                                                     << "data/a.csv" << io << kList << untouched;
+    QTest::newRow("rename, List.ls 0444") << false << RenameStep::WriteList << "List.ls 0444"
+                                          << "List.ls" << readOnly << kList << untouched;
+    QTest::newRow("rename, disk full for List.ls") << false << RenameStep::WriteList << "write"
+                                                   << "List.ls" << full << kList << untouched;
     QTest::newRow("merge, disk full for the merged file")
-        << true << RenameStep::MergedFile << "write" << "data/b.csv" << full << kList
-        << untouched;
+        << true << RenameStep::MergedFile << "write"
+        << "data/b.csv" << full << kList << untouched;
     QTest::newRow("merge, the merged file's rename fails")
-        << true << RenameStep::MergedFile << "rename" << "data/b.csv" << io << kList
-        << untouched;
+        << true << RenameStep::MergedFile << "rename"
+        << "data/b.csv" << io << kList << untouched;
     // The other file gets its bytes back, so no play is in two listed files.
     QTest::newRow("merge, the merged character's file stays")
-        << true << RenameStep::RemoveMerged << "unlink" << "data/a.csv" << io << kList
-        << untouched;
+        << true << RenameStep::RemoveMerged << "unlink"
+        << "data/a.csv" << io << kList << untouched;
     // Its file is gone and its lines are in b's: a stays listed without records.
     QTest::newRow("merge, List.ls 0444")
-        << true << RenameStep::WriteList << "List.ls 0444" << "List.ls" << readOnly << kList
-        << QStringList{"b.csv=" + kRecordsB + kRecordsA};
+        << true << RenameStep::WriteList << "List.ls 0444"
+        << "List.ls" << readOnly << kList << QStringList{"b.csv=" + kRecordsB + kRecordsA};
 }
 
 void TestWindowFaults::renameFails()
@@ -537,8 +536,12 @@ void TestWindowFaults::renameFails()
         setFault(Fault::ReadOnlyList, true);
     } else {
         qputenv("ZZC_FAULT", fault.toLatin1());
-        const QString where = failedFile == u"List.ls" ? QString() : QStringLiteral("data");
-        qputenv("ZZC_FAULT_DIR", (m_folder->path(where) + u'/').toLocal8Bit());
+        // The merged character's file alone, not the lock file beside it.
+        const QString where = failedFile == u"List.ls" ? m_folder->path(QString()) + u'/'
+                              : step == RenameStep::RemoveMerged
+                                  ? m_folder->path(failedFile)
+                                  : m_folder->path(QStringLiteral("data/"));
+        qputenv("ZZC_FAULT_DIR", where.toLocal8Bit());
     }
     rename();
     setFault(Fault::ReadOnlyList, false);
