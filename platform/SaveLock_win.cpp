@@ -22,12 +22,15 @@ LockAttempt tryLock(const QString &lockFile, qintptr &handle)
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
         return LockAttempt::Busy;
-    case ERROR_ACCESS_DENIED:
-        // A file being deleted cannot be opened until its last handle closes; a file that
-        // stays so (read-only) is no lock anyone holds.
-        return GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES
+    case ERROR_ACCESS_DENIED: {
+        // A file being deleted cannot be opened until its last handle closes; what stays so (a
+        // folder, a read-only file, one the user may not open) is no lock anyone holds.
+        const DWORD attributes = GetFileAttributesW(name.c_str());
+        constexpr DWORD kNoLock = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY;
+        return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & kNoLock)
                    ? LockAttempt::Releasing
                    : LockAttempt::Unavailable;
+    }
     default:
         return LockAttempt::Unavailable;
     }

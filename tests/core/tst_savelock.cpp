@@ -1,0 +1,109 @@
+#include "TestFiles.h"
+#include "platform/Failure.h"
+#include "platform/SaveLock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <optional>
+
+using namespace std::chrono_literals;
+
+// The lock a save of a record file holds: another save of that file waits for it and gives up
+// with a message naming the file; the lock file is there only while the lock is held; a lock
+// file a crash left behind, or one that cannot be made, never stops a save.
+class TestSaveLock : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void secondSaveWaitsAndGivesUp();
+    void lockFileOnlyWhileHeld_data();
+    void lockFileOnlyWhileHeld();
+    void noLockFileCanBeMade();
+
+private:
+    QString path(const QString &relative) const { return m_folder->filePath(relative); }
+    QStringList folderNames() const
+    {
+        return QDir(m_folder->path())
+            .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+
+    std::optional<QTemporaryDir> m_folder;
+};
+
+void TestSaveLock::init()
+{
+    m_folder.emplace();
+    QVERIFY(m_folder->isValid());
+    TestFiles::writeAll(path(QStringLiteral("Alpha.csv")), "1,1,1\r\n");
+}
+
+void TestSaveLock::secondSaveWaitsAndGivesUp()
+{
+    const QString file = path(QStringLiteral("Alpha.csv"));
+    const platform::SaveLock first(file);
+    QVERIFY(first.held());
+    // The same program's second hold conflicts as another program's does.
+    try {
+        const platform::SaveLock second(file, 50ms);
+        QFAIL("a second lock was taken while the first was held");
+    } catch (const platform::FileFailure &failure) {
+        QCOMPARE(failure.message(),
+                 QStringLiteral("ファイル \"%1\" を保存できません。別のプログラムが保存中です。"
+                                "しばらくしてからもう一度お試しください。")
+                     .arg(QDir::toNativeSeparators(file)));
+    }
+    // Another record file is another lock.
+    const platform::SaveLock other(path(QStringLiteral("Beta.csv")), 50ms);
+    QVERIFY(other.held());
+}
+
+void TestSaveLock::lockFileOnlyWhileHeld_data()
+{
+    QTest::addColumn<bool>("leftByACrash");
+    QTest::newRow("no lock file before") << false;
+    QTest::newRow("a lock file a crash left") << true;
+}
+
+void TestSaveLock::lockFileOnlyWhileHeld()
+{
+    QFETCH(bool, leftByACrash);
+    const QString file = path(QStringLiteral("Alpha.csv"));
+    const QString lockFile = platform::SaveLock::lockFileFor(file);
+    QCOMPARE(lockFile, path(QStringLiteral(".Alpha.csv.lock")));
+    if (leftByACrash)
+        TestFiles::writeAll(lockFile, QByteArray());
+    {
+        const platform::SaveLock lock(file, 50ms);
+        QVERIFY(lock.held());
+        QVERIFY(QFile::exists(lockFile));
+    }
+    QCOMPARE(folderNames(), QStringList{"Alpha.csv"});
+    QCOMPARE(TestFiles::readAll(file), QByteArray("1,1,1\r\n"));
+    const platform::SaveLock again(file, 50ms);
+    QVERIFY(again.held());
+}
+
+void TestSaveLock::noLockFileCanBeMade()
+{
+    // A missing folder: the save goes on and reports that itself.
+    const platform::SaveLock missing(path(QStringLiteral("gone/Alpha.csv")), 50ms);
+    QVERIFY(!missing.held());
+    // A folder where the lock file would be.
+    const QString file = path(QStringLiteral("Alpha.csv"));
+    QVERIFY(QDir().mkdir(platform::SaveLock::lockFileFor(file)));
+    const platform::SaveLock blocked(file, 50ms);
+    QVERIFY(!blocked.held());
+    QVERIFY(QFileInfo(platform::SaveLock::lockFileFor(file)).isDir());
+}
+
+QTEST_GUILESS_MAIN(TestSaveLock)
+#include "tst_savelock.moc"
