@@ -14,9 +14,14 @@ ProgramLock::~ProgramLock()
     closeFile();
 }
 
+QString ProgramLock::lockFileName()
+{
+    return QStringLiteral(".List.ls.lock");
+}
+
 QString ProgramLock::lockFilePath(const QString &programFolder)
 {
-    return QDir(programFolder).filePath(QStringLiteral(".List.ls.lock"));
+    return QDir(programFolder).filePath(lockFileName());
 }
 
 ProgramLock::State ProgramLock::acquire()
@@ -29,6 +34,14 @@ ProgramLock::State ProgramLock::acquire()
     if (m_state == State::Unavailable)
         closeFile();
     return m_state;
+}
+
+void ProgramLock::release()
+{
+    m_server.reset();
+    m_raise = nullptr;
+    closeFile();
+    m_state = State::Unavailable;
 }
 
 QString ProgramLock::unusableFile(const QString &reason) const

@@ -13,11 +13,16 @@ namespace platform {
 // One running program per program folder. Two programs on the same List.ls would each write
 // the files from what they read earlier and drop the other's plays, so the program holds a
 // lock on its folder for as long as it runs: a hidden file beside List.ls, locked through the
-// system (flock on Linux, LockFileEx on Windows). The system drops that lock when the process
-// ends, however it ends, so a start is refused exactly while another process holds it: a lock
-// file left by a killed program, by a power cut or by another machine is simply locked again.
-// The file is never removed; removing it while locked would let a third start lock a new file
-// of the same name beside the old one.
+// system (flock on Linux, LockFileEx on Windows), and the folder itself. The system drops that
+// lock when the process ends, however it ends, so a start is refused exactly while another
+// process holds it: a lock file left by a killed program, by a power cut or by another machine
+// is simply locked again. The file is never removed; removing it while locked would let a
+// third start lock a new file of the same name beside the old one.
+//
+// Others may replace or delete the file all the same (sync tools, backups, tidying). On Linux
+// the lock on the folder, through a descriptor of it, keeps a later start out then; on Windows
+// the open file and folder cannot be renamed or deleted while the program runs. Either way the
+// lock belongs to the folder the program is in, wherever that folder is renamed to.
 //
 // The file holds the process id of the program that locked it, as a hint for raising that
 // program's window on Windows; it never decides whether the program runs.
@@ -45,6 +50,9 @@ public:
     // Never waits: neither for another program nor for whatever sits at the lock file's path.
     State acquire();
     State state() const { return m_state; }
+    // Gives the lock up at once, and stops listening: for the end of the program, so that a
+    // start made while this process ends is not refused, whatever the process still waits for.
+    void release();
     // When the lock is unavailable because of what sits at the lock file's path (a folder, a
     // link, a FIFO, a file that cannot be opened), the sentence telling the user which file
     // and why; empty when all is well and when the folder simply cannot hold a lock file
@@ -60,6 +68,7 @@ public:
     bool askRunningToRaise() const;
 
     static QString lockFilePath(const QString &programFolder);
+    static QString lockFileName();
 
 private:
     // ProgramLock_posix.cpp or ProgramLock_win.cpp: open the lock file and try to lock it,
@@ -74,6 +83,10 @@ private:
     // while the lock is held, and on Windows also while another program holds it, to read its
     // process id.
     qintptr m_file = -1;
+    // The program folder, opened: on Linux a descriptor locked with flock where the folder's
+    // file system allows it, on Windows a handle that keeps the folder from being renamed or
+    // deleted. -1 when none is open; kept only while the lock is held.
+    qintptr m_folderLock = -1;
     State m_state = State::Unavailable;
     QString m_problem;
     // The local server, where the build has one; held as its base so that this header, and a

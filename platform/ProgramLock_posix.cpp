@@ -1,7 +1,14 @@
-// The lock on the program folder where the system is POSIX (Linux): flock on the open lock
-// file. The lock belongs to the open file, so the kernel drops it when the last descriptor
-// closes, which the end of the process does however it ends. Taking it writes nothing and
-// needs no free space.
+// The lock on the program folder where the system is POSIX (Linux): flock on the folder
+// itself, through a descriptor of it, and on the open lock file inside it. A lock belongs to
+// the open file, so the kernel drops it when the last descriptor closes, which the end of the
+// process does however it ends. Taking it writes nothing and needs no free space.
+//
+// The lock file alone is not enough: a sync tool, a backup restored with rsync or a person
+// tidying hidden files replaces or deletes it while the program runs, and the next start then
+// locks the new file. No tool replaces the folder under a running program that way; and the
+// folder, renamed, takes the lock with it, so the lock stays with the folder the program
+// really is in. The lock file is locked as well: it holds the process id, and a program that
+// locks only the file (an older version) keeps this one out.
 
 #include "platform/ProgramLock.h"
 
@@ -34,13 +41,18 @@ constexpr char kRaiseRequest[] = "raise\n";
 constexpr char kRaiseAnswer[] = "raised\n";
 
 // The same folder, however it was reached, gives the same name; two folders never share one.
+// Named after the folder itself, not its path, like the lock: renamed, the folder keeps its
+// name, and a copy put where it was gets one of its own.
 QString serverName(const QString &programFolder)
 {
-    QString folder = QFileInfo(programFolder).canonicalFilePath();
-    if (folder.isEmpty())
-        folder = QDir(programFolder).absolutePath();
-    const QByteArray digest =
-        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex();
+    QByteArray folder;
+    struct stat st;
+    if (::stat(QFile::encodeName(programFolder).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        folder = "folder " + QByteArray::number(quint64(st.st_dev)) + ' ' +
+                 QByteArray::number(quint64(st.st_ino));
+    else
+        folder = QDir(programFolder).absolutePath().toUtf8();
+    const QByteArray digest = QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex();
     return QStringLiteral("ZorpZorpCounter-") + QString::fromLatin1(digest.left(32));
 }
 
@@ -86,58 +98,129 @@ void writeProcessId(int fd)
         (void)::ftruncate(fd, id.size());
 }
 
-} // namespace
-
-ProgramLock::State ProgramLock::lockFile()
+// flock without waiting for anyone; a failure leaves its reason in errno.
+bool lockAtOnce(int fd)
 {
-    const QString path = lockFilePath(m_folder);
-    const QByteArray name = QFile::encodeName(path);
+    int locked;
+    do
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    return locked == 0;
+}
+
+// A lock file replaced between its opening and its locking is opened again, this many times at
+// most; a tool that keeps replacing it cannot hold the start up.
+constexpr int kLockFileTries = 5;
+
+// What happened to one try at the lock file: the open file (-1 when none), and for a file that
+// cannot be used, the reason.
+struct LockFileTry
+{
+    ProgramLock::State state = ProgramLock::State::Unavailable;
+    int fd = -1;
+    QString reason;
+};
+
+// Opens the lock file named so in the folder at (or the path, where at is AT_FDCWD) and tries to
+// lock it.
+LockFileTry tryLockFile(int at, const QByteArray &name)
+{
+    using State = ProgramLock::State;
+    LockFileTry result;
     bool writable = true;
-    int fd = ::open(name.constData(), O_RDWR | O_CREAT | kOpenFlags, 0644);
+    int fd = ::openat(at, name.constData(), O_RDWR | O_CREAT | kOpenFlags, 0644);
     if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
         // A folder the user may not write to, or a lock file of another user's (one left by a
         // start as root): locking needs neither write nor read access, only an open file.
         writable = false;
-        fd = ::open(name.constData(), O_RDONLY | kOpenFlags);
+        fd = ::openat(at, name.constData(), O_RDONLY | kOpenFlags);
         if (fd < 0 && errno == EACCES) {
-            fd = ::open(name.constData(), O_WRONLY | kOpenFlags);
+            fd = ::openat(at, name.constData(), O_WRONLY | kOpenFlags);
             writable = fd >= 0;
         }
         // No lock file, and none can be made: a read-only folder, where the program runs as
         // it always has.
         if (fd < 0 && errno == ENOENT)
-            return State::Unavailable;
+            return result;
     }
     if (fd < 0) {
-        m_problem = unusableFile(reasonFor(errno));
-        return State::Unavailable;
+        result.reason = reasonFor(errno);
+        return result;
     }
-    m_file = fd;
+    result.fd = fd;
 
     struct stat st;
     if (::fstat(fd, &st) != 0) {
-        m_problem = unusableFile(reasonFor(errno));
-        return State::Unavailable;
+        result.reason = reasonFor(errno);
+        return result;
     }
     if (!S_ISREG(st.st_mode)) {
         // Opened read-only, a folder or a FIFO gets this far.
-        m_problem = unusableFile(S_ISDIR(st.st_mode) ? reasonFor(EISDIR) : reasonFor(ENXIO));
-        return State::Unavailable;
+        result.reason = S_ISDIR(st.st_mode) ? reasonFor(EISDIR) : reasonFor(ENXIO);
+        return result;
     }
-
-    int locked;
-    do
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
+    if (!lockAtOnce(fd)) {
         if (errno == EWOULDBLOCK)
-            return State::HeldByAnother;
-        m_problem = unusableFile(reasonFor(errno));
-        return State::Unavailable;
+            result.state = State::HeldByAnother;
+        else
+            result.reason = reasonFor(errno);
+        return result;
     }
     if (writable)
         writeProcessId(fd);
-    return State::Held;
+    result.state = State::Held;
+    return result;
+}
+
+// Whether the lock file locked as fd is still the one its name leads to in the folder.
+bool stillAtItsName(int fd, int at, const QByteArray &name)
+{
+    struct stat locked;
+    struct stat named;
+    return ::fstat(fd, &locked) == 0 &&
+           ::fstatat(at, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           locked.st_dev == named.st_dev && locked.st_ino == named.st_ino;
+}
+
+} // namespace
+
+ProgramLock::State ProgramLock::lockFile()
+{
+    // The folder first. Where it cannot be opened (no read access) or locked (NFS locks only
+    // files open for writing), the lock file alone keeps a second start out, as it always has.
+    const int folder = ::open(QFile::encodeName(m_folder).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+    if (folder >= 0) {
+        if (lockAtOnce(folder)) {
+            m_folderLock = folder;
+        } else if (errno == EWOULDBLOCK) {
+            ::close(folder);
+            return State::HeldByAnother;
+        }
+    }
+
+    // The lock file of the folder just opened, wherever that folder is by now.
+    const int at = folder >= 0 ? folder : AT_FDCWD;
+    const QByteArray name =
+        QFile::encodeName(folder >= 0 ? lockFileName() : lockFilePath(m_folder));
+    LockFileTry locked;
+    for (int attempt = 1;; ++attempt) {
+        locked = tryLockFile(at, name);
+        // A file renamed over the lock file, or deleted, right after it was opened: the lock
+        // belongs on the file the next start will open.
+        if (locked.state != State::Held || attempt == kLockFileTries ||
+            stillAtItsName(locked.fd, at, name))
+            break;
+        ::close(locked.fd);
+    }
+    if (locked.state != State::Held)
+        m_folderLock = -1;
+    if (folder >= 0 && m_folderLock != folder)
+        ::close(folder);
+    m_file = locked.fd;
+    if (!locked.reason.isEmpty())
+        m_problem = unusableFile(locked.reason);
+    return locked.state;
 }
 
 void ProgramLock::closeFile()
@@ -145,6 +228,9 @@ void ProgramLock::closeFile()
     if (m_file >= 0)
         ::close(int(m_file));
     m_file = -1;
+    if (m_folderLock >= 0)
+        ::close(int(m_folderLock));
+    m_folderLock = -1;
 }
 
 bool ProgramLock::listenForRaise(std::function<void()> raise)

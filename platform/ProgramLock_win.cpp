@@ -1,6 +1,11 @@
 // The lock on the program folder on Windows: LockFileEx on the open lock file. Windows drops
 // the lock when the handle closes, which the end of the process does however it ends (Task
 // Manager included). Taking it writes nothing and needs no free space.
+//
+// Neither the lock file nor the program folder is opened for others to delete or rename while
+// the program runs: a sync tool or a person can then neither replace the lock file nor move
+// the folder away from under the program (Windows refuses the folder already for the running
+// program file; Wine, which runs on a file system that would allow it, is kept to the same).
 
 #include "platform/ProgramLock.h"
 
@@ -25,6 +30,11 @@ constexpr DWORD kLockedOffsetHigh = 0x40000000;
 constexpr DWORD kShareMode = FILE_SHARE_READ | FILE_SHARE_WRITE;
 // A link is opened as itself, never followed. A new lock file is hidden, as on Linux.
 constexpr DWORD kOpenFlags = FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT;
+
+// The program folder is opened to read its entries, the least that takes part in sharing: a
+// handle with no read, write or delete access keeps no one from anything.
+constexpr DWORD kFolderAccess = FILE_LIST_DIRECTORY;
+constexpr DWORD kFolderFlags = FILE_FLAG_BACKUP_SEMANTICS;
 
 // The longest text the process id can take, a line feed included.
 constexpr DWORD kLongestId = 24;
@@ -143,11 +153,19 @@ ProgramLock::State ProgramLock::lockFile()
     }
     if (writable)
         writeProcessId(file);
+    // Without it the lock still holds; only a rename of the folder is then not refused.
+    HANDLE folder = CreateFileW(apiName(m_folder).c_str(), kFolderAccess, kShareMode, nullptr,
+                                OPEN_EXISTING, kFolderFlags, nullptr);
+    if (folder != INVALID_HANDLE_VALUE)
+        m_folderLock = reinterpret_cast<qintptr>(folder);
     return State::Held;
 }
 
 void ProgramLock::closeFile()
 {
+    if (m_folderLock != -1)
+        CloseHandle(handleOf(m_folderLock));
+    m_folderLock = -1;
     if (m_file == -1)
         return;
     HANDLE file = handleOf(m_file);
