@@ -1,5 +1,7 @@
 #include "platform/ProgramPaths.h"
 
+#include "platform/ProgramPaths_p.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +16,17 @@ QString &programFileOverride()
     return fileName;
 }
 
+// Where the program is now, for the paths of each action.
 QString programFile()
+{
+    if (const QString &fileName = programFileOverride(); !fileName.isEmpty())
+        return fileName;
+    const QString now = detail::programFileNow();
+    return now.isEmpty() ? QCoreApplication::applicationFilePath() : now;
+}
+
+// The file the program was started as, for its title: the name it has for the whole run.
+QString startedProgramFile()
 {
     const QString &fileName = programFileOverride();
     return fileName.isEmpty() ? QCoreApplication::applicationFilePath() : fileName;
@@ -43,7 +55,7 @@ void setProgramFileForTesting(const QString &fileName)
 
 QString applicationTitle()
 {
-    const QString name = QFileInfo(programFile()).fileName();
+    const QString name = QFileInfo(startedProgramFile()).fileName();
     const QString base = name.left(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
     if (base.isEmpty())
         return base;
