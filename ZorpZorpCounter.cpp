@@ -22,7 +22,5 @@ int main(int argc, char *argv[])
 
     program::createWindows();
     Form17->show();
-    const int status = QApplication::exec();
-    program::destroyWindows();
-    return status;
+    return program::endProgram(lock, QApplication::exec());
 }

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -19,17 +20,26 @@
 #include <vector>
 
 // One reading of the record files. The worker thread writes only here; the window takes the
-// figures once the thread has ended.
+// figures once the thread has ended. Shared by the window and its thread: a reading given up
+// stays with its thread until that ends.
 struct AllCharactersWindow::Reading
 {
     std::atomic_bool stop{false};
     std::atomic<qsizetype> done{0};
     qsizetype total = 0;
     std::vector<records::CharacterFigures> figures;
-    std::unique_ptr<QThread> thread;
 };
 
 namespace {
+
+// Every reading thread that has not been deleted yet, on the user-interface thread. A thread
+// deletes itself once it has ended; one that waits on a share that stopped answering may never
+// end, and nothing waits for it: not the window, which gives it up, nor the end of the program.
+std::vector<QPointer<QThread>> &readingThreads()
+{
+    static std::vector<QPointer<QThread>> threads;
+    return threads;
+}
 
 // A cell as one field of a tab-separated line: a tab or line break in a name or a message
 // would start another field or line.
@@ -109,9 +119,24 @@ void AllCharactersWindow::stopReading()
     m_progressTimer.stop();
     if (!m_reading)
         return;
+    // Told to stop before the next file; the file at hand may take for ever (a share that
+    // stopped answering), so the thread is left to end on its own.
     m_reading->stop = true;
-    m_reading->thread->wait();
     m_reading.reset();
+}
+
+bool AllCharactersWindow::waitForReadings(QDeadlineTimer deadline)
+{
+    std::vector<QPointer<QThread>> &threads = readingThreads();
+    for (const QPointer<QThread> &thread : threads) {
+        if (thread && !thread->wait(deadline))
+            return false;
+    }
+    // All have ended: what they would delete later goes now.
+    for (const QPointer<QThread> &thread : threads)
+        delete thread.data();
+    threads.clear();
+    return true;
 }
 
 void AllCharactersWindow::readCharacters(const platform::ProgramPaths &paths,
@@ -120,24 +145,26 @@ void AllCharactersWindow::readCharacters(const platform::ProgramPaths &paths,
     stopReading();
     m_model->setCharacters({});
     const QStringList characters = records::distinctCharacters(paths, names);
-    auto reading = std::make_unique<Reading>();
+    auto reading = std::make_shared<Reading>();
     reading->total = characters.size();
-    Reading *shared = reading.get();
-    reading->thread.reset(QThread::create([shared, paths, characters] {
-        shared->figures = records::readAllCharacters(
-            paths, characters, shared->stop, [shared](qsizetype done) { shared->done = done; });
-    }));
+    QThread *thread = QThread::create([reading, paths, characters] {
+        reading->figures = records::readAllCharacters(
+            paths, characters, reading->stop, [&reading](qsizetype done) { reading->done = done; });
+    });
+    std::vector<QPointer<QThread>> &threads = readingThreads();
+    threads.erase(std::remove(threads.begin(), threads.end(), nullptr), threads.end());
+    threads.emplace_back(thread);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     const int generation = ++m_generation;
     // Queued to this window's thread; a reading given up meanwhile is told by its generation.
-    connect(reading->thread.get(), &QThread::finished, this,
-            [this, generation] { finishReading(generation); });
+    connect(thread, &QThread::finished, this, [this, generation] { finishReading(generation); });
     m_reading = std::move(reading);
 
     m_ui->progress->setRange(0, int(m_reading->total));
     m_ui->progress->setValue(0);
     m_ui->progress->show();
     m_ui->statusLabel->setText(QStringLiteral("読み込み中…"));
-    m_reading->thread->start();
+    thread->start();
     m_progressTimer.start();
 }
 
@@ -152,8 +179,8 @@ void AllCharactersWindow::finishReading(int generation)
     if (generation != m_generation || !m_reading)
         return;
     m_progressTimer.stop();
-    m_reading->thread->wait();
-    const std::unique_ptr<Reading> reading = std::move(m_reading);
+    // The thread wrote the figures before it signalled its end.
+    const std::shared_ptr<Reading> reading = std::move(m_reading);
     m_model->setCharacters(reading->figures);
     m_ui->progress->hide();
     fitColumns();

@@ -3,6 +3,7 @@
 #include "platform/ProgramPaths.h"
 #include "records/AllCharacters.h"
 
+#include <QDeadlineTimer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -28,13 +29,18 @@ class AllCharactersWindow : public QWidget
 
 public:
     explicit AllCharactersWindow(QWidget *parent = nullptr);
-    // Stops a reading under way and waits for the file at hand.
+    // Gives a reading under way up, without waiting for the file at hand.
     ~AllCharactersWindow() override;
 
     // Reads the characters' record files afresh; the table empties until all are read. A
     // reading still under way is given up.
     void readCharacters(const platform::ProgramPaths &paths, const QStringList &names);
     bool isReading() const { return m_reading != nullptr; }
+
+    // Waits, until the deadline at most, for the threads of every reading, also those given up,
+    // to end; whether they all did. For the end of the program, which must not wait for a file
+    // on a share that stopped answering.
+    static bool waitForReadings(QDeadlineTimer deadline);
 
     // Shows the window in front, fitted to the available area of the screen `over` is on.
     void showOver(const QWidget *over);
@@ -67,7 +73,7 @@ private:
     AllCharactersFilter *m_filter;
     QAction *m_copy;
     QAction *m_selectAll;
-    std::unique_ptr<Reading> m_reading;
+    std::shared_ptr<Reading> m_reading;
     int m_generation = 0;
     QTimer m_progressTimer;
 };

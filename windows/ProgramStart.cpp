@@ -1,11 +1,15 @@
 #include "windows/ProgramStart.h"
 
 #include "platform/Fonts.h"
+#include "platform/ProcessEnd.h"
+#include "platform/ProgramLock.h"
 #include "platform/Version.h"
 #include "records/CharacterBook.h"
+#include "windows/AllCharactersWindow.h"
 #include "windows/Unit17.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -17,6 +21,14 @@ records::CharacterBook *Book = nullptr;
 TForm17 *Form17 = nullptr;
 TForm10 *Form10 = nullptr;
 TForm18 *Form18 = nullptr;
+
+namespace {
+
+// How long the end of the program waits for reading threads: one that reads a file that
+// answers has stopped well before.
+constexpr int kReadingsEndMs = 500;
+
+} // namespace
 
 namespace program {
 
@@ -58,6 +70,21 @@ void destroyWindows()
     Form18 = nullptr;
     delete Book;
     Book = nullptr;
+}
+
+int endProgram(platform::ProgramLock &lock, int status)
+{
+    // Every action wrote its files when it ran. The lock goes first, so that a start made from
+    // now on finds the folder free, whatever this process still waits for.
+    lock.release();
+    destroyWindows();
+    if (!AllCharactersWindow::waitForReadings(QDeadlineTimer(kReadingsEndMs))) {
+        // The windows are gone from the screen before the process goes, also where the system
+        // keeps a process whose thread waits in the file system until that thread returns.
+        QGuiApplication::sync();
+        platform::endProcessAtOnce(status);
+    }
+    return status;
 }
 
 } // namespace program

@@ -5,6 +5,9 @@ class TForm10;
 class TForm17;
 class TForm18;
 
+namespace platform {
+class ProgramLock;
+}
 namespace records {
 class CharacterBook;
 }
@@ -28,5 +31,11 @@ void setUpApplication(QApplication &app);
 void createWindows();
 // Destroys the main window, with the two forms it parents, then the book.
 void destroyWindows();
+
+// The end of the program once its event loop has ended, with the loop's status: gives the
+// folder's lock up, destroys the windows and returns the status. Where a reading thread still
+// waits on a file (a share that stopped answering), the process ends at once instead: nothing
+// is left to write, and a program with no window must not keep the folder locked.
+int endProgram(platform::ProgramLock &lock, int status);
 
 } // namespace program
