@@ -4,7 +4,10 @@
 // starting: a lock file left by a killed program, one naming another program, another machine
 // or no one, and one on a full disk do not. Whatever else sits at the lock file's path, the
 // start neither hangs nor says "already running": it names the file in the error box and runs.
-// A folder where no lock can be made starts as before.
+// A folder where no lock can be made starts as before. The lock file replaced, moved away or
+// deleted while the program runs, as sync tools and backups do, keeps a second start out all
+// the same (on Windows it cannot be replaced at all); so does the program folder renamed, whose
+// lock goes with it, while a copy put where it was is a folder of its own.
 #include "WindowsFixture.h"
 
 #include "platform/ProgramLock.h"
@@ -22,7 +25,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #ifndef Q_OS_WIN
@@ -45,6 +50,15 @@ enum class OddFile
 };
 Q_DECLARE_METATYPE(OddFile)
 
+// What sync tools, backups and people do to the lock file of a running program.
+enum class TakenAway
+{
+    RenamedOver, // a new file written beside it and renamed over it (rsync, Syncthing)
+    MovedAway,   // renamed to another name
+    Deleted,
+};
+Q_DECLARE_METATYPE(TakenAway)
+
 class TestSingleProgram : public QObject
 {
     Q_OBJECT
@@ -63,6 +77,10 @@ private slots:
     void fullDisk();
     void twoFoldersSideBySide();
     void readOnlyFolderStartsAsBefore();
+    void lockFileTakenAway_data();
+    void lockFileTakenAway();
+    void folderRenamed_data();
+    void folderRenamed();
 
 private:
     // Starts the real program in the folder; it is killed at the end of the test.
@@ -82,6 +100,8 @@ private:
     std::vector<std::unique_ptr<QProcess>> m_programs;
     // Mount points of the file systems a test mounted, unmounted after its programs ended.
     std::vector<std::unique_ptr<QTemporaryDir>> m_mounts;
+    // Folders that hold the program folders a test renames, removed after its programs ended.
+    std::vector<std::unique_ptr<QTemporaryDir>> m_places;
 };
 
 namespace {
@@ -168,6 +188,11 @@ QString unusableLockFile(const QString &folder, const QString &reason)
         .arg(QDir::toNativeSeparators(platform::ProgramLock::lockFilePath(folder)), reason);
 }
 
+std::filesystem::path fsPath(const QString &path)
+{
+    return std::filesystem::path(path.toStdU16String());
+}
+
 // What the entry at the path is, without following a link.
 QString entryKind(const QString &path)
 {
@@ -205,6 +230,7 @@ void TestSingleProgram::cleanup()
     for (const std::unique_ptr<QTemporaryDir> &mount : m_mounts)
         QProcess::execute(QStringLiteral("umount"), {mount->path()});
     m_mounts.clear();
+    m_places.clear();
     m_dialogs.reset();
     QFile::setPermissions(m_folder->path(QString()),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -597,6 +623,118 @@ void TestSingleProgram::readOnlyFolderStartsAsBefore()
     QCOMPARE(snapshot(folder), before);
     QVERIFY(!QFileInfo::exists(platform::ProgramLock::lockFilePath(folder)));
 #endif
+}
+
+void TestSingleProgram::lockFileTakenAway_data()
+{
+    QTest::addColumn<TakenAway>("how");
+
+    QTest::newRow("renamed over by a new file") << TakenAway::RenamedOver;
+    QTest::newRow("moved away") << TakenAway::MovedAway;
+    QTest::newRow("deleted") << TakenAway::Deleted;
+}
+
+void TestSingleProgram::lockFileTakenAway()
+{
+    QFETCH(TakenAway, how);
+
+    const QString folder = m_folder->path(QString());
+    const QProcess *running = startProgram(folder);
+    QVERIFY(waitUntilRunning(folder, *running));
+    const QString lockFile = platform::ProgramLock::lockFilePath(folder);
+    const QByteArray held = m_folder->read(lockName());
+
+    std::error_code error;
+    switch (how) {
+    case TakenAway::RenamedOver:
+        m_folder->write(QStringLiteral(".List.ls.lock.tmp"), "12345\n");
+        std::filesystem::rename(fsPath(lockFile + QStringLiteral(".tmp")), fsPath(lockFile), error);
+        break;
+    case TakenAway::MovedAway:
+        std::filesystem::rename(fsPath(lockFile), fsPath(m_folder->path(QStringLiteral("moved"))),
+                                error);
+        break;
+    case TakenAway::Deleted:
+        std::filesystem::remove(fsPath(lockFile), error);
+        break;
+    }
+    if (isWindows()) {
+        // The open lock file is shared with no one who would delete or rename it.
+        QVERIFY2(error, "Windows let the lock file of a running program go");
+        QCOMPARE(m_folder->read(lockName()), held);
+    } else {
+        QVERIFY2(!error, error.message().c_str());
+    }
+
+    // The next starts are refused, the first of them also after it made a new lock file.
+    verifySecondStartRefused(folder);
+    m_dialogs->boxes.clear();
+    verifySecondStartRefused(folder);
+    QCOMPARE(running->state(), QProcess::Running);
+    QVERIFY(platform::ProgramLock(folder).askRunningToRaise() || isWindows());
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), kList);
+}
+
+void TestSingleProgram::folderRenamed_data()
+{
+    QTest::addColumn<bool>("copyBack");
+
+    QTest::newRow("renamed") << false;
+    // The folder saved aside and restored where it was, the program still running in the old.
+    if (!isWindows())
+        QTest::newRow("renamed, and a copy put where it was") << true;
+}
+
+void TestSingleProgram::folderRenamed()
+{
+    QFETCH(bool, copyBack);
+
+    const QTemporaryDir &place = *m_places.emplace_back(std::make_unique<QTemporaryDir>());
+    QVERIFY(place.isValid());
+    const QString folder = place.filePath(QStringLiteral("Zorp"));
+    const QString renamed = place.filePath(QStringLiteral("Zorp.old"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/data")));
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    QVERIFY(write(folder + QStringLiteral("/List.ls"), kList));
+    QVERIFY(write(folder + QStringLiteral("/data/a.csv"), kRecordsA));
+    const QProcess *running = startProgram(folder);
+    QVERIFY(waitUntilRunning(folder, *running));
+
+    std::error_code error;
+    std::filesystem::rename(fsPath(folder), fsPath(renamed), error);
+    if (isWindows()) {
+        // Windows keeps a folder whose files are open where it is, and the program holds the
+        // folder itself open for no one to rename, under Wine too.
+        QVERIFY2(error, "the folder of a running program was renamed");
+        verifySecondStartRefused(folder);
+        QVERIFY(waitUntilRunning(folder, *running));
+        return;
+    }
+    QVERIFY2(!error, error.message().c_str());
+
+    // The lock went with the folder, and the running program answers a start there.
+    QVERIFY(waitUntilRunning(renamed, *running));
+    verifySecondStartRefused(renamed);
+    if (!copyBack)
+        return;
+
+    std::filesystem::copy(fsPath(renamed), fsPath(folder), std::filesystem::copy_options::recursive,
+                          error);
+    QVERIFY2(!error, error.message().c_str());
+    // The copy, lock file and all, is a folder of its own: a start there runs.
+    m_dialogs->boxes.clear();
+    platform::ProgramLock copy(folder);
+    QVERIFY(startAsOnlyProgram(copy));
+    QCOMPARE(copy.state(), State::Held);
+    QVERIFY(m_dialogs->boxes.isEmpty());
+    QVERIFY(copy.listenForRaise([] {}));
+    // Each folder's start meets its own program: the one in the copy is this test's.
+    m_dialogs->boxes.clear();
+    verifySecondStartRefused(renamed);
+    QVERIFY(platform::ProgramLock(renamed).askRunningToRaise());
 }
 
 QTEST_MAIN(TestSingleProgram)
