@@ -5,10 +5,11 @@
 # file is opened. After 終了 and Yes, every window goes and the process ends within seconds,
 # however long the share keeps the reading waiting, and the next start on the folder runs
 # instead of saying "はすでに起動しています".
-#   stalled-share.sh PROGRAM STALLING_SHARE
+#   stalled-share.sh PROGRAM STALLING_SHARE ENTRY
+# ENTRY is the place of 全キャラクター in the list's pop-up menu, counted from 1 at the top.
 # Ends with 77 (skipped) where Xvfb or xdotool is missing, or FUSE cannot be mounted here.
 set -euo pipefail
-program=$1 share=$2
+program=$1 share=$2 entry=$3
 name=ZorpZorpCounter
 source "$(dirname "${BASH_SOURCE[0]}")/../packaging/check.sh"
 require Xvfb=xvfb xdotool=xdotool
@@ -85,10 +86,10 @@ running=$started
 wait_for_windows "$running" 1 "the main window"
 main=$(newest_window "$running")
 
-# 全キャラクター, the last entry of the list's pop-up menu.
+# 全キャラクター in the list's pop-up menu.
 xdotool mousemove --window "$main" 500 100 click 3
 wait_for_windows "$running" 2 "the list's pop-up menu"
-keys "$(newest_window "$running")" Up Return
+keys "$(newest_window "$running")" $(printf 'Down %.0s' $(seq "$entry")) Return
 for _ in $(seq 200); do
     grep -q '^stalled ' "$work/share.log" && break
     sleep 0.05
@@ -96,7 +97,7 @@ done
 check "the reading waits on the share ($(grep '^stalled ' "$work/share.log" || echo 'not yet'))" \
     grep -q '^stalled ' "$work/share.log"
 check "the all-characters window shows beside the main window" \
-    test "$(windows "$running" | wc -l)" -eq 2
+    test -n "$(xdotool search --onlyvisible --pid "$running" --name '^全キャラクター$' || true)"
 
 # "終了" at its place in the main window (left 496, top 288, 97 x 25), then Yes. The main window
 # first comes in front of the all-characters window, which opened over it.
