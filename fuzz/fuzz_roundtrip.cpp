@@ -1,8 +1,8 @@
 // Load, save, load again, through real files: whatever bytes a file held, the loader reads
 // the same text as decoding the whole file at once does, the text that comes back after a save
 // is the text that was loaded, in the encoding the save chose, and a file whose line breaks
-// were CR LF already is saved as the very bytes it held (but for an odd last byte of UTF-16,
-// which no text keeps in place). A line recorded into it adds just that line's bytes.
+// were CR LF already is saved as the very bytes it held. A line recorded into a file in UTF-8
+// or the ANSI code page adds just that line's bytes.
 #include "ScratchFile.h"
 #include "platform/LineList.h"
 #include "platform/TextEncoding.h"
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const bool utf16 =
         loaded == platform::TextEncoding::Utf16LE || loaded == platform::TextEncoding::Utf16BE;
-    if (whole.text != first.text() || (utf16 && bytes.size() % 2 != 0))
+    if (whole.text != first.text())
         return 0;
     QFile file(saved);
     if (!file.open(QIODevice::ReadOnly) || file.readAll() != bytes || first.encoding() != loaded)

@@ -66,9 +66,10 @@ void LineList::loadFromFile(const QString &path)
 
 void LineList::saveToFile(const QString &path)
 {
+    const TextEncoding asked = m_encoding;
     m_encoding = writeTextFile(path, m_text, m_encoding, m_kept);
-    // Kept lines are bytes of the code page's files; in any other encoding they are text.
-    if (m_encoding != TextEncoding::Ansi)
+    // Kept bytes belong to the encoding they were read in; in any other they are text.
+    if (m_encoding != asked)
         m_kept = {};
 }
 
@@ -221,8 +222,9 @@ void EntryList::saveToFile(const QString &path, const AnsiMeant &ansiMeant)
                 encoding = TextEncoding::Utf8;
         }
     }
+    const TextEncoding asked = encoding;
     encoding = writeTextFile(path, text, encoding, kept);
-    if (encoding != TextEncoding::Ansi)
+    if (encoding != asked)
         kept = {};
 }
 

@@ -23,15 +23,20 @@ constexpr char kUtf16BEMark[] = "\xFE\xFF";
 constexpr auto kDecodeFlags =
     QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
 
-QString decodeUtf16(QByteArrayView bytes, QStringConverter::Encoding encoding)
+DecodedText decodeUtf16(QByteArrayView bytes, TextEncoding encoding)
 {
-    // An odd last byte cannot be a character; the decoder would silently drop it.
+    // An odd last byte cannot be a character; the decoder would silently drop it. It reads as
+    // U+FFFD and is kept for as long as that U+FFFD ends the text.
     const bool odd = bytes.size() % 2 != 0;
-    QStringDecoder decoder(encoding, kDecodeFlags);
-    QString text = decoder.decode(bytes.first(bytes.size() - (odd ? 1 : 0)));
-    if (odd)
-        text.append(QChar::ReplacementCharacter);
-    return text;
+    QStringDecoder decoder(encoding == TextEncoding::Utf16LE ? QStringConverter::Utf16LE
+                                                             : QStringConverter::Utf16BE,
+                           kDecodeFlags);
+    DecodedText decoded{decoder.decode(bytes.first(bytes.size() - (odd ? 1 : 0))), encoding, {}};
+    if (odd) {
+        decoded.text.append(QChar::ReplacementCharacter);
+        decoded.kept.setOddLastByte(static_cast<unsigned char>(bytes.back()));
+    }
+    return decoded;
 }
 
 bool isAscii(QByteArrayView bytes)
@@ -191,9 +196,9 @@ DecodedText decodeText(const QByteArray &bytes)
     if (view.startsWith(QByteArrayView(kUtf8Mark, 3)))
         return {decodeUtf8Raw(view.sliced(3)), TextEncoding::Utf8, {}};
     if (view.startsWith(QByteArrayView(kUtf16LEMark, 2)))
-        return {decodeUtf16(view.sliced(2), QStringConverter::Utf16LE), TextEncoding::Utf16LE, {}};
+        return decodeUtf16(view.sliced(2), TextEncoding::Utf16LE);
     if (view.startsWith(QByteArrayView(kUtf16BEMark, 2)))
-        return {decodeUtf16(view.sliced(2), QStringConverter::Utf16BE), TextEncoding::Utf16BE, {}};
+        return decodeUtf16(view.sliced(2), TextEncoding::Utf16BE);
     if (readsAsUtf8(view))
         return {QStringDecoder(QStringConverter::Utf8, kDecodeFlags).decode(view),
                 TextEncoding::Utf8WithoutMark,
@@ -302,13 +307,17 @@ EncodedText encodeText(const QString &text, TextEncoding encoding, const KeptLin
             return encodeText(text, TextEncoding::Utf8);
         return {std::move(bytes), TextEncoding::Utf8WithoutMark};
     }
-    case TextEncoding::Utf16LE: {
-        QStringEncoder encoder(QStringConverter::Utf16LE);
-        return {QByteArray(kUtf16LEMark) + QByteArray(encoder.encode(text)), encoding};
-    }
+    case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE: {
-        QStringEncoder encoder(QStringConverter::Utf16BE);
-        return {QByteArray(kUtf16BEMark) + QByteArray(encoder.encode(text)), encoding};
+        QStringEncoder encoder(encoding == TextEncoding::Utf16LE ? QStringConverter::Utf16LE
+                                                                 : QStringConverter::Utf16BE);
+        const bool oddByteStays =
+            kept.oddLastByte() && text.endsWith(QChar(QChar::ReplacementCharacter));
+        QByteArray bytes(encoding == TextEncoding::Utf16LE ? kUtf16LEMark : kUtf16BEMark);
+        bytes += QByteArray(encoder.encode(QStringView(text).chopped(oddByteStays ? 1 : 0)));
+        if (oddByteStays)
+            bytes += char(*kept.oddLastByte());
+        return {std::move(bytes), encoding};
     }
     }
     return {};

@@ -29,11 +29,12 @@ enum class TextEncoding
 // ∵ but writes 81 E6). Writing a line of that text writes its bytes as they were read, so a
 // file saved without an edit keeps its bytes, and an unedited line keeps them whatever else
 // changed. Where one text stood on several lines in different bytes, each line written gets
-// the bytes of the line it is in order, the last ones for any further line.
+// the bytes of the line it is in order, the last ones for any further line. For UTF-16 it keeps
+// the odd last byte.
 class KeptLines
 {
 public:
-    bool isEmpty() const { return m_bytes.isEmpty(); }
+    bool isEmpty() const { return m_bytes.isEmpty() && !m_oddLastByte; }
     // The bytes to write for the given line text, the n-th line (from 0) of that text written;
     // nothing when its text written in the code page is what it was read from.
     const QByteArray *bytesOf(const QString &line, qsizetype n) const;
@@ -48,27 +49,34 @@ public:
     };
     static KeptLines fromLines(const QList<ReadLine> &lines);
 
+    // In UTF-16, the odd last byte of the file, which no text can keep in place: it reads as a
+    // final U+FFFD and is written back while the text still ends with that U+FFFD.
+    std::optional<unsigned char> oddLastByte() const { return m_oddLastByte; }
+    void setOddLastByte(unsigned char byte) { m_oddLastByte = byte; }
+
     friend bool operator==(const KeptLines &a, const KeptLines &b)
     {
-        return a.m_bytes == b.m_bytes;
+        return a.m_bytes == b.m_bytes && a.m_oddLastByte == b.m_oddLastByte;
     }
     friend bool operator!=(const KeptLines &a, const KeptLines &b) { return !(a == b); }
 
 private:
     QHash<QString, QList<QByteArray>> m_bytes;
+    std::optional<unsigned char> m_oddLastByte;
 };
 
 struct DecodedText
 {
     QString text;
     TextEncoding encoding = TextEncoding::Ansi;
-    KeptLines kept; // only for the ANSI code page
+    KeptLines kept; // for the ANSI code page, and an odd last byte of UTF-16
 };
 
 // Chooses the encoding by the byte-order mark (UTF-8, then UTF-16 LE, then UTF-16 BE) and
 // decodes the bytes after the mark. Without a mark the bytes are UTF-8 when Utf8Check says so,
 // and the ANSI code page otherwise (decodeAnsiText). In UTF-8 and the ANSI code page a byte that
-// is part of no character is kept raw (RawBytes.h); in UTF-16 an odd last byte becomes U+FFFD.
+// is part of no character is kept raw (RawBytes.h); in UTF-16 an odd last byte reads as U+FFFD
+// and is kept (KeptLines::oddLastByte).
 DecodedText decodeText(const QByteArray &bytes);
 
 // Reads bytes without a mark that are not UTF-8 as a whole in the ANSI code page, line by line:
@@ -126,8 +134,8 @@ struct EncodedText
 // read back as the same text, so the result falls back to UTF-8 with its mark (and says so) when
 // the ANSI code page cannot hold the text exactly, or when its bytes would read as another text
 // (as UTF-8, say); and UTF-8 without a mark gets one when it would not read as UTF-8 (no
-// character from U+0800 on, a raw byte, or a text that begins with U+FEFF). The encoding returned is the
-// one the bytes read back in: UTF-8 without a mark for code page text whose only characters
+// character from U+0800 on, a raw byte, or a text that begins with U+FEFF). The encoding returned
+// is the one the bytes read back in: UTF-8 without a mark for code page text whose only characters
 // beyond ASCII are kept UTF-8 lines. A text of plain ASCII is the same bytes in either and
 // keeps the encoding asked for.
 EncodedText encodeText(const QString &text, TextEncoding encoding, const KeptLines &kept = {});

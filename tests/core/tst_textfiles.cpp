@@ -592,15 +592,27 @@ void TestTextFiles::bytesNoReadingShows()
     QCOMPARE(back.text(), lines.text());
 }
 
-// An odd last byte of UTF-16 is the one byte no text can keep in place: it becomes U+FFFD.
+// An odd last byte of UTF-16 is the one byte no text can keep in place: it reads as U+FFFD and
+// is written back while the text still ends with it. A line recorded after it can only follow
+// a whole U+FFFD.
 void TestTextFiles::oddUtf16()
 {
-    writeBytes("bad.csv", QByteArray("\xFF\xFE"
-                                     "a\0b",
-                                     5));
+    const QByteArray bytes("\xFF\xFE"
+                           "1\0,\0"
+                           "2\0",
+                           7);
+    writeBytes("bad.csv", bytes);
     LineList lines;
     lines.loadFromFile(path("bad.csv"));
-    QCOMPARE(lines.text(), QStringLiteral("a\uFFFD"));
+    QCOMPARE(lines.text(), QStringLiteral("1,\uFFFD")); // the byte is "2" without its other half
+    lines.saveToFile(path("bad.csv"));
+    QCOMPARE(readBytes("bad.csv"), bytes);
+
+    lines.append(u"7");
+    lines.saveToFile(path("bad.csv"));
+    QCOMPARE(readBytes("bad.csv"), bytes.first(6) + QByteArray("\xFD\xFF\r\0\n\0"
+                                                               "7\0",
+                                                               8));
 }
 
 void TestTextFiles::failedLoadKeepsContent()

@@ -548,6 +548,7 @@ void TestWindowInput::textInNoEncoding_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("shown"); // the editor's second row; empty: not checked
     QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("recorded"); // after the play; empty: the bytes and the line
 
     const bool cp932 = platform::ansiCodePage() == 932;
     const QChar standIn(QChar::ObjectReplacementCharacter);
@@ -556,7 +557,10 @@ void TestWindowInput::textInNoEncoding_data()
         const char *row;
         QByteArray bytes;
         QString shown;
+        QByteArray recorded;
     };
+    QStringEncoder utf16(QStringConverter::Utf16LE);
+    const QByteArray utf16Lines = "\xFF\xFE" + QByteArray(utf16(u"1000,500,1\r\n2000,600,2,x"));
     const File files[] = {
         {"a UTF-8 line beside code page 932 lines",
          "1000,500,1\r\n" + QStringLiteral("2000,600,2,テスト\r\n").toUtf8() +
@@ -571,10 +575,14 @@ void TestWindowInput::textInNoEncoding_data()
          "1000,500,1\r\n2000,600,2,\xFF\xFE" +
              QStringLiteral("あ\r\n").toUtf8(),
          QStringLiteral("2000,600,2,") + standIn + standIn + QStringLiteral("あ")},
+        // No text keeps the byte in place once a line follows it: it stays U+FFFD.
+        {"an odd last byte of UTF-16", utf16Lines + 'y', QStringLiteral("2000,600,2,x\uFFFD"),
+         utf16Lines + QByteArray(utf16(u"\uFFFD\r\n4000,800,1"))},
     };
     for (const File &file : files) {
         for (const char *action : {"saved unchanged", "saved with an edit", "recorded into"})
-            QTest::addRow("%s, %s", file.row, action) << file.bytes << file.shown << action;
+            QTest::addRow("%s, %s", file.row, action)
+                << file.bytes << file.shown << action << file.recorded;
     }
 }
 
@@ -583,6 +591,7 @@ void TestWindowInput::textInNoEncoding()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, shown);
     QFETCH(QString, action);
+    QFETCH(QByteArray, recorded);
 
     m_folder->write(QStringLiteral("List.ls"), "a\r\n");
     m_folder->write(QStringLiteral("data/a.csv"), bytes);
@@ -593,7 +602,9 @@ void TestWindowInput::textInNoEncoding()
             recordPlay(QStringLiteral("a"), QStringLiteral("4000"), QStringLiteral("800"));
         QVERIFY(driver->ran());
         QVERIFY(!driver->stillShown());
-        expected += bytes.endsWith("\r\n") ? "4000,800,1\r\n" : "\r\n4000,800,1";
+        expected = !recorded.isEmpty()
+                       ? recorded
+                       : bytes + (bytes.endsWith("\r\n") ? "4000,800,1\r\n" : "\r\n4000,800,1");
     } else {
         const bool edit = action == QStringLiteral("saved with an edit");
         QString row;
@@ -612,7 +623,7 @@ void TestWindowInput::textInNoEncoding()
         if (!shown.isEmpty())
             QCOMPARE(row, shown);
         if (edit)
-            expected.replace("1000,500,1", "9000,500,1");
+            expected[expected.indexOf('1')] = '9'; // behind the mark, if any
     }
     QCOMPARE(m_dialogs->errors(), QStringList());
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), expected);
