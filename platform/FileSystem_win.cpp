@@ -250,12 +250,30 @@ QString replaceFileContents(const QString &target, const QByteArray &bytes, cons
     return {};
 }
 
-QString moveFile(const QString &from, const QString &to, bool)
+QString moveFile(const QString &from, const QString &to, bool respelling)
 {
-    // Windows renames a file to another spelling of its own name as to any other name; it
-    // never replaces another file here.
-    if (!MoveFileExW(apiName(from).c_str(), apiName(to).c_str(), MOVEFILE_WRITE_THROUGH))
+    const std::wstring source = apiName(from);
+    const std::wstring target = apiName(to);
+    if (!respelling) {
+        // Never over another file: the flag to replace one is not given.
+        if (!MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+            return reasonForError(GetLastError(), from);
+        return {};
+    }
+    // Windows gives a file another spelling of its name in one rename, but Wine, over a Linux
+    // file system, does nothing: the file takes a name of its own on the way, as on Linux.
+    std::wstring between;
+    for (int attempt = 0;
+         between.empty() || GetFileAttributesW(between.c_str()) != INVALID_FILE_ATTRIBUTES;
+         ++attempt)
+        between = source + L".~" + std::to_wstring(GetCurrentProcessId() + attempt);
+    if (!MoveFileExW(source.c_str(), between.c_str(), MOVEFILE_WRITE_THROUGH))
         return reasonForError(GetLastError(), from);
+    if (!MoveFileExW(between.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        MoveFileExW(between.c_str(), source.c_str(), MOVEFILE_WRITE_THROUGH);
+        return reasonForError(error, from);
+    }
     return {};
 }
 

@@ -112,13 +112,15 @@ public:
     // renamed one's file goes to the trash (or, where none can take it, is deleted: its lines
     // are in the other file), and its entries leave the list. A failure at any step undoes the
     // steps before it, so that every play stays in the record file of exactly one listed
-    // character. Returns the name the character now has in the list, whose record lines are
-    // then read and summed up; nothing when the user keeps the two apart.
+    // character. Returns the name the character now has in the list; nothing when the user
+    // keeps the two apart. Its record lines are emptied, for openRenamed to read.
     //
     // A character's files are its record file alone; a journal of its plays, once there is
     // one, is renamed and merged beside the record file in moveRecords and mergeRecords.
     std::optional<QString> renameCharacter(const QString &name, const QString &newName,
                                            const std::function<bool()> &confirmMerge);
+    // After a rename: the character's record lines and their summary, when it has records.
+    void openRenamed(const QString &name);
     // Throws CharacterNotFound unless the name is listed or has a record file.
     void checkCharacter(const QString &name) const;
 

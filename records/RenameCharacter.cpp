@@ -67,6 +67,8 @@ std::optional<QString> CharacterBook::renameCharacter(const QString &name, const
     if (merging && !confirmMerge())
         return std::nullopt;
 
+    // Which entries are whose is asked of the file system before any file changes name.
+    const platform::EntryList renamed = renamedList(onDisk, from, to, newName);
     // The record files first: until the list is written, the old entries still lead to them.
     QString shownName = newName;
     if (merging) {
@@ -83,7 +85,7 @@ std::optional<QString> CharacterBook::renameCharacter(const QString &name, const
         moveRecords(from.recordFile(), newFile);
     }
 
-    showList(renamedList(onDisk, from, to, newName), Selection::Clear);
+    showList(renamed, Selection::Clear);
     turnSortingOn();
     try {
         m_list.saveToFile(listFile);
@@ -100,14 +102,15 @@ std::optional<QString> CharacterBook::renameCharacter(const QString &name, const
         throw;
     }
 
-    const QString recordFile = recordFilePath(paths, shownName);
-    if (platform::FileExists(recordFile)) {
-        emit recordFileSaved(recordFile);
-        openCharacter(shownName);
-    } else {
-        closeCharacter();
-    }
+    closeCharacter();
     return shownName;
+}
+
+void CharacterBook::openRenamed(const QString &name)
+{
+    const QString file = recordFile(name);
+    if (platform::FileExists(file))
+        openCharacter(name);
 }
 
 void CharacterBook::moveRecords(const QString &from, const QString &to)

@@ -286,6 +286,7 @@ void TForm17::N5Click()
         }
         platform::ShowMessage(merging ? QStringLiteral("「%1」にまとめました").arg(*renamed)
                                       : QStringLiteral("名前を変更しました"));
+        m_book.openRenamed(*renamed);
     });
 }
 

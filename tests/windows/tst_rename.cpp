@@ -10,9 +10,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QInputMethodEvent>
 #include <QCompleter>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QMap>
 #include <QTest>
 
@@ -228,6 +228,14 @@ void TestRename::rename_data()
         << QByteArray("a\r\n") << Files{{"a.csv", kA}, {"b.csv", kB}} << "a"
         << "b" << QStringList{asked, mergeQuestion("b"), "「b」にまとめました"}
         << QByteArray("b\r\n") << Files{{"b.csv", kB + kA}} << Files{{"a.csv", kA}} << "8点 / 2回";
+    // Merged first, then summed up: the line the summary stops on is named after the merge.
+    QTest::newRow("merge, a line the summary cannot read")
+        << QByteArray("a\r\nb\r\n") << Files{{"a.csv", "x,1,1\r\n"}, {"b.csv", kB}} << "a"
+        << "b"
+        << QStringList{asked, mergeQuestion("b"), "「b」にまとめました",
+                       "2行目「x,1,1」: \"x\" は有効な数値ではありません。"}
+        << QByteArray("b\r\n") << Files{{"b.csv", kB + "x,1,1\r\n"}}
+        << Files{{"a.csv", "x,1,1\r\n"}} << "";
     QTest::newRow("merge of a name without records")
         << QByteArray("a\r\nb\r\n") << Files{{"b.csv", kB}} << "a"
         << "b" << QStringList{asked, mergeQuestion("b"), "「b」にまとめました"}
@@ -246,7 +254,7 @@ void TestRename::rename()
     QFETCH(Files, trashAfter);
     QFETCH(QString, skil01);
 
-    const bool merging = boxes.size() == 3;
+    const bool merging = boxes.size() >= 3;
     if (merging && !trashAfter.isEmpty() && TestPlatform::runningUnderWine()) {
         // Wine's Recycle Bin takes nothing: the merged file is deleted for good, its lines kept
         // in the other file.
