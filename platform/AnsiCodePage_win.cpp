@@ -7,8 +7,6 @@
 #include "platform/AnsiCodePage_p.h"
 #include "platform/RawBytes.h"
 
-#include <QStringDecoder>
-
 #include <algorithm>
 #include <array>
 #include <memory>
