@@ -24,12 +24,13 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Left out: the archive check, which compares the libraries the shipped program links with the
 # packages its README names (a sanitized program also links the sanitizer runtimes), and the
-# second start, which runs the program on X11, where libxkbcommon-x11 reads past a string it
-# hands to strndup at every start and AddressSanitizer stops the program there.
+# checks that run the program on X11 (the second start, the renamed folder, the stalled share),
+# where libxkbcommon-x11 reads past a string it hands to strndup at every start and
+# AddressSanitizer stops the program there.
 # The delete tests run on their own with the slow unwinder: GIO, built without frame pointers,
 # hides its callers from the fast one, and its one known leak is suppressed by its caller.
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 1200 \
-    -E '^(packaging_archive_play|reliability_second_start|tst_deletetrash)$'
+    -E '^(packaging_archive_play|reliability_(second_start|renamed_folder|stalled_share)|tst_deletetrash)$'
 ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" QT_QPA_PLATFORM=offscreen \
     ctest --test-dir build-asan --output-on-failure --timeout 1200 -R '^tst_deletetrash$'
 
