@@ -15,10 +15,14 @@ SaveLock::SaveLock(const QString &path, std::chrono::milliseconds wait)
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + wait;
+    detail::LockHold hold;
     for (;;) {
-        const detail::LockAttempt attempt = detail::tryLock(m_lockFile, m_handle);
+        const detail::LockAttempt attempt = detail::tryLock(m_lockFile, hold);
         if (attempt == detail::LockAttempt::Held) {
-            m_mayStayLocal = detail::locksMayStayLocal(QFileInfo(m_lockFile).absolutePath());
+            m_handle = hold.handle;
+            m_keepsEveryProgramOut =
+                (hold.madeLockFile && !hold.tookOver) ||
+                !detail::locksMayStayLocal(QFileInfo(m_lockFile).absolutePath());
             return;
         }
         if (attempt == detail::LockAttempt::Unavailable)

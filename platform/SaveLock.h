@@ -13,10 +13,16 @@ namespace platform {
 // this lock from the reading to the end of the save.
 //
 // The lock is a hidden file beside the saved one (".<name>.lock"), which exists only while a
-// save holds it: on Linux it is locked with flock and removed by its holder before it lets go,
-// and a program that finds, once it has the lock, that its path no longer names the file it
-// locked (removed or replaced meanwhile) takes the lock again on what is there now; on Windows
-// it is opened with no sharing at all and goes when its handle closes, also when the process
+// save holds it. On Linux a save makes it, and only a save that made it (O_CREAT | O_EXCL) holds
+// the lock, which keeps out the programs of other mounts of one share too, whose locks may stay
+// with each mount: making a file goes through to the share's own file system, and only one
+// program can make it. A save also locks it with flock, for the programs of its own mount, and
+// removes it before it lets go. One a crash left is locked again where flock reaches every
+// program (local file systems); elsewhere it is moved away once it is older than any save takes (5
+// seconds) and no program of this mount has it locked, and the save makes its own. A
+// program that finds, once it has the lock, that its path no longer names the file it locked
+// (removed or replaced meanwhile) takes the lock again on what is there now. On Windows the lock
+// file is opened with no sharing at all and goes when its handle closes, also when the process
 // dies. Where no lock file can be made (a read-only or missing folder, a name too long for one,
 // something other than a file at its path) nothing is held: the save goes on and reports its
 // own failure, if any.
@@ -34,11 +40,12 @@ public:
     SaveLock &operator=(const SaveLock &) = delete;
 
     bool held() const { return m_handle != kNone; }
-    // Whether the lock is held and keeps every program saving this file waiting. It cannot
+    // Whether the lock is held and keeps every program saving this file waiting. It may not
     // where the file lies on a share or FUSE file system (NFS, SMB, sshfs, bindfs), whose locks
-    // may stay with the one mount or machine that took them: two mounts of one share, or two
-    // machines, then each hold the lock at once.
-    bool keepsEveryProgramOut() const { return held() && !m_mayStayLocal; }
+    // may stay with the one mount or machine that took them, unless this program made the lock
+    // file there (Linux). Nor where a lock file left by a crash was taken over on such a file
+    // system, as another program may have done the same at that moment.
+    bool keepsEveryProgramOut() const { return m_keepsEveryProgramOut; }
 
     // The lock file of the file at path.
     static QString lockFileFor(const QString &path);
@@ -48,7 +55,7 @@ private:
 
     QString m_lockFile;
     qintptr m_handle = kNone;
-    bool m_mayStayLocal = false;
+    bool m_keepsEveryProgramOut = false;
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 // The save lock on Windows: the lock file opened with no sharing, which no other program can
-// open until the handle closes, and which goes with it.
+// open until the handle closes, and which goes with it. Left by no crash, it needs no making
+// apart: the share modes of a network drive are kept by its server for every client.
 
 #include "platform/SaveLock_p.h"
 
@@ -8,14 +9,14 @@
 
 namespace platform::detail {
 
-LockAttempt tryLock(const QString &lockFile, qintptr &handle)
+LockAttempt tryLock(const QString &lockFile, LockHold &hold)
 {
     const std::wstring name = apiName(lockFile);
     const HANDLE file =
         CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
                     FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
-        handle = reinterpret_cast<qintptr>(file);
+        hold.handle = reinterpret_cast<qintptr>(file);
         return LockAttempt::Held;
     }
     switch (GetLastError()) {
