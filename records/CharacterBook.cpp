@@ -137,9 +137,11 @@ bool CharacterBook::recordPlay(const TypedPlay &play, const UsedItems &used)
             m_recordLines = before;
             throw;
         }
-        // Where the lock may not reach the other program (two mounts of one share whose locks
-        // stay with each), its save may put a file without this play in place of this one:
-        // the play is then added to that file.
+        // Where the lock may not reach the other program (on a share whose locks stay with
+        // each mount, a lock file this program did not make, or one a crash left that it took
+        // over), its save may put a file without this play in place of this one: the play is
+        // then added to that file. Where it does reach it, nothing can have taken this file's
+        // place, and the check and its wait are left out.
         if (lock.keepsEveryProgramOut() || attempt == kSaveAttempts ||
             keepsSaved(recordFile, m_recordLines, std::chrono::steady_clock::now() - saveStarted))
             return existed;

@@ -19,9 +19,10 @@ ZZC_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-t
     libgl-dev qt6-translations-l10n qt6-qpa-plugins fonts-ipafont-gothic fonts-noto-cjk
     qt6-charts-dev libqt6opengl6-dev `# Qt Charts' CMake package needs Qt OpenGL's, not pulled in` \
     libglib2.0-dev) # GIO, for the desktop's trash
-# What ./test.sh adds for the packaging tests, and for a FAT image as the data folder.
+# What ./test.sh adds for the packaging tests, for a FAT image as the data folder, and for two
+# mounts of one folder whose locks stay with each (bindfs).
 ZZC_TEST_PACKAGES=(python3 xvfb xauth desktop-file-utils binutils-mingw-w64-x86-64 xdotool
-    x11-utils libglib2.0-bin dosfstools fusefat)
+    x11-utils libglib2.0-bin dosfstools fusefat bindfs)
 # The fuzzing run (fuzz/run.sh): libFuzzer comes with clang.
 ZZC_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # Building Qt for Windows from Debian's source (scripts/build-qt-windows.sh).

@@ -2,10 +2,11 @@
 // processes record through the real records::CharacterBook into one program folder, in a
 // loop, and afterwards the record file holds every play once, each program's in its own order,
 // byte for byte. Also where the two reach the folder through two mounts whose locks stay with
-// each (bindfs), as two mounts of one share do: there plays can be lost, and what still holds
-// is checked.
+// each (bindfs), as two mounts of one share do, and there also over a lock file a crash left
+// and one another program holds.
 #include "TestFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -13,8 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
-#include <functional>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -61,6 +60,14 @@ private:
     QString m_at;
 };
 
+// A lock file found at the start of the saves.
+enum class LockFile
+{
+    None,
+    LeftByACrash,  // an hour old, locked by no one
+    HeldByAnother, // just made by a program of another mount, which removes it a moment later
+};
+
 QByteArray playLine(qint64 score)
 {
     return QByteArray::number(score) + ",100,1\r\n";
@@ -81,29 +88,43 @@ void TestConcurrentSaves::twoProgramsOneCharacter_data()
 {
     QTest::addColumn<QByteArray>("before"); // the record file; kMissing for none
     QTest::addColumn<bool>("twoMounts");
+    QTest::addColumn<LockFile>("lockFile");
 
+    const QByteArray withPlay("1000,500,1\r\n");
     const QByteArray withMark = QByteArray("\xEF\xBB\xBF") + "1000,500,1";
-    QTest::newRow("a record file with a play") << QByteArray("1000,500,1\r\n") << false;
-    QTest::newRow("no record file yet") << TestFiles::kMissing << false;
-    QTest::newRow("UTF-8 with a mark, no final line break") << withMark << false;
-    // Neither lock nor check reaches the other mount: a play can be lost there, but none is
-    // ever doubled, cut or put out of order, and the file stays whole.
-    QTest::newRow("two mounts whose locks stay with each, what still holds")
-        << QByteArray("1000,500,1\r\n") << true;
+    QTest::newRow("a record file with a play") << withPlay << false << LockFile::None;
+    QTest::newRow("no record file yet") << TestFiles::kMissing << false << LockFile::None;
+    QTest::newRow("UTF-8 with a mark, no final line break") << withMark << false << LockFile::None;
+    // flock reaches neither mount from the other; making the lock file does.
+    QTest::newRow("two mounts whose locks stay with each") << withPlay << true << LockFile::None;
+    QTest::newRow("two mounts, a lock file a crash left an hour ago")
+        << withPlay << true << LockFile::LeftByACrash;
+    QTest::newRow("two mounts, a lock file another program holds")
+        << withPlay << true << LockFile::HeldByAnother;
 }
 
 void TestConcurrentSaves::twoProgramsOneCharacter()
 {
     QFETCH(QByteArray, before);
     QFETCH(bool, twoMounts);
+    QFETCH(LockFile, lockFile);
 
     QTemporaryDir home;
     QVERIFY(home.isValid());
     const QString folder = home.filePath(QStringLiteral("Zorp"));
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/data")));
     const QString recordFile = folder + QStringLiteral("/data/Alpha.csv");
+    const QString lockPath = folder + QStringLiteral("/data/.Alpha.csv.lock");
     if (before != TestFiles::kMissing)
         TestFiles::writeAll(recordFile, before);
+    if (lockFile != LockFile::None)
+        TestFiles::writeAll(lockPath, QByteArray());
+    if (lockFile == LockFile::LeftByACrash) {
+        QFile left(lockPath);
+        QVERIFY(left.open(QIODevice::ReadWrite));
+        QVERIFY(left.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600),
+                                 QFileDevice::FileModificationTime));
+    }
 
     // Each program's folder: the same one, or the same one through a mount of its own.
     QStringList folders{folder, folder};
@@ -135,6 +156,13 @@ void TestConcurrentSaves::twoProgramsOneCharacter()
         helper->write("go\n");
         QVERIFY(helper->waitForBytesWritten());
     }
+    // Another program's save, a moment long: neither helper saves while its lock file is
+    // there, well within the age at which it would count as left by a crash.
+    if (lockFile == LockFile::HeldByAnother) {
+        QVERIFY(!helpers.front()->waitForFinished(1000));
+        QCOMPARE(TestFiles::readAll(recordFile), before);
+        QVERIFY(QFile::remove(lockPath));
+    }
     for (auto &helper : helpers) {
         QVERIFY(helper->waitForFinished(300000));
         QVERIFY2(helper->exitStatus() == QProcess::NormalExit && helper->exitCode() == 0,
@@ -162,28 +190,21 @@ void TestConcurrentSaves::twoProgramsOneCharacter()
     for (int i = 0; i < 2; ++i) {
         QList<qint64> expected(kPlays);
         std::iota(expected.begin(), expected.end(), firsts[i]);
-        if (!twoMounts) {
-            QVERIFY2(recorded[i] == expected,
-                     qPrintable(QStringLiteral("program %1: %2 of %3 plays kept")
-                                    .arg(i + 1)
-                                    .arg(recorded[i].size())
-                                    .arg(kPlays)));
-            continue;
-        }
-        // Each play at most once and in its order: a part of the plays, none twice.
-        QVERIFY(std::adjacent_find(recorded[i].begin(), recorded[i].end(),
-                                   std::greater_equal<>()) == recorded[i].end());
-        QVERIFY(std::all_of(recorded[i].begin(), recorded[i].end(), [&](qint64 score) {
-            return score >= firsts[i] && score < firsts[i] + kPlays;
-        }));
-        qInfo("two mounts, program %d: %lld of %d plays kept", i + 1,
-              static_cast<long long>(recorded[i].size()), kPlays);
+        QVERIFY2(recorded[i] == expected,
+                 qPrintable(QStringLiteral("program %1: %2 of %3 plays kept")
+                                .arg(i + 1)
+                                .arg(recorded[i].size())
+                                .arg(kPlays)));
     }
     // Byte for byte, the final line break included (none after the last play where the file
     // had none before: each play is added after a line break).
     if (!before.endsWith("\r\n") && before != TestFiles::kMissing)
         rebuilt.chop(2);
     QCOMPARE(bytes, rebuilt);
+    // No lock file left, nor one a crash left moved aside.
+    QCOMPARE(QDir(folder + QStringLiteral("/data"))
+                 .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+             QStringList{"Alpha.csv"});
 }
 
 QTEST_GUILESS_MAIN(TestConcurrentSaves)
