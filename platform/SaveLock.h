@@ -13,19 +13,18 @@ namespace platform {
 // this lock from the reading to the end of the save.
 //
 // The lock is a hidden file beside the saved one (".<name>.lock"), which exists only while a
-// save holds it. On Linux a save makes it, and only a save that made it (O_CREAT | O_EXCL) holds
-// the lock, which keeps out the programs of other mounts of one share too, whose locks may stay
-// with each mount: making a file goes through to the share's own file system, and only one
-// program can make it. A save also locks it with flock, for the programs of its own mount, and
-// removes it before it lets go. One a crash left is locked again where flock reaches every
-// program (local file systems); elsewhere it is moved away once it is older than any save takes (5
-// seconds) and no program of this mount has it locked, and the save makes its own. A
-// program that finds, once it has the lock, that its path no longer names the file it locked
-// (removed or replaced meanwhile) takes the lock again on what is there now. On Windows the lock
-// file is opened with no sharing at all and goes when its handle closes, also when the process
-// dies. Where no lock file can be made (a read-only or missing folder, a name too long for one,
-// something other than a file at its path) nothing is held: the save goes on and reports its
-// own failure, if any.
+// save holds it. On Linux a save holds the lock by making that file (O_CREAT | O_EXCL), which
+// keeps out also the programs of other mounts of one share, whose locks may stay with each
+// mount: making a file goes through to the share's own file system, where only one program can
+// make it. The save also locks it with flock, for the programs of its own mount, and removes it
+// before it lets go. One that another program made is held while it is younger than any save
+// takes (5 seconds); one older than that that no program of this mount has locked was left by a
+// crash and is moved away, and the save makes its own. A program that finds, once it has the
+// lock, that its path no longer names the file it locked (removed or replaced meanwhile) takes
+// the lock again on what is there now. On Windows the lock file is opened with no sharing at
+// all and goes when its handle closes, also when the process dies. Where no lock file can be
+// made (a read-only or missing folder, a name too long for one, something other than a file at
+// its path) nothing is held: the save goes on and reports its own failure, if any.
 class SaveLock
 {
 public:

@@ -4,7 +4,6 @@
 #include "platform/SaveLock_p.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -118,18 +117,19 @@ LockAttempt tryLock(const QString &lockFile, LockHold &hold)
         return LockAttempt::Unavailable;
     }
 
-    // Another program's lock file, where flock may not reach the programs of other mounts: a
-    // young one is held, whether flock says so or not. It is looked at without locking it, as
-    // that lock would keep its maker from locking it on this mount.
-    const bool mayStayLocal = !made && locksMayStayLocal(QFileInfo(lockFile).absolutePath());
-    if (mayStayLocal && !isStale(hold, locked)) {
+    // Another program's lock file is held while it is young, whatever flock says: its maker may
+    // run on another mount of a share, whose flock does not reach this one, or may not have
+    // locked it yet. It is looked at without locking it, as that lock would keep its maker
+    // from locking it.
+    if (!made && !isStale(hold, locked)) {
         ::close(fd);
         return LockAttempt::Busy;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        // Made here and locked meanwhile by a program of this mount that found it there and
-        // holds it now; or no flock on this file system, where making it is the lock.
+        // Made here, yet locked meanwhile by a program of this mount that took it for one a
+        // crash left (its clock far from the share's), and which goes on with it; or no flock
+        // on this file system, where making it is the lock.
         if (!made || error == EWOULDBLOCK || error == EINTR) {
             ::close(fd);
             return error == EWOULDBLOCK || error == EINTR ? LockAttempt::Busy
@@ -143,10 +143,11 @@ LockAttempt tryLock(const QString &lockFile, LockHold &hold)
         ::close(fd);
         return LockAttempt::Busy;
     }
-    // A lock file left by a crash is taken over by locking it where flock reaches every
-    // program, and elsewhere by making one anew once it is moved away. One that cannot be
-    // moved (a folder the user may not write) is locked as it is, as before.
-    if (mayStayLocal && moveAway(name, locked, hold)) {
+    // A lock file left by a crash, locked by no program of this mount, is taken over by making
+    // one anew once it is moved away. One that cannot be moved (a folder the user may not
+    // write, or one with the sticky bit and another user's lock file) is locked as it is, which
+    // keeps out the programs of this mount or machine.
+    if (!made && moveAway(name, locked, hold)) {
         ::close(fd);
         return LockAttempt::Busy;
     }

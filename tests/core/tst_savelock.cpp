@@ -2,6 +2,7 @@
 #include "platform/Failure.h"
 #include "platform/SaveLock.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +15,9 @@
 using namespace std::chrono_literals;
 
 // The lock a save of a record file holds: another save of that file waits for it and gives up
-// with a message naming the file; the lock file is there only while the lock is held; a lock
-// file a crash left behind, or one that cannot be made, never stops a save.
+// with a message naming the file, also where the lock file alone tells of that save; the lock
+// file is there only while the lock is held; a lock file a crash left behind, or one that
+// cannot be made, never stops a save.
 class TestSaveLock : public QObject
 {
     Q_OBJECT
@@ -23,6 +25,7 @@ class TestSaveLock : public QObject
 private slots:
     void init();
 
+    void secondSaveWaitsAndGivesUp_data();
     void secondSaveWaitsAndGivesUp();
     void lockFileOnlyWhileHeld_data();
     void lockFileOnlyWhileHeld();
@@ -46,12 +49,29 @@ void TestSaveLock::init()
     TestFiles::writeAll(path(QStringLiteral("Alpha.csv")), "1,1,1\r\n");
 }
 
+void TestSaveLock::secondSaveWaitsAndGivesUp_data()
+{
+    QTest::addColumn<bool>("heldHere");
+    // The same program's second hold conflicts as another program's does.
+    QTest::newRow("held by another save") << true;
+#ifdef Q_OS_LINUX
+    // A program on another mount of a share, whose flock does not reach this one, has just
+    // made it: only the file tells.
+    QTest::newRow("just made by a program this flock does not reach") << false;
+#endif
+}
+
 void TestSaveLock::secondSaveWaitsAndGivesUp()
 {
+    QFETCH(bool, heldHere);
     const QString file = path(QStringLiteral("Alpha.csv"));
-    const platform::SaveLock first(file);
-    QVERIFY(first.held());
-    // The same program's second hold conflicts as another program's does.
+    std::optional<platform::SaveLock> first;
+    if (heldHere) {
+        first.emplace(file);
+        QVERIFY(first->held());
+    } else {
+        TestFiles::writeAll(platform::SaveLock::lockFileFor(file), QByteArray());
+    }
     try {
         const platform::SaveLock second(file, 50ms);
         QFAIL("a second lock was taken while the first was held");
@@ -70,6 +90,7 @@ void TestSaveLock::lockFileOnlyWhileHeld_data()
 {
     QTest::addColumn<bool>("leftByACrash");
     QTest::newRow("no lock file before") << false;
+    // As old as a crash long ago leaves it, and locked by no one.
     QTest::newRow("a lock file a crash left") << true;
 }
 
@@ -79,13 +100,19 @@ void TestSaveLock::lockFileOnlyWhileHeld()
     const QString file = path(QStringLiteral("Alpha.csv"));
     const QString lockFile = platform::SaveLock::lockFileFor(file);
     QCOMPARE(lockFile, path(QStringLiteral(".Alpha.csv.lock")));
-    if (leftByACrash)
+    if (leftByACrash) {
         TestFiles::writeAll(lockFile, QByteArray());
+        QFile left(lockFile);
+        QVERIFY(left.open(QIODevice::ReadWrite));
+        QVERIFY(left.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600),
+                                 QFileDevice::FileModificationTime));
+    }
     {
         const platform::SaveLock lock(file, 50ms);
         QVERIFY(lock.held());
         QVERIFY(QFile::exists(lockFile));
     }
+    // Neither lock file left, nor the crash's moved aside.
     QCOMPARE(folderNames(), QStringList{"Alpha.csv"});
     QCOMPARE(TestFiles::readAll(file), QByteArray("1,1,1\r\n"));
     const platform::SaveLock again(file, 50ms);

@@ -87,26 +87,27 @@ private slots:
 void TestConcurrentSaves::twoProgramsOneCharacter_data()
 {
     QTest::addColumn<QByteArray>("before"); // the record file; kMissing for none
-    QTest::addColumn<bool>("twoMounts");
+    QTest::addColumn<int>("mounts"); // how many of the two go through a bindfs mount of their own
     QTest::addColumn<LockFile>("lockFile");
 
     const QByteArray withPlay("1000,500,1\r\n");
     const QByteArray withMark = QByteArray("\xEF\xBB\xBF") + "1000,500,1";
-    QTest::newRow("a record file with a play") << withPlay << false << LockFile::None;
-    QTest::newRow("no record file yet") << TestFiles::kMissing << false << LockFile::None;
-    QTest::newRow("UTF-8 with a mark, no final line break") << withMark << false << LockFile::None;
+    QTest::newRow("a record file with a play") << withPlay << 0 << LockFile::None;
+    QTest::newRow("no record file yet") << TestFiles::kMissing << 0 << LockFile::None;
+    QTest::newRow("UTF-8 with a mark, no final line break") << withMark << 0 << LockFile::None;
     // flock reaches neither mount from the other; making the lock file does.
-    QTest::newRow("two mounts whose locks stay with each") << withPlay << true << LockFile::None;
+    QTest::newRow("two mounts whose locks stay with each") << withPlay << 2 << LockFile::None;
+    QTest::newRow("the folder itself and a mount of it") << withPlay << 1 << LockFile::None;
     QTest::newRow("two mounts, a lock file a crash left an hour ago")
-        << withPlay << true << LockFile::LeftByACrash;
+        << withPlay << 2 << LockFile::LeftByACrash;
     QTest::newRow("two mounts, a lock file another program holds")
-        << withPlay << true << LockFile::HeldByAnother;
+        << withPlay << 2 << LockFile::HeldByAnother;
 }
 
 void TestConcurrentSaves::twoProgramsOneCharacter()
 {
     QFETCH(QByteArray, before);
-    QFETCH(bool, twoMounts);
+    QFETCH(int, mounts);
     QFETCH(LockFile, lockFile);
 
     QTemporaryDir home;
@@ -128,17 +129,15 @@ void TestConcurrentSaves::twoProgramsOneCharacter()
 
     // Each program's folder: the same one, or the same one through a mount of its own.
     QStringList folders{folder, folder};
-    std::vector<std::unique_ptr<BindMount>> mounts;
-    if (twoMounts) {
+    std::vector<std::unique_ptr<BindMount>> mounted;
+    for (int i = 0; i < mounts; ++i) {
         QString whyNot;
-        for (int i = 0; i < 2; ++i) {
-            std::unique_ptr<BindMount> mount =
-                BindMount::mount(folder, home.filePath(QStringLiteral("mount%1").arg(i)), &whyNot);
-            if (!mount)
-                QSKIP(qPrintable(whyNot));
-            mounts.push_back(std::move(mount));
-            folders[i] = home.filePath(QStringLiteral("mount%1").arg(i));
-        }
+        std::unique_ptr<BindMount> mount =
+            BindMount::mount(folder, home.filePath(QStringLiteral("mount%1").arg(i)), &whyNot);
+        if (!mount)
+            QSKIP(qPrintable(whyNot));
+        mounted.push_back(std::move(mount));
+        folders[i] = home.filePath(QStringLiteral("mount%1").arg(i));
     }
 
     const qint64 firsts[] = {100000, 200000};
@@ -168,7 +167,7 @@ void TestConcurrentSaves::twoProgramsOneCharacter()
         QVERIFY2(helper->exitStatus() == QProcess::NormalExit && helper->exitCode() == 0,
                  helper->readAll().constData());
     }
-    mounts.clear();
+    mounted.clear();
 
     // The file as it was, then every play of each program once, in the order it recorded
     // them, the two programs' plays interleaved as they came.
