@@ -1,6 +1,6 @@
 // The save lock on Windows: the lock file opened with no sharing, which no other program can
-// open until the handle closes, and which goes with it. Left by no crash, it needs no making
-// apart: the share modes of a network drive are kept by its server for every client.
+// open until the handle closes, and which goes with it: a crash leaves none behind, and the
+// share modes of a network drive are kept by its server for all its clients.
 
 #include "platform/SaveLock_p.h"
 
