@@ -10,7 +10,7 @@ std::int64_t netCoins(std::int32_t coinsEarned, const UsedItems &used)
     std::int64_t coin = coinsEarned;
     for (std::size_t i = 0; i < used.size(); ++i) {
         if (used[i])
-            coin -= kItemCosts[i];
+            coin -= kPaidItems[i].cost;
     }
     return coin;
 }

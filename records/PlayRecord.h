@@ -1,16 +1,33 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <array>
 #include <cstdint>
 
 namespace records {
 
-// The paid items of a play, in the order of the item form's check boxes, and their fixed
-// costs in coins.
-inline constexpr std::array<int, 7> kItemCosts{500, 500, 500, 1000, 1500, 1800, 1200};
-using UsedItems = std::array<bool, 7>;
+// A paid item of a play: its name on the item form, its fixed cost in coins, and the name of
+// the item form's check box for it.
+struct PaidItem
+{
+    QStringView name;
+    int cost;
+    const char *checkBox;
+};
+
+// The paid items, in the order of the item form's check boxes. A new item is a row here and
+// a check box of that name in the form's layout.
+inline constexpr std::array kPaidItems{
+    PaidItem{u"スコア", 500, "CheckBox1"},  PaidItem{u"コイン", 500, "CheckBox2"},
+    PaidItem{u"経験値", 500, "CheckBox3"},  PaidItem{u"タイム", 1000, "CheckBox4"},
+    PaidItem{u"ボム", 1500, "CheckBox5"},   PaidItem{u"5→4", 1800, "CheckBox6"},
+    PaidItem{u"コンボ", 1200, "CheckBox7"},
+};
+
+// Which of kPaidItems a play used, in the table's order.
+using UsedItems = std::array<bool, kPaidItems.size()>;
 
 // The coins earned less the cost of every item used. Computed in 64 bits, so coins near the
 // 32-bit limit with items used still give the exact difference.

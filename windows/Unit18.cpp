@@ -8,18 +8,19 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <array>
-
 TForm18::TForm18(records::CharacterBook &book, QWidget *parent)
     : ModalForm(parent), m_book(book), m_ui(new Ui::TForm18)
 {
     m_ui->setupUi(this);
-    // Each item shows what it costs when the pointer rests on it.
-    const std::array<QCheckBox *, records::kItemCosts.size()> items{
-        m_ui->CheckBox1, m_ui->CheckBox2, m_ui->CheckBox3, m_ui->CheckBox4,
-        m_ui->CheckBox5, m_ui->CheckBox6, m_ui->CheckBox7};
-    for (std::size_t i = 0; i < items.size(); ++i)
-        items[i]->setToolTip(QStringLiteral("%1コイン").arg(records::kItemCosts[i]));
+    // The layout places the check boxes; the item table names them and tells what each item
+    // costs, shown when the pointer rests on it.
+    for (std::size_t i = 0; i < records::kPaidItems.size(); ++i) {
+        const records::PaidItem &item = records::kPaidItems[i];
+        m_items[i] = findChild<QCheckBox *>(QString::fromLatin1(item.checkBox));
+        Q_ASSERT(m_items[i]);
+        m_items[i]->setText(item.name.toString());
+        m_items[i]->setToolTip(QStringLiteral("%1コイン").arg(item.cost));
+    }
     m_ui->Label1->adjustSize();
     // Placed in the middle of the desktop rather than over the main window.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -42,10 +43,9 @@ void TForm18::Button1Click()
             platform::ShowMessage(QStringLiteral("空欄があります。全て埋めてください"));
             return;
         }
-        const records::UsedItems used{m_ui->CheckBox1->isChecked(), m_ui->CheckBox2->isChecked(),
-                                      m_ui->CheckBox3->isChecked(), m_ui->CheckBox4->isChecked(),
-                                      m_ui->CheckBox5->isChecked(), m_ui->CheckBox6->isChecked(),
-                                      m_ui->CheckBox7->isChecked()};
+        records::UsedItems used{};
+        for (std::size_t i = 0; i < used.size(); ++i)
+            used[i] = m_items[i]->isChecked();
         const bool existed = m_book.recordPlay(m_play, used);
         platform::ShowMessage(existed ? QStringLiteral("上書き保存しました")
                                       : QStringLiteral("新規保存しました"));

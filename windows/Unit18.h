@@ -1,9 +1,13 @@
 #pragma once
 
 #include "records/CharacterBook.h"
+#include "records/PlayRecord.h"
 #include "windows/ModalForm.h"
 
+#include <array>
 #include <memory>
+
+class QCheckBox;
 
 namespace Ui {
 class TForm18;
@@ -32,5 +36,7 @@ private:
 
     records::CharacterBook &m_book;
     const std::unique_ptr<Ui::TForm18> m_ui;
+    // The check boxes of records::kPaidItems, in its order.
+    std::array<QCheckBox *, records::kPaidItems.size()> m_items{};
     records::TypedPlay m_play;
 };

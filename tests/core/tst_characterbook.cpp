@@ -379,7 +379,8 @@ void TestCharacterBook::recordPlay_data()
     QTest::addColumn<QByteArray>("after");
 
     const records::UsedItems none{};
-    const records::UsedItems all{true, true, true, true, true, true, true}; // 7000 coins
+    records::UsedItems all{};
+    all.fill(true); // 7000 coins
     QTest::newRow("first play, two items")
         << kMissing << QByteArray() << "2000"
         << records::UsedItems{true, false, false, true, false, false, false}

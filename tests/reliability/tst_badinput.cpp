@@ -209,8 +209,9 @@ void TestBadInput::coins()
     QFETCH(std::optional<qint64>, net);
 
     records::UsedItems used{};
-    for (int i = 0; i < 7; ++i)
-        used[i] = ticked[i] == u'x';
+    QCOMPARE(ticked.size(), qsizetype(used.size()));
+    for (std::size_t i = 0; i < used.size(); ++i)
+        used[i] = ticked[qsizetype(i)] == u'x';
     try {
         const qint64 result = records::netCoins(platform::StrToInt(coins), used);
         QVERIFY(net);

@@ -7,6 +7,7 @@
 #include "WindowTest.h"
 
 #include "platform/AnsiCodePage.h"
+#include "records/PlayRecord.h"
 #include "windows/Unit17.h"
 #include "windows/Unit18.h"
 
@@ -62,7 +63,7 @@ std::unique_ptr<ModalDriver> TestWindowInput::recordPlay(const QString &name, co
 {
     fillPlay(name, score, coins, 1);
     return pressRecord([this, ticks](QWidget *) {
-        for (int n = 1; n <= 7; ++n)
+        for (int n = 1; n <= int(records::kPaidItems.size()); ++n)
             items().CheckBox[n - 1]->setChecked(ticks.contains(n));
         QTest::mouseClick(items().Button1, Qt::LeftButton);
     });

@@ -69,11 +69,9 @@ void WindowTest::start()
               control<QLabel>(w, "coin05"),
               control<QLabel>(w, "coin06")};
     const TForm18 *f = itemForm();
-    m_items = {{control<QCheckBox>(f, "CheckBox1"), control<QCheckBox>(f, "CheckBox2"),
-                control<QCheckBox>(f, "CheckBox3"), control<QCheckBox>(f, "CheckBox4"),
-                control<QCheckBox>(f, "CheckBox5"), control<QCheckBox>(f, "CheckBox6"),
-                control<QCheckBox>(f, "CheckBox7")},
-               control<QPushButton>(f, "Button1")};
+    for (std::size_t i = 0; i < records::kPaidItems.size(); ++i)
+        m_items.CheckBox[i] = control<QCheckBox>(f, records::kPaidItems[i].checkBox);
+    m_items.Button1 = control<QPushButton>(f, "Button1");
     const TForm10 *e = recordEditor();
     m_editor = {control<QPlainTextEdit>(e, "Memo1"), control<QPushButton>(e, "Button1"),
                 control<QPushButton>(e, "Button2")};

@@ -2,6 +2,7 @@
 
 #include "WindowsFixture.h"
 #include "records/CharacterBook.h"
+#include "records/PlayRecord.h"
 #include "windows/CharacterListBox.h"
 #include "windows/SkillChooser.h"
 
@@ -35,7 +36,7 @@ struct MainControls
 
 struct ItemControls
 {
-    std::array<QCheckBox *, 7> CheckBox; // CheckBox1 to CheckBox7
+    std::array<QCheckBox *, records::kPaidItems.size()> CheckBox; // of each paid item, in order
     QPushButton *Button1;
 };
 
@@ -104,7 +105,7 @@ protected:
     void clickEntry(int row, Qt::MouseButton button = Qt::LeftButton);
     // Types a play into the main window's boxes; level 0 leaves no skill level chosen.
     void fillPlay(const QString &name, const QString &score, const QString &coins, int level);
-    // Ticks these item check boxes (1 to 7) of the item form.
+    // Ticks these item check boxes (from 1, in the item table's order) of the item form.
     void tick(const QList<int> &boxes);
     // Presses the main window's "記録"; inside the item form runs the action, by default a
     // press of the item form's own "記録".
