@@ -10,12 +10,8 @@ LevelRow LevelFigures::row(int level) const
 {
     LevelRow row;
     row.level = level;
-    row.plays = QString::number(m_plays);
-    row.averageScore = roundedAverageText(m_scoreSum, m_plays);
-    row.bestScore = plainNumberText(m_best);
-    row.recentAverage = roundedAverageText(recentScoreSum(), m_recent);
-    row.averageCoins = roundedAverageText(m_coinSum, m_plays);
-    row.coinTotal = plainNumberText(m_coinSum);
+    for (std::size_t c = 0; c < kFigureColumns.size(); ++c)
+        row.texts[c] = kFigureColumns[c].text(*this);
     return row;
 }
 

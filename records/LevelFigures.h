@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace records {
 
@@ -49,17 +50,7 @@ LeftOutLines forEachPlay(const platform::LineList &records, QStringView decimalP
     return leftOut;
 }
 
-// One row of a table of figures per skill level, each figure as the tables show it.
-struct LevelRow
-{
-    int level = 0;
-    QString plays;
-    QString averageScore;
-    QString bestScore;
-    QString recentAverage;
-    QString averageCoins;
-    QString coinTotal;
-};
+struct LevelRow;
 
 // The figures of one skill level, its plays added one by one in record order, which is the
 // order the summary adds them in: the same sums, so the averages round to the summary's.
@@ -119,5 +110,74 @@ private:
 // A number in plain decimal digits: an integer without a fraction, otherwise the shortest
 // digits that read back as the same value; never "-0".
 QString plainNumberText(double value);
+
+// One column of the tables of figures per skill level (the all-characters table, the trends
+// table and the text copied from them): its header, the figure as the tables show it, and the
+// number it stands for, which a table sorts by.
+struct FigureColumn
+{
+    std::u16string_view header;
+    QString (*text)(const LevelFigures &);
+    double (*value)(const LevelFigures &);
+
+    QString headerText() const
+    {
+        return QString::fromUtf16(header.data(), qsizetype(header.size()));
+    }
+};
+
+// The figure columns in the order the tables show them. A new figure is a row here.
+inline constexpr std::array kFigureColumns{
+    FigureColumn{
+        u"プレイ回数",
+        [](const LevelFigures &f) { return QString::number(f.plays()); },
+        [](const LevelFigures &f) { return double(f.plays()); },
+    },
+    FigureColumn{
+        u"平均スコア",
+        [](const LevelFigures &f) { return roundedAverageText(f.scoreSum(), f.plays()); },
+        [](const LevelFigures &f) { return f.averageScore(); },
+    },
+    FigureColumn{
+        u"最高スコア",
+        [](const LevelFigures &f) { return plainNumberText(f.best()); },
+        [](const LevelFigures &f) { return f.best(); },
+    },
+    FigureColumn{
+        u"直近10回の平均",
+        [](const LevelFigures &f) {
+            return roundedAverageText(f.recentScoreSum(), f.recentPlays());
+        },
+        [](const LevelFigures &f) { return f.recentAverage(); },
+    },
+    FigureColumn{
+        u"平均コイン",
+        [](const LevelFigures &f) { return roundedAverageText(f.coinSum(), f.plays()); },
+        [](const LevelFigures &f) { return f.averageCoins(); },
+    },
+    FigureColumn{
+        u"コイン合計",
+        [](const LevelFigures &f) { return plainNumberText(f.coinSum()); },
+        [](const LevelFigures &f) { return f.coinSum(); },
+    },
+};
+
+// The place in kFigureColumns of the column with this header; a header that is not there does
+// not compile.
+consteval std::size_t figureColumn(std::u16string_view header)
+{
+    for (std::size_t c = 0; c < kFigureColumns.size(); ++c) {
+        if (kFigureColumns[c].header == header)
+            return c;
+    }
+    throw "no figure column has this header";
+}
+
+// One row of a table of figures per skill level: the texts of kFigureColumns, in its order.
+struct LevelRow
+{
+    int level = 0;
+    std::array<QString, kFigureColumns.size()> texts;
+};
 
 } // namespace records

@@ -11,8 +11,6 @@ namespace {
 
 using records::CharacterFigures;
 
-constexpr int kFigureColumns = AllCharactersModel::ColumnCount - AllCharactersModel::Plays;
-
 QString noteOf(const CharacterFigures &character)
 {
     switch (character.state) {
@@ -57,13 +55,11 @@ void AllCharactersModel::setCharacters(const std::vector<CharacterFigures> &char
             const records::LevelFigures &figures = character.levels[level - 1];
             if (character.state != CharacterFigures::State::Read || figures.plays() == 0)
                 continue;
-            const records::LevelRow texts = figures.row(level);
             Row row = base;
             row.level = level;
-            row.texts = {texts.plays,         texts.averageScore, texts.bestScore,
-                         texts.recentAverage, texts.averageCoins, texts.coinTotal};
-            row.values = {double(figures.plays()), figures.averageScore(), figures.best(),
-                          figures.recentAverage(), figures.averageCoins(), figures.coinSum()};
+            row.texts = figures.row(level).texts;
+            for (std::size_t c = 0; c < records::kFigureColumns.size(); ++c)
+                row.values[c] = records::kFigureColumns[c].value(figures);
             m_rows.push_back(std::move(row));
         }
         const QString note = noteOf(character);
@@ -78,12 +74,11 @@ void AllCharactersModel::setCharacters(const std::vector<CharacterFigures> &char
 
 QString AllCharactersModel::header(int column)
 {
-    static const QString headers[ColumnCount] = {
-        QStringLiteral("キャラクター"), QStringLiteral("スキル"),
-        QStringLiteral("プレイ回数"),   QStringLiteral("平均スコア"),
-        QStringLiteral("最高スコア"),   QStringLiteral("直近10回の平均"),
-        QStringLiteral("平均コイン"),   QStringLiteral("コイン合計")};
-    return headers[column];
+    if (column == Name)
+        return QStringLiteral("キャラクター");
+    if (column == Level)
+        return QStringLiteral("スキル");
+    return records::kFigureColumns[std::size_t(column - FirstFigure)].headerText();
 }
 
 QString AllCharactersModel::text(int r, int column) const
@@ -95,7 +90,7 @@ QString AllCharactersModel::text(int r, int column) const
         return column == Level ? row.note : QString();
     if (column == Level)
         return QString::number(row.level);
-    return row.texts[std::size_t(column - Plays)];
+    return row.texts[std::size_t(column - FirstFigure)];
 }
 
 int AllCharactersModel::rowCount(const QModelIndex &parent) const
@@ -190,10 +185,10 @@ bool AllCharactersFilter::lessThan(const QModelIndex &left, const QModelIndex &r
         return byNameAndLevel(a, b);
     const double x = column == AllCharactersModel::Level
                          ? a.level
-                         : a.values[std::size_t(column - AllCharactersModel::Plays)];
+                         : a.values[std::size_t(column - AllCharactersModel::FirstFigure)];
     const double y = column == AllCharactersModel::Level
                          ? b.level
-                         : b.values[std::size_t(column - AllCharactersModel::Plays)];
+                         : b.values[std::size_t(column - AllCharactersModel::FirstFigure)];
     // Sums beyond the double range make infinities and, from them, NaN, which sorts lowest.
     const bool xNaN = std::isnan(x);
     const bool yNaN = std::isnan(y);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/AllCharacters.h"
+#include "records/LevelFigures.h"
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
@@ -16,17 +17,13 @@ class AllCharactersModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
+    // The name and the skill level, then the columns of records::kFigureColumns in its order.
     enum Column
     {
         Name,
         Level,
-        Plays,
-        AverageScore,
-        BestScore,
-        RecentAverage,
-        AverageCoins,
-        CoinTotal,
-        ColumnCount
+        FirstFigure,
+        ColumnCount = FirstFigure + int(records::kFigureColumns.size())
     };
 
     struct Row
@@ -36,9 +33,9 @@ public:
         int nameRank = 0;   // the name's place in the character list's order
         int level = 0;      // 0 in a note row
         QString note;
-        // Columns Plays to CoinTotal: the texts shown and the numbers they stand for.
-        std::array<QString, ColumnCount - Plays> texts;
-        std::array<double, ColumnCount - Plays> values{};
+        // The figure columns: the texts shown and the numbers they stand for.
+        std::array<QString, records::kFigureColumns.size()> texts;
+        std::array<double, records::kFigureColumns.size()> values{};
 
         bool isNote() const { return level == 0; }
     };

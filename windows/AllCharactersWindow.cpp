@@ -67,7 +67,8 @@ AllCharactersWindow::AllCharactersWindow(QWidget *parent)
     m_filter->setSourceModel(m_model);
     QTableView *table = m_ui->table;
     table->setModel(m_filter);
-    table->sortByColumn(AllCharactersModel::AverageScore, Qt::DescendingOrder);
+    table->sortByColumn(AllCharactersModel::FirstFigure + int(records::figureColumn(u"平均スコア")),
+                        Qt::DescendingOrder);
     table->horizontalHeader()->setSortIndicatorShown(true);
     table->horizontalHeader()->setStretchLastSection(true);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -226,7 +227,7 @@ void AllCharactersWindow::fitColumns()
     const int figure = cells.horizontalAdvance(QStringLiteral("-0000000")) + padding;
     for (int c = 0; c < AllCharactersModel::ColumnCount; ++c) {
         int width = header.horizontalAdvance(AllCharactersModel::header(c)) + padding + 16;
-        if (c >= AllCharactersModel::Plays)
+        if (c >= AllCharactersModel::FirstFigure)
             width = std::max(width, figure);
         for (int r = 0; r < m_model->rowCount(); ++r) {
             if (!m_model->row(r).isNote() || c == AllCharactersModel::Name)

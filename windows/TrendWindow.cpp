@@ -173,6 +173,11 @@ TrendWindow::TrendWindow(const QString &name, QWidget *parent)
       m_ui(new Ui::TrendWindow)
 {
     m_ui->setupUi(this);
+    QStringList headers;
+    for (const records::FigureColumn &column : records::kFigureColumns)
+        headers.append(column.headerText());
+    m_ui->table->setColumnCount(int(headers.size()));
+    m_ui->table->setHorizontalHeaderLabels(headers);
     // A window beside the main one: closing the main window ends the program all the same.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("推移 - ") + name);
@@ -227,10 +232,8 @@ void TrendWindow::fillTable(const records::Trends &trends)
         const records::TrendRow &row = rows[r];
         table->setVerticalHeaderItem(
             r, new QTableWidgetItem(QStringLiteral("スキル%1").arg(row.level)));
-        const QString cells[] = {row.plays,         row.averageScore, row.bestScore,
-                                 row.recentAverage, row.averageCoins, row.coinTotal};
-        for (int c = 0; c < 6; ++c) {
-            auto *item = new QTableWidgetItem(cells[c]);
+        for (int c = 0; c < int(row.texts.size()); ++c) {
+            auto *item = new QTableWidgetItem(row.texts[std::size_t(c)]);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             table->setItem(r, c, item);
         }

@@ -19,6 +19,12 @@ using records::CharacterFigures;
 
 namespace {
 
+// The figure columns these tests look at, by the headers the tables show.
+constexpr std::size_t kPlays = records::figureColumn(u"プレイ回数");
+constexpr std::size_t kAverageScore = records::figureColumn(u"平均スコア");
+constexpr std::size_t kRecentAverage = records::figureColumn(u"直近10回の平均");
+constexpr std::size_t kAverageCoins = records::figureColumn(u"平均コイン");
+
 platform::LineList linesOf(const QString &text)
 {
     platform::LineList lines;
@@ -36,10 +42,8 @@ QStringList tableOf(const CharacterFigures &figures)
         if (of.plays() == 0)
             continue;
         const records::LevelRow row = of.row(level);
-        rows.append(QStringLiteral("%1: %2 | %3 | %4 | %5 | %6 | %7")
-                        .arg(row.level)
-                        .arg(row.plays, row.averageScore, row.bestScore, row.recentAverage,
-                             row.averageCoins, row.coinTotal));
+        rows.append(QString::number(row.level) + QStringLiteral(": ") +
+                    QStringList(row.texts.begin(), row.texts.end()).join(u" | "));
     }
     return rows;
 }
@@ -48,10 +52,8 @@ QStringList tableOf(const records::Trends &trends)
 {
     QStringList rows;
     for (const records::TrendRow &row : trends.table()) {
-        rows.append(QStringLiteral("%1: %2 | %3 | %4 | %5 | %6 | %7")
-                        .arg(row.level)
-                        .arg(row.plays, row.averageScore, row.bestScore, row.recentAverage,
-                             row.averageCoins, row.coinTotal));
+        rows.append(QString::number(row.level) + QStringLiteral(": ") +
+                    QStringList(row.texts.begin(), row.texts.end()).join(u" | "));
     }
     return rows;
 }
@@ -149,15 +151,19 @@ void TestAllCharacters::figuresEqualTrendsAndSummary()
             continue;
         }
         const records::LevelRow row = of.row(level);
-        QCOMPARE(row.averageScore + QStringLiteral("点 / ") + row.plays + QStringLiteral("回"),
+        QCOMPARE(row.texts[kAverageScore] + QStringLiteral("点 / ") + row.texts[kPlays] +
+                     QStringLiteral("回"),
                  labels.score[level - 1]);
-        QCOMPARE(row.averageCoins + QStringLiteral("コイン / ") + row.plays + QStringLiteral("回"),
+        QCOMPARE(row.texts[kAverageCoins] + QStringLiteral("コイン / ") + row.texts[kPlays] +
+                     QStringLiteral("回"),
                  labels.coin[level - 1]);
         // The numbers the table sorts by are those it shows.
-        QCOMPARE(QString::number(of.averageScore(), 'f', 0), row.averageScore);
-        QCOMPARE(QString::number(of.averageCoins(), 'f', 0).replace(QStringLiteral("-0"), "0"),
-                 row.averageCoins);
-        QCOMPARE(QString::number(of.recentAverage(), 'f', 0), row.recentAverage);
+        const auto value = [&of](std::size_t column) {
+            return QString::number(records::kFigureColumns[column].value(of), 'f', 0);
+        };
+        QCOMPARE(value(kAverageScore), row.texts[kAverageScore]);
+        QCOMPARE(value(kAverageCoins).replace(QStringLiteral("-0"), "0"), row.texts[kAverageCoins]);
+        QCOMPARE(value(kRecentAverage), row.texts[kRecentAverage]);
     }
 }
 

@@ -13,6 +13,11 @@ using records::Trends;
 
 namespace {
 
+// The figure columns these tests look at, by the headers the tables show.
+constexpr std::size_t kPlays = records::figureColumn(u"プレイ回数");
+constexpr std::size_t kAverageScore = records::figureColumn(u"平均スコア");
+constexpr std::size_t kAverageCoins = records::figureColumn(u"平均コイン");
+
 platform::LineList linesOf(const QString &text)
 {
     platform::LineList lines;
@@ -25,10 +30,8 @@ QStringList tableOf(const Trends &trends)
 {
     QStringList rows;
     for (const records::TrendRow &row : trends.table()) {
-        rows.append(QStringLiteral("%1: %2 | %3 | %4 | %5 | %6 | %7")
-                        .arg(row.level)
-                        .arg(row.plays, row.averageScore, row.bestScore, row.recentAverage,
-                             row.averageCoins, row.coinTotal));
+        rows.append(QString::number(row.level) + QStringLiteral(": ") +
+                    QStringList(row.texts.begin(), row.texts.end()).join(u" | "));
     }
     return rows;
 }
@@ -206,9 +209,11 @@ void TestTrends::tableAgreesWithSummary()
     QCOMPARE(rows.size(), 5);
     for (const records::TrendRow &row : rows) {
         const int level = row.level;
-        QCOMPARE(row.averageScore + QStringLiteral("点 / ") + row.plays + QStringLiteral("回"),
+        QCOMPARE(row.texts[kAverageScore] + QStringLiteral("点 / ") + row.texts[kPlays] +
+                     QStringLiteral("回"),
                  labels.score[level - 1]);
-        QCOMPARE(row.averageCoins + QStringLiteral("コイン / ") + row.plays + QStringLiteral("回"),
+        QCOMPARE(row.texts[kAverageCoins] + QStringLiteral("コイン / ") + row.texts[kPlays] +
+                     QStringLiteral("回"),
                  labels.coin[level - 1]);
     }
 }

@@ -207,9 +207,8 @@ void TestAllCharactersWindow::figuresEqualSummaryAndTrends()
         QStringList trends;
         const records::Trends figures(lines, 640);
         for (const records::TrendRow &row : figures.table())
-            trends.append(QStringList{name, QString::number(row.level), row.plays, row.averageScore,
-                                      row.bestScore, row.recentAverage, row.averageCoins,
-                                      row.coinTotal}
+            trends.append((QStringList{name, QString::number(row.level)} +
+                           QStringList(row.texts.begin(), row.texts.end()))
                               .join(u'|'));
         QStringList own;
         QStringList labels;
