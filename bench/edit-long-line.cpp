@@ -5,8 +5,8 @@
 // for the saved bytes against FILE, then the length of the longest paragraph the editor laid
 // out (a long line shown in pieces gives far less than the line).
 
-#include "platform/Dialogs.h"
 #include "platform/ProgramPaths.h"
+#include "platform/widgets/Dialogs.h"
 #include "windows/ProgramStart.h"
 #include "windows/Unit17.h"
 #include "windows/Unit19.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Dialogs.h"
 #include "platform/Failure.h"
+#include "platform/widgets/Dialogs.h"
 #include "records/StorageLayout.h"
 
 // Shows a failure in the standard error box.

@@ -1,9 +1,9 @@
 #include "windows/ProgramStart.h"
 
-#include "platform/Fonts.h"
 #include "platform/ProcessEnd.h"
-#include "platform/ProgramLock.h"
 #include "platform/Version.h"
+#include "platform/lock/ProgramLock.h"
+#include "platform/widgets/Fonts.h"
 #include "records/CharacterBook.h"
 #include "windows/AllCharactersWindow.h"
 #include "windows/Unit17.h"

@@ -1,6 +1,6 @@
 #include "windows/SingleProgram.h"
 
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ProgramLock.h"
+#include "platform/lock/ProgramLock.h"
 
 class QWidget;
 

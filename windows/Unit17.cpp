@@ -1,8 +1,8 @@
 #include "windows/Unit17.h"
 #include "ui_Unit17.h"
 
-#include "platform/Dialogs.h"
 #include "platform/ProgramPaths.h"
+#include "platform/widgets/Dialogs.h"
 #include "records/CharacterBook.h"
 #include "records/PlayRecord.h"
 #include "windows/AllCharactersWindow.h"

@@ -1,7 +1,7 @@
 #include "windows/Unit18.h"
 #include "ui_Unit18.h"
 
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "windows/HandlerEdge.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "windows/Unit19.h"
 #include "ui_Unit19.h"
 
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "records/CharacterBook.h"
 #include "records/SkillSummary.h"
 #include "windows/HandlerEdge.h"

@@ -3,7 +3,7 @@
 // or "unavailable". For the checks run from outside the program, such as a restart under a
 // fresh Wine server, where the lock file's contents cannot tell.
 //   zzc-lock-probe FOLDER
-#include "platform/ProgramLock.h"
+#include "platform/lock/ProgramLock.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -10,7 +10,7 @@
 // lock goes with it, while a copy put where it was is a folder of its own.
 #include "WindowsFixture.h"
 
-#include "platform/ProgramLock.h"
+#include "platform/lock/ProgramLock.h"
 #include "windows/SingleProgram.h"
 
 #include <QApplication>

@@ -1,10 +1,7 @@
 #pragma once
 
-// Widgets: never for the records core or the rest of this layer, which report failures by
-// throwing; a window catches them and shows them.
-#ifdef ZZC_WIDGET_FREE
-#error "a widget-free library includes a header of zzc_platform_dialogs"
-#endif
+// The boxes are for the windows alone: the records core and the rest of this layer report
+// failures by throwing, and a window catches them and shows them.
 
 #include <QString>
 

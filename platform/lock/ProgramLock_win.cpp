@@ -7,11 +7,11 @@
 // the folder away from under the program (Windows refuses the folder already for the running
 // program file; Wine, which runs on a file system that would allow it, is kept to the same).
 
-#include "platform/ProgramLock.h"
+#include "platform/lock/ProgramLock.h"
 
-#include "platform/ProcessWindows.h"
 #include "platform/WindowsApi.h"
 #include "platform/WindowsFiles.h"
+#include "platform/lock/ProcessWindows.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "platform/ProgramLock.h"
+#include "platform/lock/ProgramLock.h"
 
 #include <QDir>
 #include <QObject>

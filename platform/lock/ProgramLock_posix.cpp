@@ -10,7 +10,7 @@
 // really is in. The lock file is locked as well: it holds the process id, and a program that
 // locks only the file (an older version) keeps this one out.
 
-#include "platform/ProgramLock.h"
+#include "platform/lock/ProgramLock.h"
 
 #include "platform/FileSystem.h"
 

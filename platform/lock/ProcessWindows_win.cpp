@@ -1,4 +1,4 @@
-#include "platform/ProcessWindows.h"
+#include "platform/lock/ProcessWindows.h"
 
 #include "platform/WindowsApi.h"
 

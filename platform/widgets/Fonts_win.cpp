@@ -3,7 +3,7 @@
 // font the system reports is taken first when it is one of them, then the others; the CJK
 // fonts a Wine host lends come last, IPA P Gothic first for its narrow kana as on Linux.
 
-#include "platform/Fonts_p.h"
+#include "platform/widgets/Fonts_p.h"
 
 #include <QFontDatabase>
 #include <QString>

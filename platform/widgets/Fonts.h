@@ -1,11 +1,5 @@
 #pragma once
 
-// Widgets: never for the records core or the rest of this layer, which report failures by
-// throwing; a window catches them and shows them.
-#ifdef ZZC_WIDGET_FREE
-#error "a widget-free library includes a header of zzc_platform_dialogs"
-#endif
-
 namespace platform {
 
 // The windows ask for Tahoma, as they were laid out with it. Where Tahoma is missing, and for

@@ -1,5 +1,5 @@
-#include "platform/Fonts.h"
-#include "platform/Fonts_p.h"
+#include "platform/widgets/Fonts.h"
+#include "platform/widgets/Fonts_p.h"
 
 #include <QFont>
 

@@ -1,4 +1,4 @@
-#include "platform/Fonts_p.h"
+#include "platform/widgets/Fonts_p.h"
 
 namespace platform::detail {
 
