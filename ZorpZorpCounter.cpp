@@ -1,6 +1,6 @@
 // The program start: the application, its three windows, each created once, and the event loop.
 
-#include "platform/ProgramPaths.h"
+#include "records/StorageLayout.h"
 #include "windows/ProgramStart.h"
 #include "windows/SingleProgram.h"
 #include "windows/Unit17.h"
@@ -13,7 +13,7 @@ int main(int argc, char *argv[])
     program::setUpApplication(app);
 
     // One program per program folder, before the character list is read.
-    platform::ProgramLock lock(platform::ProgramPaths::current().ListDir);
+    platform::ProgramLock lock(records::programPaths().ListDir, records::programLockFileName());
     if (!startAsOnlyProgram(lock))
         return 0;
     // Listening at once: a start made while the windows are still being made is answered as

@@ -34,18 +34,18 @@ QString startedProgramFile()
 
 } // namespace
 
-ProgramPaths ProgramPaths::forProgramFile(const QString &fileName)
+ProgramPaths ProgramPaths::forProgramFile(const QString &fileName, const QString &dataFolderName)
 {
     ProgramPaths paths;
     paths.FileName = fileName;
     paths.ListDir = QFileInfo(fileName).absolutePath();
-    paths.Dir = paths.ListDir + QStringLiteral("/data");
+    paths.Dir = paths.ListDir + u'/' + dataFolderName;
     return paths;
 }
 
-ProgramPaths ProgramPaths::current()
+ProgramPaths ProgramPaths::current(const QString &dataFolderName)
 {
-    return forProgramFile(programFile());
+    return forProgramFile(programFile(), dataFolderName);
 }
 
 void setProgramFileForTesting(const QString &fileName)

@@ -10,8 +10,8 @@
 
 namespace platform {
 
-SaveLock::SaveLock(const QString &path, std::chrono::milliseconds wait)
-    : m_lockFile(lockFileFor(path))
+SaveLock::SaveLock(const QString &path, const QString &lockFile, std::chrono::milliseconds wait)
+    : m_lockFile(lockFile)
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + wait;
@@ -43,12 +43,6 @@ SaveLock::~SaveLock()
 {
     if (held())
         detail::unlock(m_lockFile, m_handle);
-}
-
-QString SaveLock::lockFileFor(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".lock");
 }
 
 } // namespace platform

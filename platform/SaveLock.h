@@ -12,9 +12,9 @@ namespace platform {
 // write what they read, and the later rename would drop the other's play. Each such save holds
 // this lock from the reading to the end of the save.
 //
-// The lock is a hidden file beside the saved one (".<name>.lock"), which exists only while a
-// save holds it. On Linux a save holds the lock by making that file (O_CREAT | O_EXCL), which
-// keeps out also the programs of other mounts of one share, whose locks may stay with each
+// The lock is a hidden file beside the saved one, which the caller names and which exists only
+// while a save holds it. On Linux a save holds the lock by making that file (O_CREAT | O_EXCL),
+// which keeps out also the programs of other mounts of one share, whose locks may stay with each
 // mount: making a file goes through to the share's own file system, where only one program can
 // make it. The save also locks it with flock, for the programs of its own mount, and removes it
 // before it lets go. One that another program made is held while it is younger than any save
@@ -31,9 +31,9 @@ public:
     // How long a save waits for another program's save, which takes far less.
     static constexpr std::chrono::milliseconds kWait{10000};
 
-    // Takes the lock for the file at path. Throws FileFailure naming the file when another
-    // program still holds it after wait.
-    explicit SaveLock(const QString &path, std::chrono::milliseconds wait = kWait);
+    // Takes the lock for the file at path, held through the lock file lockFile. Throws
+    // FileFailure naming the file when another program still holds it after wait.
+    SaveLock(const QString &path, const QString &lockFile, std::chrono::milliseconds wait = kWait);
     ~SaveLock();
     SaveLock(const SaveLock &) = delete;
     SaveLock &operator=(const SaveLock &) = delete;
@@ -45,9 +45,6 @@ public:
     // file there (Linux). Nor where a lock file left by a crash was taken over on such a file
     // system, as another program may have done the same at that moment.
     bool keepsEveryProgramOut() const { return m_keepsEveryProgramOut; }
-
-    // The lock file of the file at path.
-    static QString lockFileFor(const QString &path);
 
 private:
     static constexpr qintptr kNone = -1;

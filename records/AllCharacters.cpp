@@ -4,7 +4,6 @@
 #include "records/FilesOnDisk.h"
 #include "records/StorageLayout.h"
 
-#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
@@ -34,21 +33,20 @@ CharacterFigures readCharacterFigures(const platform::ProgramPaths &paths, const
 {
     CharacterFigures figures;
     figures.name = name;
-    QString path;
-    try {
-        path = recordFilePath(paths, name);
-        platform::LineList lines;
-        lines.loadFromFile(path);
-        return figuresOfLines(name, lines);
-    } catch (const CharacterNameRefused &refused) {
+    const std::optional<QString> path = recordFileOf(paths, name);
+    if (!path) {
         figures.state = CharacterFigures::State::Refused;
-        figures.failure = refused.message();
+        figures.failure = whyNotRecordName(paths, name).value_or(QString());
+        return figures;
+    }
+    try {
+        platform::LineList lines;
+        lines.loadFromFile(*path);
+        return figuresOfLines(name, lines);
     } catch (const platform::Failure &failure) {
         // Told apart only once reading failed, so a file that is there costs nothing more.
-        const QFileInfo info(path);
-        const bool missing = !info.exists() && !info.isSymLink();
-        figures.state =
-            missing ? CharacterFigures::State::Missing : CharacterFigures::State::Unreadable;
+        figures.state = somethingAt(*path) ? CharacterFigures::State::Unreadable
+                                           : CharacterFigures::State::Missing;
         figures.failure = failure.message();
     } catch (const std::bad_alloc &) {
         // A file near the size limit while memory is short: this character goes without.

@@ -51,12 +51,12 @@ CharacterBook::CharacterBook(QObject *parent) : QObject(parent) {}
 
 QString CharacterBook::recordFile(const QString &name) const
 {
-    return recordFilePath(platform::ProgramPaths::current(), name);
+    return recordFilePath(programPaths(), name);
 }
 
 void CharacterBook::loadList()
 {
-    const QString listFile = characterListPath(platform::ProgramPaths::current());
+    const QString listFile = characterListPath(programPaths());
     if (!platform::FileExists(listFile))
         return;
     showList(loadCharacterList(listFile), Selection::KeepName);
@@ -65,7 +65,7 @@ void CharacterBook::loadList()
 
 void CharacterBook::openCharacter(const QString &name)
 {
-    const platform::ProgramPaths paths = platform::ProgramPaths::current();
+    const platform::ProgramPaths paths = programPaths();
     clearRecordLines();
     m_recordLines.loadFromFile(recordFilePath(paths, name));
     refreshSkillSummary(name);
@@ -79,7 +79,7 @@ void CharacterBook::closeCharacter()
 void CharacterBook::startPlay(const QString &name, const std::function<bool()> &confirmOverwrite,
                               const std::function<void()> &chooseItems)
 {
-    const platform::ProgramPaths paths = platform::ProgramPaths::current();
+    const platform::ProgramPaths paths = programPaths();
     const QString recordFile = recordFilePath(paths, name);
     if (platform::FileExists(recordFile)) {
         if (!confirmOverwrite())
@@ -110,14 +110,14 @@ bool CharacterBook::recordPlay(const TypedPlay &play, const UsedItems &used)
     // A score the summary could not read, or one whose comma would shift the fields, would
     // spoil the character's records for good.
     checkScore(play.score);
-    const platform::ProgramPaths paths = platform::ProgramPaths::current();
+    const platform::ProgramPaths paths = programPaths();
     const std::int64_t coins = netCoins(platform::StrToInt(play.coins), used);
     const QString line = recordLine(play.score, coins, play.level);
     const QString recordFile = recordFilePath(paths, play.name);
 
     // Another program saving this record file meanwhile waits, so that neither writes over
     // the other's play.
-    const platform::SaveLock lock(recordFile);
+    const platform::SaveLock lock(recordFile, lockFileFor(recordFile));
     bool existed = false;
     for (int attempt = 1;; ++attempt) {
         const platform::LineList onDisk = readRecordLines(recordFile);
@@ -151,7 +151,7 @@ bool CharacterBook::recordPlay(const TypedPlay &play, const UsedItems &used)
 void CharacterBook::finishPlay(const QString &name,
                                const std::function<void(const platform::Failure &)> &report)
 {
-    const platform::ProgramPaths paths = platform::ProgramPaths::current();
+    const platform::ProgramPaths paths = programPaths();
     emit recordFileSaved(recordFilePath(paths, name));
     try {
         refreshSkillSummary(name);
@@ -177,15 +177,16 @@ void CharacterBook::finishPlay(const QString &name,
 bool CharacterBook::deleteCharacter(const QString &name,
                                     const std::function<bool(const QString &)> &deleteForGood)
 {
-    const platform::ProgramPaths paths = platform::ProgramPaths::current();
+    const platform::ProgramPaths paths = programPaths();
     // The list as it is on disk now, read before anything changes.
     const QString listFile = characterListPath(paths);
     platform::EntryList onDisk = readCharacterList(listFile, m_list.shown());
     const CharacterOnDisk character(paths, name);
     const qsizetype entries = onDisk.entries.removeIf(
         [&character](const QString &entry) { return character.isEntry(entry); });
-    if (entries == 0)
-        recordFilePath(paths, name); // refuses a name no record file can have
+    // A name no record file can have is refused unless it was listed.
+    if (const std::optional<QString> why = whyNotRecordName(paths, name); why && entries == 0)
+        throw CharacterNameRefused(*why);
     if (!removeRecordFile(character.recordFile(), deleteForGood))
         return false;
     showList(onDisk, Selection::Clear);
@@ -205,7 +206,7 @@ platform::LineList CharacterBook::saveRecordText(const QString &name, platform::
                                                  const platform::LineList &loaded)
 {
     const QString file = recordFile(name);
-    const platform::SaveLock lock(file);
+    const platform::SaveLock lock(file, lockFileFor(file));
     checkUnchangedSince(file, loaded);
     text.saveToFile(file);
     return asReadBack(text);

@@ -17,17 +17,15 @@ platform::ProgramPaths pathsBeside(const QString &listFile)
 {
     platform::ProgramPaths paths;
     paths.ListDir = QFileInfo(listFile).absolutePath();
-    paths.Dir = paths.ListDir + QStringLiteral("/data");
+    paths.Dir = paths.ListDir + u'/' + kDataFolderName;
     return paths;
 }
 
 bool hasRecordFile(const platform::ProgramPaths &paths, const QString &name)
 {
-    try {
-        return platform::FileExists(recordFilePath(paths, name));
-    } catch (const CharacterNameRefused &) {
-        return false; // a name that cannot be a file has none
-    }
+    // A name that cannot be a file has none.
+    const std::optional<QString> recordFile = recordFileOf(paths, name);
+    return recordFile && platform::FileExists(*recordFile);
 }
 
 platform::AnsiMeant recordFilesDecide(const QString &listFile)

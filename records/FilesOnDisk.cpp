@@ -18,11 +18,8 @@ namespace {
 // The record file's own name (without its folder), or empty for a name no record file can have.
 QString recordFileName(const platform::ProgramPaths &paths, const QString &name)
 {
-    try {
-        return QFileInfo(recordFilePath(paths, name)).fileName();
-    } catch (const CharacterNameRefused &) {
-        return {};
-    }
+    const std::optional<QString> recordFile = recordFileOf(paths, name);
+    return recordFile ? QFileInfo(*recordFile).fileName() : QString();
 }
 
 } // namespace

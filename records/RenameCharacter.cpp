@@ -40,7 +40,7 @@ platform::EntryList renamedList(platform::EntryList list, const CharacterOnDisk 
 
 void CharacterBook::checkCharacter(const QString &name) const
 {
-    const platform::ProgramPaths paths = platform::ProgramPaths::current();
+    const platform::ProgramPaths paths = programPaths();
     const CharacterOnDisk character(paths, name);
     if (character.recordFile().isEmpty() &&
         !isListed(readCharacterList(characterListPath(paths)).entries, character))
@@ -50,7 +50,7 @@ void CharacterBook::checkCharacter(const QString &name) const
 std::optional<QString> CharacterBook::renameCharacter(const QString &name, const QString &newName,
                                                       const std::function<bool()> &confirmMerge)
 {
-    const platform::ProgramPaths paths = platform::ProgramPaths::current();
+    const platform::ProgramPaths paths = programPaths();
     const QString newFile = recordFilePath(paths, newName); // refuses a name no file can have
     if (newName == name)
         return name;
@@ -116,15 +116,15 @@ void CharacterBook::openRenamed(const QString &name)
 void CharacterBook::moveRecords(const QString &from, const QString &to)
 {
     // A play another program saves meanwhile would bring the old name back as a file of its own.
-    const platform::SaveLock lock(from);
+    const platform::SaveLock lock(from, lockFileFor(from));
     platform::renameFile(from, to);
 }
 
 void CharacterBook::mergeRecords(const QString &from, const QString &into)
 {
     // Both files as they are, while no other program saves a play into either.
-    const platform::SaveLock intoLock(into);
-    const platform::SaveLock fromLock(from);
+    const platform::SaveLock intoLock(into, lockFileFor(into));
+    const platform::SaveLock fromLock(from, lockFileFor(from));
     const bool existed = platform::FileExists(into);
     const std::optional<QByteArray> before =
         existed ? std::optional(platform::readFileBytes(into)) : std::nullopt;

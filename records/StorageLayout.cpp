@@ -3,6 +3,8 @@
 #include "platform/FileSystem.h"
 #include "platform/RawBytes.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <string>
 
@@ -45,30 +47,75 @@ bool isWindowsDeviceName(const QString &name)
     return (digit >= u'0' && digit <= u'9') || digit == u'¹' || digit == u'²' || digit == u'³';
 }
 
+// The hidden lock file of the file of that name, beside it.
+QString lockFileName(const QString &fileName)
+{
+    return QStringLiteral(".") + fileName + QStringLiteral(".lock");
+}
+
 } // namespace
+
+platform::ProgramPaths programPaths()
+{
+    return platform::ProgramPaths::current(QString(kDataFolderName));
+}
+
+platform::ProgramPaths programPathsFor(const QString &programFile)
+{
+    return platform::ProgramPaths::forProgramFile(programFile, QString(kDataFolderName));
+}
 
 QString characterListPath(const platform::ProgramPaths &paths)
 {
-    return paths.ListDir + QStringLiteral("/List.ls");
+    return paths.ListDir + u'/' + kCharacterListName;
 }
 
-QString recordFilePath(const platform::ProgramPaths &paths, const QString &name)
+QString lockFileFor(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.absolutePath() + u'/' + lockFileName(info.fileName());
+}
+
+QString programLockFileName()
+{
+    return lockFileName(QString(kCharacterListName));
+}
+
+QString programLockFile(const QString &programFolder)
+{
+    return programFolder + u'/' + programLockFileName();
+}
+
+std::optional<QString> whyNotRecordName(const platform::ProgramPaths &paths, const QString &name)
 {
     if (name.isEmpty())
-        throw CharacterNameRefused(QStringLiteral("キャラクター名が入力されていません"));
+        return QStringLiteral("キャラクター名が入力されていません");
     // A final dot or blank is dropped by Windows from many names it is given ("a." and "a"
     // are one name to it), so such a name is refused with the others; "." and ".." are too.
     // A byte of List.ls that no reading could show names no file either.
     if (name.endsWith(u'.') || name.endsWith(u' ') ||
         std::any_of(name.begin(), name.end(), isForbidden) || isWindowsDeviceName(name) ||
         platform::holdsRawBytes(name))
-        throw CharacterNameRefused(QStringLiteral("キャラクター名に使えない文字が含まれています"));
+        return QStringLiteral("キャラクター名に使えない文字が含まれています");
     // Refused before anything is written: the first play would save, but every later save
     // needs a temporary name beside the file, which is longer still.
-    const QString fileName = name + QStringLiteral(".csv");
-    if (!platform::fileNameFits(paths.Dir, fileName))
-        throw CharacterNameRefused(QStringLiteral("キャラクター名が長すぎます"));
-    return paths.Dir + u'/' + fileName;
+    if (!platform::fileNameFits(paths.Dir, name + kRecordFileSuffix))
+        return QStringLiteral("キャラクター名が長すぎます");
+    return std::nullopt;
+}
+
+QString recordFilePath(const platform::ProgramPaths &paths, const QString &name)
+{
+    if (const std::optional<QString> why = whyNotRecordName(paths, name))
+        throw CharacterNameRefused(*why);
+    return paths.Dir + u'/' + name + kRecordFileSuffix;
+}
+
+std::optional<QString> recordFileOf(const platform::ProgramPaths &paths, const QString &name)
+{
+    if (whyNotRecordName(paths, name))
+        return std::nullopt;
+    return paths.Dir + u'/' + name + kRecordFileSuffix;
 }
 
 } // namespace records

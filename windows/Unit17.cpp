@@ -249,7 +249,7 @@ void TForm17::N4Click()
                     &TForm17::selectCharacter);
         }
         // The characters as the list shows them, read afresh each time the entry is chosen.
-        m_allCharacters->readCharacters(platform::ProgramPaths::current(), m_book.list().entries());
+        m_allCharacters->readCharacters(records::programPaths(), m_book.list().entries());
         m_allCharacters->showOver(this);
     });
 }

@@ -5,7 +5,10 @@
 
 namespace platform {
 
-ProgramLock::ProgramLock(const QString &programFolder) : m_folder(programFolder) {}
+ProgramLock::ProgramLock(const QString &programFolder, const QString &lockFileName)
+    : m_folder(programFolder), m_lockFileName(lockFileName)
+{
+}
 
 ProgramLock::~ProgramLock()
 {
@@ -14,14 +17,9 @@ ProgramLock::~ProgramLock()
     closeFile();
 }
 
-QString ProgramLock::lockFileName()
+QString ProgramLock::lockFilePath() const
 {
-    return QStringLiteral(".List.ls.lock");
-}
-
-QString ProgramLock::lockFilePath(const QString &programFolder)
-{
-    return QDir(programFolder).filePath(lockFileName());
+    return QDir(m_folder).filePath(m_lockFileName);
 }
 
 ProgramLock::State ProgramLock::acquire()
@@ -49,7 +47,7 @@ QString ProgramLock::unusableFile(const QString &reason) const
     return QStringLiteral("ロックファイル \"%1\" を使えません。%2"
                           "二重起動を防げないまま起動します。"
                           "このファイルを削除すると、次の起動から二重起動を防げます。")
-        .arg(QDir::toNativeSeparators(lockFilePath(m_folder)), reason);
+        .arg(QDir::toNativeSeparators(lockFilePath()), reason);
 }
 
 } // namespace platform

@@ -42,7 +42,8 @@ public:
         Unavailable    // no lock can be taken here; the program runs without one
     };
 
-    explicit ProgramLock(const QString &programFolder);
+    // The lock file is named lockFileName, in the program folder.
+    ProgramLock(const QString &programFolder, const QString &lockFileName);
     ~ProgramLock();
     ProgramLock(const ProgramLock &) = delete;
     ProgramLock &operator=(const ProgramLock &) = delete;
@@ -67,10 +68,9 @@ public:
     // elsewhere by asking it and waiting briefly for its answer. False when that failed.
     bool askRunningToRaise() const;
 
-    static QString lockFilePath(const QString &programFolder);
-    static QString lockFileName();
-
 private:
+    QString lockFilePath() const;
+
     // ProgramLock_posix.cpp or ProgramLock_win.cpp: open the lock file and try to lock it,
     // setting m_file (and m_problem where the file cannot be used); close it again.
     State lockFile();
@@ -79,6 +79,7 @@ private:
     QString unusableFile(const QString &reason) const;
 
     QString m_folder;
+    QString m_lockFileName;
     // The open lock file: a descriptor, or a Windows HANDLE; -1 when none is open. Kept open
     // while the lock is held, and on Windows also while another program holds it, to read its
     // process id.

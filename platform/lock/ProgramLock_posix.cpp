@@ -201,8 +201,7 @@ ProgramLock::State ProgramLock::lockFile()
 
     // The lock file of the folder just opened, wherever that folder is by now.
     const int at = folder >= 0 ? folder : AT_FDCWD;
-    const QByteArray name =
-        QFile::encodeName(folder >= 0 ? lockFileName() : lockFilePath(m_folder));
+    const QByteArray name = QFile::encodeName(folder >= 0 ? m_lockFileName : lockFilePath());
     LockFileTry locked;
     for (int attempt = 1;; ++attempt) {
         locked = tryLockFile(at, name);

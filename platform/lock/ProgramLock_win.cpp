@@ -89,7 +89,7 @@ qint64 processIdHint(qintptr file)
 
 ProgramLock::State ProgramLock::lockFile()
 {
-    const QString path = lockFilePath(m_folder);
+    const QString path = lockFilePath();
     const std::wstring name = apiName(path);
     bool writable = true;
     HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, kShareMode, nullptr,

@@ -4,6 +4,7 @@
 #include "platform/LineList.h"
 #include "records/AllCharacters.h"
 #include "records/SkillSummary.h"
+#include "records/StorageLayout.h"
 #include "records/Trends.h"
 
 #include <QDir>
@@ -116,7 +117,7 @@ TestAllCharacters::folderWith(QTemporaryDir &dir,
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             qFatal("cannot write %s", qPrintable(name));
     }
-    return platform::ProgramPaths::forProgramFile(dir.filePath(QStringLiteral("ZorpZorpCounter")));
+    return records::programPathsFor(dir.filePath(QStringLiteral("ZorpZorpCounter")));
 }
 
 void TestAllCharacters::figuresEqualTrendsAndSummary_data()

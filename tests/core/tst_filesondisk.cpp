@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 #include "records/CharacterListFile.h"
 #include "records/FilesOnDisk.h"
+#include "records/StorageLayout.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -176,7 +177,7 @@ void TestFilesOnDisk::namesCompareAsFileNames()
     QFETCH(bool, held);
     QFETCH(QString, recordFile);
     QTemporaryDir dir;
-    const auto paths = platform::ProgramPaths::forProgramFile(dir.filePath("ZorpZorpCounter"));
+    const auto paths = records::programPathsFor(dir.filePath("ZorpZorpCounter"));
     QVERIFY(QDir(dir.path()).mkdir("data"));
     writeAll(paths.Dir + "/Alpha.csv", "1,1,1\r\n");
     writeAll(paths.Dir + "/Zed.csv", "1,1,1\r\n");

@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 #include "platform/Failure.h"
 #include "platform/SaveLock.h"
+#include "records/StorageLayout.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -67,13 +68,13 @@ void TestSaveLock::secondSaveWaitsAndGivesUp()
     const QString file = path(QStringLiteral("Alpha.csv"));
     std::optional<platform::SaveLock> first;
     if (heldHere) {
-        first.emplace(file);
+        first.emplace(file, records::lockFileFor(file));
         QVERIFY(first->held());
     } else {
-        TestFiles::writeAll(platform::SaveLock::lockFileFor(file), QByteArray());
+        TestFiles::writeAll(records::lockFileFor(file), QByteArray());
     }
     try {
-        const platform::SaveLock second(file, 50ms);
+        const platform::SaveLock second(file, records::lockFileFor(file), 50ms);
         QFAIL("a second lock was taken while the first was held");
     } catch (const platform::FileFailure &failure) {
         QCOMPARE(failure.message(),
@@ -82,7 +83,8 @@ void TestSaveLock::secondSaveWaitsAndGivesUp()
                      .arg(QDir::toNativeSeparators(file)));
     }
     // Another record file is another lock.
-    const platform::SaveLock other(path(QStringLiteral("Beta.csv")), 50ms);
+    const QString otherFile = path(QStringLiteral("Beta.csv"));
+    const platform::SaveLock other(otherFile, records::lockFileFor(otherFile), 50ms);
     QVERIFY(other.held());
 }
 
@@ -98,7 +100,7 @@ void TestSaveLock::lockFileOnlyWhileHeld()
 {
     QFETCH(bool, leftByACrash);
     const QString file = path(QStringLiteral("Alpha.csv"));
-    const QString lockFile = platform::SaveLock::lockFileFor(file);
+    const QString lockFile = records::lockFileFor(file);
     QCOMPARE(lockFile, path(QStringLiteral(".Alpha.csv.lock")));
     if (leftByACrash) {
         TestFiles::writeAll(lockFile, QByteArray());
@@ -108,28 +110,29 @@ void TestSaveLock::lockFileOnlyWhileHeld()
                                  QFileDevice::FileModificationTime));
     }
     {
-        const platform::SaveLock lock(file, 50ms);
+        const platform::SaveLock lock(file, records::lockFileFor(file), 50ms);
         QVERIFY(lock.held());
         QVERIFY(QFile::exists(lockFile));
     }
     // Neither lock file left, nor the crash's moved aside.
     QCOMPARE(folderNames(), QStringList{"Alpha.csv"});
     QCOMPARE(TestFiles::readAll(file), QByteArray("1,1,1\r\n"));
-    const platform::SaveLock again(file, 50ms);
+    const platform::SaveLock again(file, records::lockFileFor(file), 50ms);
     QVERIFY(again.held());
 }
 
 void TestSaveLock::noLockFileCanBeMade()
 {
     // A missing folder: the save goes on and reports that itself.
-    const platform::SaveLock missing(path(QStringLiteral("gone/Alpha.csv")), 50ms);
+    const QString gone = path(QStringLiteral("gone/Alpha.csv"));
+    const platform::SaveLock missing(gone, records::lockFileFor(gone), 50ms);
     QVERIFY(!missing.held());
     // A folder where the lock file would be.
     const QString file = path(QStringLiteral("Alpha.csv"));
-    QVERIFY(QDir().mkdir(platform::SaveLock::lockFileFor(file)));
-    const platform::SaveLock blocked(file, 50ms);
+    QVERIFY(QDir().mkdir(records::lockFileFor(file)));
+    const platform::SaveLock blocked(file, records::lockFileFor(file), 50ms);
     QVERIFY(!blocked.held());
-    QVERIFY(QFileInfo(platform::SaveLock::lockFileFor(file)).isDir());
+    QVERIFY(QFileInfo(records::lockFileFor(file)).isDir());
 }
 
 QTEST_GUILESS_MAIN(TestSaveLock)

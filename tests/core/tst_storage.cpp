@@ -27,7 +27,7 @@ const QString kProgramFolder = QStringLiteral("/opt/zzc");
 
 void TestStorage::paths()
 {
-    const auto paths = platform::ProgramPaths::forProgramFile(kProgramFile);
+    const auto paths = records::programPathsFor(kProgramFile);
     QCOMPARE(paths.ListDir, kProgramFolder);
     QCOMPARE(paths.Dir, kProgramFolder + "/data");
     QCOMPARE(records::characterListPath(paths), kProgramFolder + "/List.ls");

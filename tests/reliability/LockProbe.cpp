@@ -4,6 +4,7 @@
 // fresh Wine server, where the lock file's contents cannot tell.
 //   zzc-lock-probe FOLDER
 #include "platform/lock/ProgramLock.h"
+#include "records/StorageLayout.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -15,7 +16,7 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "usage: zzc-lock-probe FOLDER\n";
         return 2;
     }
-    platform::ProgramLock lock(app.arguments().at(1));
+    platform::ProgramLock lock(app.arguments().at(1), records::programLockFileName());
     const char *answer = "unavailable";
     switch (lock.acquire()) {
     case platform::ProgramLock::State::HeldByAnother:

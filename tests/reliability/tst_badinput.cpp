@@ -147,7 +147,7 @@ void TestBadInput::characterNames()
     QVERIFY(program.isValid());
     QVERIFY(QDir(program.path()).mkdir(QStringLiteral("data")));
     const auto paths =
-        platform::ProgramPaths::forProgramFile(program.filePath(QStringLiteral("ZorpZorpCounter")));
+        records::programPathsFor(program.filePath(QStringLiteral("ZorpZorpCounter")));
 
     QString failure;
     try {

@@ -11,6 +11,7 @@
 #include "WindowsFixture.h"
 
 #include "platform/lock/ProgramLock.h"
+#include "records/StorageLayout.h"
 #include "windows/SingleProgram.h"
 
 #include <QApplication>
@@ -136,7 +137,7 @@ QString lockName()
 // The process id at the start of the lock file; 0 when it holds none.
 qint64 lockOwner(const QString &folder)
 {
-    QFile file(platform::ProgramLock::lockFilePath(folder));
+    QFile file(records::programLockFile(folder));
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray line = file.read(32);
@@ -185,7 +186,7 @@ QString unusableLockFile(const QString &folder, const QString &reason)
     return QStringLiteral("ロックファイル \"%1\" を使えません。%2"
                           "二重起動を防げないまま起動します。"
                           "このファイルを削除すると、次の起動から二重起動を防げます。")
-        .arg(QDir::toNativeSeparators(platform::ProgramLock::lockFilePath(folder)), reason);
+        .arg(QDir::toNativeSeparators(records::programLockFile(folder)), reason);
 }
 
 std::filesystem::path fsPath(const QString &path)
@@ -282,8 +283,9 @@ bool TestSingleProgram::waitUntilRunning(const QString &folder, const QProcess &
         // process id it writes into its lock tells that it runs. Elsewhere it answers a later
         // start only while it holds the lock (the id in the file may be one of another PID
         // namespace's, or missing on a full disk).
-        if (isWindows() ? lockOwner(folder) == program.processId()
-                        : platform::ProgramLock(folder).askRunningToRaise())
+        if (isWindows()
+                ? lockOwner(folder) == program.processId()
+                : platform::ProgramLock(folder, records::programLockFileName()).askRunningToRaise())
             return true;
         QTest::qWait(50);
     }
@@ -330,7 +332,7 @@ QMap<QString, QByteArray> TestSingleProgram::snapshot(const QString &folder) con
 
 void TestSingleProgram::verifySecondStartRefused(const QString &folder)
 {
-    platform::ProgramLock lock(folder);
+    platform::ProgramLock lock(folder, records::programLockFileName());
     QVERIFY(!startAsOnlyProgram(lock));
     QCOMPARE(lock.state(), State::HeldByAnother);
     QCOMPARE(m_dialogs->texts(), QStringList{kAlreadyRunning});
@@ -343,7 +345,7 @@ void TestSingleProgram::secondStartChangesNothing()
     const QProcess *running = startProgram(folder);
     QVERIFY(waitUntilRunning(folder, *running));
     // How old the lock file is decides nothing.
-    setAge(platform::ProgramLock::lockFilePath(folder), 3600);
+    setAge(records::programLockFile(folder), 3600);
     const QMap<QString, QByteArray> before = snapshot(folder);
 
     verifySecondStartRefused(folder);
@@ -433,7 +435,7 @@ void TestSingleProgram::startsOverALeftLock()
     content.replace("%host%", QSysInfo::machineHostName().toUtf8());
 
     const QString folder = m_folder->path(QString());
-    const QString lockFile = platform::ProgramLock::lockFilePath(folder);
+    const QString lockFile = records::programLockFile(folder);
     m_folder->write(lockName(), content);
     QStringList wrapper;
     if (readOnly) {
@@ -487,7 +489,7 @@ void TestSingleProgram::oddLockFile()
     QFETCH(QString, reason);
 
     const QString folder = m_folder->path(QString());
-    const QString lockFile = platform::ProgramLock::lockFilePath(folder);
+    const QString lockFile = records::programLockFile(folder);
     const QString nowhere = m_folder->path(QStringLiteral("nowhere.lock"));
     switch (odd) {
     case OddFile::Fifo:
@@ -520,7 +522,7 @@ void TestSingleProgram::oddLockFile()
     // names the file and why in the error box, and runs without a lock.
     for (int start = 1; start <= 2; ++start) {
         m_dialogs->boxes.clear();
-        platform::ProgramLock lock(folder);
+        platform::ProgramLock lock(folder, records::programLockFileName());
         QVERIFY(startAsOnlyProgram(lock));
         QCOMPARE(lock.state(), State::Unavailable);
         QCOMPARE(m_dialogs->texts(), QStringList{unusableLockFile(folder, reason)});
@@ -578,7 +580,7 @@ void TestSingleProgram::fullDisk()
     const QProcess *running = startProgram(folder);
     QVERIFY(waitUntilRunning(folder, *running));
     // There was no room for the process id; the lock holds all the same.
-    QCOMPARE(QFileInfo(platform::ProgramLock::lockFilePath(folder)).size(), 0);
+    QCOMPARE(QFileInfo(records::programLockFile(folder)).size(), 0);
 
     verifySecondStartRefused(folder);
     QFile list(QDir(folder).filePath(QStringLiteral("List.ls")));
@@ -594,14 +596,14 @@ void TestSingleProgram::twoFoldersSideBySide()
     QVERIFY(waitUntilRunning(folder, *running));
 
     ProgramFolder other;
-    platform::ProgramLock lock(other.path(QString()));
+    platform::ProgramLock lock(other.path(QString()), records::programLockFileName());
     QVERIFY(startAsOnlyProgram(lock));
     QCOMPARE(lock.state(), State::Held);
     QVERIFY(m_dialogs->boxes.isEmpty());
     // Each folder answers for its own program only.
     if (!isWindows()) {
         QVERIFY(lock.listenForRaise([] {}));
-        QVERIFY(platform::ProgramLock(folder).askRunningToRaise());
+        QVERIFY(platform::ProgramLock(folder, records::programLockFileName()).askRunningToRaise());
     }
 }
 
@@ -621,7 +623,7 @@ void TestSingleProgram::readOnlyFolderStartsAsBefore()
     // It neither ends nor waits on a box: it runs, without a lock.
     QVERIFY(!running->waitForFinished(3000));
     QCOMPARE(snapshot(folder), before);
-    QVERIFY(!QFileInfo::exists(platform::ProgramLock::lockFilePath(folder)));
+    QVERIFY(!QFileInfo::exists(records::programLockFile(folder)));
 #endif
 }
 
@@ -641,7 +643,7 @@ void TestSingleProgram::lockFileTakenAway()
     const QString folder = m_folder->path(QString());
     const QProcess *running = startProgram(folder);
     QVERIFY(waitUntilRunning(folder, *running));
-    const QString lockFile = platform::ProgramLock::lockFilePath(folder);
+    const QString lockFile = records::programLockFile(folder);
     const QByteArray held = m_folder->read(lockName());
 
     std::error_code error;
@@ -671,7 +673,8 @@ void TestSingleProgram::lockFileTakenAway()
     m_dialogs->boxes.clear();
     verifySecondStartRefused(folder);
     QCOMPARE(running->state(), QProcess::Running);
-    QVERIFY(platform::ProgramLock(folder).askRunningToRaise() || isWindows());
+    QVERIFY(platform::ProgramLock(folder, records::programLockFileName()).askRunningToRaise() ||
+            isWindows());
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), kList);
 }
 
@@ -726,7 +729,7 @@ void TestSingleProgram::folderRenamed()
     QVERIFY2(!error, error.message().c_str());
     // The copy, lock file and all, is a folder of its own: a start there runs.
     m_dialogs->boxes.clear();
-    platform::ProgramLock copy(folder);
+    platform::ProgramLock copy(folder, records::programLockFileName());
     QVERIFY(startAsOnlyProgram(copy));
     QCOMPARE(copy.state(), State::Held);
     QVERIFY(m_dialogs->boxes.isEmpty());
@@ -734,7 +737,7 @@ void TestSingleProgram::folderRenamed()
     // Each folder's start meets its own program: the one in the copy is this test's.
     m_dialogs->boxes.clear();
     verifySecondStartRefused(renamed);
-    QVERIFY(platform::ProgramLock(renamed).askRunningToRaise());
+    QVERIFY(platform::ProgramLock(renamed, records::programLockFileName()).askRunningToRaise());
 }
 
 QTEST_MAIN(TestSingleProgram)
