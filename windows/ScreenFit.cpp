@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -146,6 +147,12 @@ void placeBeside(QWidget *window, const QWidget *mainWindow)
         framed);
     window->move(movedInside(place, area).topLeft());
     keepOnScreen(window);
+}
+
+void placeInMiddle(QWidget *window)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
 } // namespace screenfit

@@ -24,4 +24,8 @@ void keepOnScreen(QWidget *window);
 // far from it as the area allows; then keepOnScreen.
 void placeBeside(QWidget *window, const QWidget *mainWindow);
 
+// Before a window is shown for the first time: in the middle of the primary screen's available
+// area, wherever the main window is.
+void placeInMiddle(QWidget *window);
+
 } // namespace screenfit

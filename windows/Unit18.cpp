@@ -3,10 +3,9 @@
 
 #include "platform/widgets/Dialogs.h"
 #include "windows/HandlerEdge.h"
+#include "windows/ScreenFit.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
-#include <QScreen>
 
 TForm18::TForm18(records::CharacterBook &book, QWidget *parent)
     : ModalForm(parent), m_book(book), m_ui(new Ui::TForm18)
@@ -23,8 +22,7 @@ TForm18::TForm18(records::CharacterBook &book, QWidget *parent)
     }
     m_ui->Label1->adjustSize();
     // Placed in the middle of the desktop rather than over the main window.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    screenfit::placeInMiddle(this);
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm18::Button1Click);
 }
 
