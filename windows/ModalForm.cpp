@@ -1,14 +1,14 @@
 #include "windows/ModalForm.h"
 
 #include "windows/ScreenFit.h"
+#include "windows/TitleBarButtons.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
 
 ModalForm::ModalForm(QWidget *parent) : QDialog(parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | kTitleBarButtons);
 }
 
 void ModalForm::showEvent(QShowEvent *event)

@@ -2,6 +2,7 @@
 #include "ui_TrendWindow.h"
 
 #include "records/Trends.h"
+#include "windows/TitleBarButtons.h"
 
 #include <QChart>
 #include <QChartView>
@@ -168,9 +169,7 @@ QString leftOutText(const records::Trends &trends)
 } // namespace
 
 TrendWindow::TrendWindow(const QString &name, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      m_ui(new Ui::TrendWindow)
+    : QWidget(parent, Qt::Window | kTitleBarButtons), m_ui(new Ui::TrendWindow)
 {
     m_ui->setupUi(this);
     QStringList headers;
