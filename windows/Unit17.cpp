@@ -84,7 +84,7 @@ TForm17::TForm17(records::CharacterBook &book, QWidget *parent)
 #endif
     connect(m_ui->N4, &QAction::triggered, this, &TForm17::N4Click);
     connect(m_ui->N5, &QAction::triggered, this, &TForm17::N5Click);
-    connect(m_itemForm, &TForm18::playRecorded, this, &TForm17::playRecorded);
+    connect(m_itemForm, &TForm18::playRecorded, this, &TForm17::readyForNextPlay);
     followBook();
 
     FormCreate();
@@ -172,7 +172,19 @@ void TForm17::Button1Click()
     });
 }
 
-void TForm17::playRecorded()
+template <typename Entry> void TForm17::runOnChosenName(Entry &&entry)
+{
+    runHandler([this, &entry] {
+        const QString name = m_ui->Edit1->text();
+        if (name.isEmpty()) {
+            platform::ShowMessage(QStringLiteral("データが選択されていません"));
+            return;
+        }
+        entry(name);
+    });
+}
+
+void TForm17::readyForNextPlay()
 {
     m_ui->ListBox1->clearSelection();
     m_ui->Edit2->clear();
@@ -187,12 +199,7 @@ void TForm17::Button3Click()
 
 void TForm17::N1Click()
 {
-    runHandler([this] {
-        const QString name = m_ui->Edit1->text();
-        if (name.isEmpty()) {
-            platform::ShowMessage(QStringLiteral("データが選択されていません"));
-            return;
-        }
+    runOnChosenName([this](const QString &name) {
         // The delete takes the character named in the name box, which need not be the entry
         // the menu was opened on: the question names it before anything changes.
         if (!platform::Confirm(QStringLiteral("「%1」を削除しますか？").arg(name)))
@@ -213,25 +220,14 @@ void TForm17::N1Click()
 
 void TForm17::N2Click()
 {
-    runHandler([this] {
-        const QString name = m_ui->Edit1->text();
-        if (name.isEmpty()) {
-            platform::ShowMessage(QStringLiteral("データが選択されていません"));
-            return;
-        }
-        m_recordEditor->edit(name, m_book.readRecordText(name));
-    });
+    runOnChosenName(
+        [this](const QString &name) { m_recordEditor->edit(name, m_book.readRecordText(name)); });
 }
 
 #ifdef ZZC_HAVE_TRENDS
 void TForm17::N3Click()
 {
-    runHandler([this] {
-        const QString name = m_ui->Edit1->text();
-        if (name.isEmpty()) {
-            platform::ShowMessage(QStringLiteral("データが選択されていません"));
-            return;
-        }
+    runOnChosenName([this](const QString &name) {
         // Read afresh, not from the record lines: those belong to the selected character,
         // which need not be the one named in Edit1.
         m_trendWindows->open(name, m_book.recordFile(name));
@@ -256,12 +252,7 @@ void TForm17::N4Click()
 
 void TForm17::N5Click()
 {
-    runHandler([this] {
-        const QString name = m_ui->Edit1->text();
-        if (name.isEmpty()) {
-            platform::ShowMessage(QStringLiteral("データが選択されていません"));
-            return;
-        }
+    runOnChosenName([this](const QString &name) {
         m_book.checkCharacter(name);
         const std::optional<QString> newName = platform::AskText(
             QStringLiteral("名前の変更"), QStringLiteral("「%1」の新しい名前").arg(name), name);

@@ -54,11 +54,14 @@ private:
     // Renames the character in the name box, or merges it into the one of the new name.
     void N5Click();
 
+    // Runs an entry of the list's menu on the character named in the name box, through the
+    // handler edge; where the box is empty, tells the user so instead.
+    template <typename Entry> void runOnChosenName(Entry &&entry);
     // Selects the character's entry in the list and shows the character as a click on the
     // entry does, the main window in front; a message when the list has no such entry.
     void selectCharacter(const QString &name);
-    // A play was recorded: the boxes are ready for the next one.
-    void playRecorded();
+    // A play was recorded: the boxes are made ready for the next one.
+    void readyForNextPlay();
     // Shows each change the book reports: the list, the summary texts, a file deleted for good.
     void followBook();
 
