@@ -1,7 +1,5 @@
 #include "platform/LineList.h"
 
-#include "platform/AnsiCodePage.h"
-#include "platform/FileSystem.h"
 #include "platform/LargeBuffer.h"
 #include "platform/TextFile.h"
 
@@ -163,69 +161,6 @@ void LineList::buildIndex() const
         return true;
     });
     m_indexed = true;
-}
-
-void EntryList::loadFromFile(const QString &path, const AnsiMeant &ansiMeant)
-{
-    take(readTextFile(path), ansiMeant);
-}
-
-void EntryList::loadFromBytes(const QByteArray &bytes, const AnsiMeant &ansiMeant)
-{
-    take(decodeText(bytes), ansiMeant);
-}
-
-void EntryList::take(const DecodedText &decoded, const AnsiMeant &ansiMeant)
-{
-    QStringList lines = splitLines(decoded.text);
-    TextEncoding read = decoded.encoding;
-    KeptLines readKept = decoded.kept;
-    if (read == TextEncoding::Utf8WithoutMark && ansiMeant) {
-        // Valid UTF-8 gives back its very bytes.
-        const QByteArray bytes = decoded.text.toUtf8();
-        if (const std::optional<QString> ansi = validAnsiText(bytes)) {
-            QStringList ansiLines = splitLines(*ansi);
-            if (ansiMeant(lines, ansiLines)) {
-                lines = std::move(ansiLines);
-                read = TextEncoding::Ansi;
-                readKept = decodeAnsiText(bytes).kept;
-            }
-        }
-    }
-    entries = std::move(lines);
-    encoding = read;
-    kept = std::move(readKept);
-}
-
-void EntryList::saveToFile(const QString &path, const AnsiMeant &ansiMeant)
-{
-    QString text;
-    for (const QString &entry : std::as_const(entries)) {
-        text += entry;
-        text += kCrLf;
-    }
-    if (ansiMeant && encoding == TextEncoding::Ansi) {
-        // Bytes that also read as UTF-8 are UTF-8 to decodeText; they stay in the code page
-        // when the one who chooses would read them so again.
-        std::optional<QByteArray> bytes = encodeAnsiText(text, kept);
-        if (bytes && readsAsUtf8(*bytes) &&
-            ansiMeant(splitLines(QString::fromUtf8(*bytes)), splitLines(text))) {
-            writeFileSafely(path, *bytes);
-            return;
-        }
-    } else if (ansiMeant && encoding == TextEncoding::Utf8WithoutMark) {
-        // And UTF-8 that would be taken for the code page gets its mark.
-        const QByteArray bytes = text.toUtf8();
-        if (readsAsUtf8(bytes)) {
-            if (std::optional<QString> ansi = validAnsiText(bytes);
-                ansi && ansiMeant(splitLines(text), splitLines(*ansi)))
-                encoding = TextEncoding::Utf8;
-        }
-    }
-    const TextEncoding asked = encoding;
-    encoding = writeTextFile(path, text, encoding, kept);
-    if (encoding != asked)
-        kept = {};
 }
 
 } // namespace platform

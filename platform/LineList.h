@@ -4,9 +4,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
-
-#include <functional>
 
 namespace platform {
 
@@ -79,35 +78,6 @@ template <typename Visit> void LineList::forEachLine(Visit visit) const
         start = end + 2;
     }
 }
-
-// For a list file without a byte-order mark whose bytes are valid text both as UTF-8 and in
-// the ANSI code page: whether the ANSI reading is the one meant, given the entries of both.
-using AnsiMeant = std::function<bool(const QStringList &asUtf8, const QStringList &asAnsi)>;
-
-// The entries of the character list: separate names, each written followed by CR LF.
-//
-// Bytes without a mark are read as decodeText reads them, a list in the code page line by line
-// with its kept lines; when they are valid both ways and ansiMeant is given, it chooses. Writing
-// keeps the encoding the list was read in also where ansiMeant would choose it again on reading the
-// bytes back; elsewhere it falls back to UTF-8 with its mark as encodeText does, since whatever is
-// written must read back alike.
-class EntryList
-{
-public:
-    // Throws FileFailure and keeps the previous entries when the file cannot be read.
-    void loadFromFile(const QString &path, const AnsiMeant &ansiMeant = {});
-    // Takes the entries from a file's bytes, read as loadFromFile reads them.
-    void loadFromBytes(const QByteArray &bytes, const AnsiMeant &ansiMeant = {});
-    // Throws FileFailure; the old file stays.
-    void saveToFile(const QString &path, const AnsiMeant &ansiMeant = {});
-
-    QStringList entries;
-    TextEncoding encoding = TextEncoding::Ansi;
-    KeptLines kept; // only for the ANSI code page
-
-private:
-    void take(const DecodedText &decoded, const AnsiMeant &ansiMeant);
-};
 
 // Line breaks of every kind (CR LF, lone CR, lone LF) turned into CR LF.
 QString normalizeLineBreaks(const QString &text);

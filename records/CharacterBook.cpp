@@ -59,7 +59,7 @@ void CharacterBook::loadList()
     const QString listFile = characterListPath(programPaths());
     if (!platform::FileExists(listFile))
         return;
-    showList(loadCharacterList(listFile), Selection::KeepName);
+    showList(CharacterListFile::read(listFile), Selection::KeepName);
     turnSortingOn();
 }
 
@@ -92,11 +92,11 @@ void CharacterBook::startPlay(const QString &name, const std::function<bool()> &
     const QString listFile = characterListPath(paths);
     const CharacterListSnapshot before = snapshotCharacterList(listFile, m_list.shown());
     showList(before.list, Selection::KeepName);
-    const bool listed = holdsName(paths, before.list.entries, name);
+    const bool listed = holdsName(paths, before.list.entries(), name);
     if (!listed)
         addEntry(name);
     turnSortingOn();
-    platform::EntryList written;
+    CharacterListFile written;
     if (!listed)
         written = m_list.saveToFile(listFile);
     clearRecordLines();
@@ -161,10 +161,10 @@ void CharacterBook::finishPlay(const QString &name,
     try {
         const QString listFile = characterListPath(paths);
         const bool missing = !somethingAt(listFile);
-        const platform::EntryList list = readCharacterList(listFile, m_list.shown());
+        const CharacterListFile list = readCharacterList(listFile, m_list.shown());
         turnSortingOn();
         showList(list, Selection::KeepName);
-        const bool listed = holdsName(paths, list.entries, name);
+        const bool listed = holdsName(paths, list.entries(), name);
         if (!listed)
             addEntry(name);
         if (!listed || missing)
@@ -180,10 +180,10 @@ bool CharacterBook::deleteCharacter(const QString &name,
     const platform::ProgramPaths paths = programPaths();
     // The list as it is on disk now, read before anything changes.
     const QString listFile = characterListPath(paths);
-    platform::EntryList onDisk = readCharacterList(listFile, m_list.shown());
+    CharacterListFile onDisk = readCharacterList(listFile, m_list.shown());
     const CharacterOnDisk character(paths, name);
-    const qsizetype entries = onDisk.entries.removeIf(
-        [&character](const QString &entry) { return character.isEntry(entry); });
+    const qsizetype entries =
+        onDisk.removeIf([&character](const QString &entry) { return character.isEntry(entry); });
     // A name no record file can have is refused unless it was listed.
     if (const std::optional<QString> why = whyNotRecordName(paths, name); why && entries == 0)
         throw CharacterNameRefused(*why);
@@ -251,7 +251,7 @@ void CharacterBook::turnSortingOn()
     emit listSorted(m_list.entries());
 }
 
-void CharacterBook::showList(const platform::EntryList &list, Selection selection)
+void CharacterBook::showList(const CharacterListFile &list, Selection selection)
 {
     m_list.showList(list);
     emit listShown(m_list.entries(), selection);

@@ -158,7 +158,7 @@ signals:
 
 private:
     void turnSortingOn();
-    void showList(const platform::EntryList &list, Selection selection);
+    void showList(const CharacterListFile &list, Selection selection);
     void addEntry(const QString &name);
     void clearRecordLines();
     // The record file of `from` takes the name `to` (renameCharacter).

@@ -1,7 +1,5 @@
 #include "records/CharacterList.h"
 
-#include "records/CharacterListFile.h"
-
 namespace records {
 
 void CharacterList::turnSortingOn()
@@ -33,32 +31,28 @@ qsizetype CharacterList::addEntry(const QString &name)
     return low;
 }
 
-void CharacterList::showList(const platform::EntryList &list)
+void CharacterList::showList(const CharacterListFile &list)
 {
-    m_entries = list.entries;
+    m_entries = list.entries();
     if (m_sorted)
         m_order.sort(m_entries);
-    m_encoding = list.encoding;
-    m_kept = list.kept;
+    m_encoding = list.encoding();
+    m_kept = list.keptLines();
 }
 
-platform::EntryList CharacterList::shown() const
+CharacterListFile CharacterList::shown() const
 {
-    platform::EntryList list;
-    list.entries = m_entries;
-    list.encoding = m_encoding;
-    list.kept = m_kept;
-    return list;
+    return CharacterListFile(m_entries, m_encoding, m_kept);
 }
 
-platform::EntryList CharacterList::saveToFile(const QString &listFile)
+CharacterListFile CharacterList::saveToFile(const QString &listFile)
 {
-    platform::EntryList list = shown();
-    saveCharacterList(listFile, list);
+    CharacterListFile list = shown();
+    list.write(listFile);
     // A list that had to fall back to UTF-8 stays UTF-8, as the record lines do, also once the
     // name that needed it is gone.
-    m_encoding = list.encoding;
-    m_kept = list.kept;
+    m_encoding = list.encoding();
+    m_kept = list.keptLines();
     return list;
 }
 

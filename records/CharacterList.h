@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/LineList.h"
 #include "platform/NameOrder.h"
+#include "platform/TextEncoding.h"
+#include "records/CharacterListFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,7 +21,7 @@ class CharacterList
 public:
     const QStringList &entries() const { return m_entries; }
     // The entries as shown, in the encoding of the list file they came from.
-    platform::EntryList shown() const;
+    CharacterListFile shown() const;
     bool isSorted() const { return m_sorted; }
 
     // Puts the entries into order; the flag never goes off again. Equal entries keep their order.
@@ -29,10 +30,10 @@ public:
     qsizetype addEntry(const QString &name);
     // Replaces the entries by those of a list read from its file, in sorted order once the
     // sorted flag is on, and remembers the list's encoding.
-    void showList(const platform::EntryList &list);
+    void showList(const CharacterListFile &list);
     // Writes every entry followed by CR LF (see CharacterListFile.h), and remembers the
     // encoding written; returns what it wrote. Throws platform::FileFailure; the old file stays.
-    platform::EntryList saveToFile(const QString &listFile);
+    CharacterListFile saveToFile(const QString &listFile);
 
 private:
     platform::NameOrder m_order;

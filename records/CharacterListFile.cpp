@@ -1,6 +1,7 @@
 #include "records/CharacterListFile.h"
 
 #include "platform/FileSystem.h"
+#include "platform/LineList.h"
 #include "platform/TextFile.h"
 #include "records/StorageLayout.h"
 
@@ -12,13 +13,12 @@ namespace records {
 
 namespace {
 
+constexpr QStringView kCrLf = u"\r\n";
+
 // The list lies in the program folder, and the data folder in that folder too.
-platform::ProgramPaths pathsBeside(const QString &listFile)
+QString dataFolderBeside(const QString &listFile)
 {
-    platform::ProgramPaths paths;
-    paths.ListDir = QFileInfo(listFile).absolutePath();
-    paths.Dir = paths.ListDir + u'/' + kDataFolderName;
-    return paths;
+    return QFileInfo(listFile).absolutePath() + u'/' + kDataFolderName;
 }
 
 bool hasRecordFile(const platform::ProgramPaths &paths, const QString &name)
@@ -28,16 +28,8 @@ bool hasRecordFile(const platform::ProgramPaths &paths, const QString &name)
     return recordFile && platform::FileExists(*recordFile);
 }
 
-platform::AnsiMeant recordFilesDecide(const QString &listFile)
-{
-    return [dataFolder = pathsBeside(listFile).Dir](const QStringList &asUtf8,
-                                                    const QStringList &asAnsi) {
-        return ansiReadingMeant(dataFolder, asUtf8, asAnsi);
-    };
-}
-
-} // namespace
-
+// Whether the ANSI code page reading of a list's bytes, valid both ways, is the one meant: more
+// of its names than of the UTF-8 reading's have a record file in dataFolder.
 bool ansiReadingMeant(const QString &dataFolder, const QStringList &asUtf8,
                       const QStringList &asAnsi)
 {
@@ -56,31 +48,97 @@ bool ansiReadingMeant(const QString &dataFolder, const QStringList &asUtf8,
     return ansiFiles > utf8Files;
 }
 
-platform::EntryList loadCharacterList(const QString &listFile)
+} // namespace
+
+CharacterListFile::CharacterListFile(QStringList entries, platform::TextEncoding encoding,
+                                     platform::KeptLines kept)
+    : m_entries(std::move(entries)), m_encoding(encoding), m_kept(std::move(kept))
 {
-    platform::EntryList list;
-    list.loadFromFile(listFile, recordFilesDecide(listFile));
+}
+
+CharacterListFile CharacterListFile::read(const QString &listFile)
+{
+    CharacterListFile list;
+    list.take(platform::readTextFile(listFile), dataFolderBeside(listFile));
     return list;
 }
 
-void saveCharacterList(const QString &listFile, platform::EntryList &list)
+CharacterListFile CharacterListFile::fromBytes(const QByteArray &bytes, const QString &listFile)
 {
-    list.saveToFile(listFile, recordFilesDecide(listFile));
+    CharacterListFile list;
+    list.take(platform::decodeText(bytes), dataFolderBeside(listFile));
+    return list;
 }
 
-platform::EntryList readCharacterList(const QString &listFile,
-                                      const platform::EntryList &whenMissing)
+void CharacterListFile::take(const platform::DecodedText &decoded, const QString &dataFolder)
+{
+    QStringList lines = platform::splitLines(decoded.text);
+    platform::TextEncoding read = decoded.encoding;
+    platform::KeptLines readKept = decoded.kept;
+    if (read == platform::TextEncoding::Utf8WithoutMark) {
+        // Valid UTF-8 gives back its very bytes.
+        const QByteArray bytes = decoded.text.toUtf8();
+        if (const std::optional<QString> ansi = platform::validAnsiText(bytes)) {
+            QStringList ansiLines = platform::splitLines(*ansi);
+            if (ansiReadingMeant(dataFolder, lines, ansiLines)) {
+                lines = std::move(ansiLines);
+                read = platform::TextEncoding::Ansi;
+                readKept = platform::decodeAnsiText(bytes).kept;
+            }
+        }
+    }
+    m_entries = std::move(lines);
+    m_encoding = read;
+    m_kept = std::move(readKept);
+}
+
+void CharacterListFile::write(const QString &listFile)
+{
+    const QString dataFolder = dataFolderBeside(listFile);
+    QString text;
+    for (const QString &entry : std::as_const(m_entries)) {
+        text += entry;
+        text += kCrLf;
+    }
+    if (m_encoding == platform::TextEncoding::Ansi) {
+        // Bytes that also read as UTF-8 are UTF-8 to decodeText; they stay in the code page
+        // when the record files would have them read so again.
+        std::optional<QByteArray> bytes = platform::encodeAnsiText(text, m_kept);
+        if (bytes && platform::readsAsUtf8(*bytes) &&
+            ansiReadingMeant(dataFolder, platform::splitLines(QString::fromUtf8(*bytes)),
+                             platform::splitLines(text))) {
+            platform::writeFileSafely(listFile, *bytes);
+            return;
+        }
+    } else if (m_encoding == platform::TextEncoding::Utf8WithoutMark) {
+        // And UTF-8 that would be taken for the code page gets its mark.
+        const QByteArray bytes = text.toUtf8();
+        if (platform::readsAsUtf8(bytes)) {
+            if (std::optional<QString> ansi = platform::validAnsiText(bytes);
+                ansi && ansiReadingMeant(dataFolder, platform::splitLines(text),
+                                         platform::splitLines(*ansi)))
+                m_encoding = platform::TextEncoding::Utf8;
+        }
+    }
+    const platform::TextEncoding asked = m_encoding;
+    m_encoding = platform::writeTextFile(listFile, text, m_encoding, m_kept);
+    // Kept bytes belong to the encoding they were read in; in any other they are text.
+    if (m_encoding != asked)
+        m_kept = {};
+}
+
+CharacterListFile readCharacterList(const QString &listFile, const CharacterListFile &whenMissing)
 {
     // Anything at the path, also a folder or a dangling link, is read, and refused when it is
     // no file: only a list that is not there counts as missing.
     const QFileInfo info(listFile);
     if (info.exists() || info.isSymLink())
-        return loadCharacterList(listFile);
+        return CharacterListFile::read(listFile);
     return whenMissing;
 }
 
 CharacterListSnapshot snapshotCharacterList(const QString &listFile,
-                                            const platform::EntryList &whenMissing)
+                                            const CharacterListFile &whenMissing)
 {
     CharacterListSnapshot snapshot;
     const QFileInfo info(listFile);
@@ -89,16 +147,16 @@ CharacterListSnapshot snapshotCharacterList(const QString &listFile,
         return snapshot;
     }
     snapshot.bytes = platform::readFileBytes(listFile);
-    snapshot.list.loadFromBytes(*snapshot.bytes, recordFilesDecide(listFile));
+    snapshot.list = CharacterListFile::fromBytes(*snapshot.bytes, listFile);
     return snapshot;
 }
 
-platform::EntryList unlistName(const QString &listFile, const CharacterListSnapshot &before,
-                               const platform::EntryList &written, const QString &name)
+CharacterListFile unlistName(const QString &listFile, const CharacterListSnapshot &before,
+                             const CharacterListFile &written, const QString &name)
 {
-    platform::EntryList now = readCharacterList(listFile, written);
-    const bool asWritten = QFileInfo::exists(listFile) && now.entries == written.entries &&
-                           now.encoding == written.encoding;
+    CharacterListFile now = readCharacterList(listFile, written);
+    const bool asWritten = QFileInfo::exists(listFile) && now.entries() == written.entries() &&
+                           now.encoding() == written.encoding();
     if (asWritten && before.bytes) {
         platform::writeFileSafely(listFile, *before.bytes);
         return before.list;
@@ -110,8 +168,8 @@ platform::EntryList unlistName(const QString &listFile, const CharacterListSnaps
         return before.list;
     }
     // Another program has written the list since: what it did stays.
-    if (now.entries.removeOne(name))
-        saveCharacterList(listFile, now);
+    if (now.removeOne(name))
+        now.write(listFile);
     return now;
 }
 

@@ -27,12 +27,12 @@ bool isListed(const QStringList &entries, const CharacterOnDisk &character)
 
 // The list with every entry of one character replaced by one entry of the name, unless the
 // list holds that name's character already.
-platform::EntryList renamedList(platform::EntryList list, const CharacterOnDisk &from,
-                                const CharacterOnDisk &to, const QString &newName)
+CharacterListFile renamedList(CharacterListFile list, const CharacterOnDisk &from,
+                              const CharacterOnDisk &to, const QString &newName)
 {
-    list.entries.removeIf([&from](const QString &entry) { return from.isEntry(entry); });
-    if (!isListed(list.entries, to))
-        list.entries.append(newName);
+    list.removeIf([&from](const QString &entry) { return from.isEntry(entry); });
+    if (!isListed(list.entries(), to))
+        list.append(newName);
     return list;
 }
 
@@ -43,7 +43,7 @@ void CharacterBook::checkCharacter(const QString &name) const
     const platform::ProgramPaths paths = programPaths();
     const CharacterOnDisk character(paths, name);
     if (character.recordFile().isEmpty() &&
-        !isListed(readCharacterList(characterListPath(paths)).entries, character))
+        !isListed(readCharacterList(characterListPath(paths)).entries(), character))
         throw CharacterNotFound(name + QStringLiteral(" はリストにありません"));
 }
 
@@ -55,25 +55,25 @@ std::optional<QString> CharacterBook::renameCharacter(const QString &name, const
     if (newName == name)
         return name;
     const QString listFile = characterListPath(paths);
-    const platform::EntryList onDisk = readCharacterList(listFile);
+    const CharacterListFile onDisk = readCharacterList(listFile);
     const CharacterOnDisk from(paths, name);
     const CharacterOnDisk to(paths, newName);
-    if (from.recordFile().isEmpty() && !isListed(onDisk.entries, from))
+    if (from.recordFile().isEmpty() && !isListed(onDisk.entries(), from))
         throw CharacterNotFound(name + QStringLiteral(" はリストにありません"));
 
     const bool respelling = !from.recordFile().isEmpty() && from.recordFile() == to.recordFile();
     const bool merging =
-        !respelling && (!to.recordFile().isEmpty() || isListed(onDisk.entries, to));
+        !respelling && (!to.recordFile().isEmpty() || isListed(onDisk.entries(), to));
     if (merging && !confirmMerge())
         return std::nullopt;
 
     // Which entries are whose is asked of the file system before any file changes name.
-    const platform::EntryList renamed = renamedList(onDisk, from, to, newName);
+    const CharacterListFile renamed = renamedList(onDisk, from, to, newName);
     // The record files first: until the list is written, the old entries still lead to them.
     QString shownName = newName;
     if (merging) {
         // The other character keeps its spelling in the list.
-        for (const QString &entry : onDisk.entries) {
+        for (const QString &entry : onDisk.entries()) {
             if (to.isEntry(entry)) {
                 shownName = entry;
                 break;

@@ -148,9 +148,7 @@ void TestCharacterBook::listOrder()
     QCOMPARE(list.addEntry(QStringLiteral("A")), 1);
     QCOMPARE(list.entries(), (QStringList{"a", "A", "b", "B", "b"}));
 
-    platform::EntryList read;
-    read.entries = QStringList{"d", "B"};
-    list.showList(read);
+    list.showList(records::CharacterListFile(QStringList{"d", "B"}));
     QCOMPARE(list.entries(), (QStringList{"B", "d"}));
     for (const char *name : {"c", "a", "b", "E"})
         list.addEntry(QString::fromLatin1(name));

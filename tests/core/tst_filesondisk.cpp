@@ -145,7 +145,7 @@ void TestFilesOnDisk::characterListAsItStands()
     }
     if (bytes != "<none>")
         writeAll(path, bytes);
-    QCOMPARE(records::readCharacterList(path).entries, entries);
+    QCOMPARE(records::readCharacterList(path).entries(), entries);
     QCOMPARE(QFile::exists(path), bytes != "<none>");
 }
 
@@ -253,18 +253,18 @@ void TestFilesOnDisk::listReadAsItsRecordsSay()
 
     ListFolder folder(recordFiles);
     writeAll(folder.listFile(), bytes);
-    platform::EntryList list = records::readCharacterList(folder.listFile());
-    QCOMPARE(list.entries, entries);
-    QCOMPARE(list.encoding, encoding);
+    records::CharacterListFile list = records::readCharacterList(folder.listFile());
+    QCOMPARE(list.entries(), entries);
+    QCOMPARE(list.encoding(), encoding);
 
     const records::CharacterListSnapshot snapshot =
         records::snapshotCharacterList(folder.listFile());
-    QCOMPARE(snapshot.list.entries, entries);
-    QCOMPARE(snapshot.list.encoding, encoding);
+    QCOMPARE(snapshot.list.entries(), entries);
+    QCOMPARE(snapshot.list.encoding(), encoding);
     QCOMPARE(snapshot.bytes.value_or("<none>"), bytes);
 
-    records::saveCharacterList(folder.listFile(), list);
-    QCOMPARE(list.encoding, encoding);
+    list.write(folder.listFile());
+    QCOMPARE(list.encoding(), encoding);
     QCOMPARE(readAll(folder.listFile()), bytes);
 }
 
@@ -303,12 +303,10 @@ void TestFilesOnDisk::listWrittenReadsBackAlike()
     QFETCH(QByteArray, bytes);
 
     ListFolder folder(recordFiles);
-    platform::EntryList list;
-    list.entries = entries;
-    list.encoding = encoding;
-    records::saveCharacterList(folder.listFile(), list);
+    records::CharacterListFile list(entries, encoding);
+    list.write(folder.listFile());
     QCOMPARE(readAll(folder.listFile()), bytes);
-    QCOMPARE(records::readCharacterList(folder.listFile()).entries, entries);
+    QCOMPARE(records::readCharacterList(folder.listFile()).entries(), entries);
 }
 
 QTEST_GUILESS_MAIN(TestFilesOnDisk)

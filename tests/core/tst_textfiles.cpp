@@ -3,15 +3,16 @@
 #include "platform/LineList.h"
 #include "platform/RawBytes.h"
 #include "platform/TextEncoding.h"
+#include "records/CharacterListFile.h"
 
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
-using platform::EntryList;
 using platform::LineList;
 using platform::TextEncoding;
+using records::CharacterListFile;
 
 Q_DECLARE_METATYPE(platform::TextEncoding)
 
@@ -282,18 +283,16 @@ void TestTextFiles::characterListWriting()
     QFETCH(QStringList, entries);
     QFETCH(QByteArray, bytes);
 
-    EntryList list;
-    list.entries = entries;
-    list.saveToFile(path("List.ls"));
+    CharacterListFile list(entries);
+    list.write(path("List.ls"));
     QCOMPARE(readBytes("List.ls"), bytes);
 }
 
 void TestTextFiles::characterListReading()
 {
     writeBytes("List.ls", "B\r\n\r\nA\nA");
-    EntryList list;
-    list.loadFromFile(path("List.ls"));
-    QCOMPARE(list.entries, (QStringList{"B", "", "A", "A"}));
+    const CharacterListFile list = CharacterListFile::read(path("List.ls"));
+    QCOMPARE(list.entries(), (QStringList{"B", "", "A", "A"}));
 }
 
 // A list in code page 932 is read line by line: a name a UTF-8 editor added is shown as typed
@@ -306,22 +305,21 @@ void TestTextFiles::characterListLineByLine()
     const QByteArray bytes = cp932(QStringLiteral("アルファ\r\n")) +
                              QStringLiteral("ゲーム\r\n").toUtf8() + "\xC3\xBD\x80\r\n";
     writeBytes("List.ls", bytes);
-    EntryList list;
-    list.loadFromFile(path("List.ls"));
-    QCOMPARE(list.encoding, TextEncoding::Ansi);
-    QCOMPARE(list.entries, (QStringList{QStringLiteral("アルファ"), QStringLiteral("ゲーム"),
-                                        QStringLiteral("ﾃｽ") + rawBytes("\x80")}));
+    CharacterListFile list = CharacterListFile::read(path("List.ls"));
+    QCOMPARE(list.encoding(), TextEncoding::Ansi);
+    QCOMPARE(list.entries(), (QStringList{QStringLiteral("アルファ"), QStringLiteral("ゲーム"),
+                                          QStringLiteral("ﾃｽ") + rawBytes("\x80")}));
 
-    list.saveToFile(path("List.ls"));
+    list.write(path("List.ls"));
     QCOMPARE(readBytes("List.ls"), bytes);
-    list.entries.append(QStringLiteral("ベータ"));
-    list.saveToFile(path("List.ls"));
+    list.append(QStringLiteral("ベータ"));
+    list.write(path("List.ls"));
     QCOMPARE(readBytes("List.ls"), bytes + cp932(QStringLiteral("ベータ\r\n")));
-    list.entries.removeFirst();
-    list.saveToFile(path("List.ls"));
+    list.removeOne(QStringLiteral("アルファ"));
+    list.write(path("List.ls"));
     QCOMPARE(readBytes("List.ls"), bytes.sliced(cp932(QStringLiteral("アルファ\r\n")).size()) +
                                        cp932(QStringLiteral("ベータ\r\n")));
-    QCOMPARE(list.encoding, TextEncoding::Ansi);
+    QCOMPARE(list.encoding(), TextEncoding::Ansi);
 }
 
 void TestTextFiles::rememberedEncodingFollowsLastLoad()
@@ -355,16 +353,13 @@ void TestTextFiles::unrepresentableTextFallsBackToUtf8()
     const QStringList names{QString::fromUtf8("\xF0\x9F\x98\x80"),
                             QString::fromUtf8("\xF0\xA0\x80\x8B"), QString::fromUtf8("\xC2\xA5")};
     for (const QString &name : names) {
-        EntryList list;
-        list.entries = QStringList{QStringLiteral("キャラ"), name};
-        list.saveToFile(path("List.ls"));
-        QCOMPARE(list.encoding, TextEncoding::Utf8);
+        CharacterListFile list(QStringList{QStringLiteral("キャラ"), name});
+        list.write(path("List.ls"));
+        QCOMPARE(list.encoding(), TextEncoding::Utf8);
         QCOMPARE(readBytes("List.ls"), QByteArray("\xEF\xBB\xBF") +
                                            (QStringLiteral("キャラ\r\n") + name + "\r\n").toUtf8());
 
-        EntryList back;
-        back.loadFromFile(path("List.ls"));
-        QCOMPARE(back.entries, list.entries);
+        QCOMPARE(CharacterListFile::read(path("List.ls")).entries(), list.entries());
     }
 }
 

@@ -1,5 +1,5 @@
 // The child process of the reliability tests: it saves through the real LineList and
-// EntryList, so a test can kill it, limit it or preload a fault shim into it.
+// CharacterListFile, so a test can kill it, limit it or preload a fault shim into it.
 //
 //   zzc-save-helper loop FILE START
 //       saves RecordTexts::text(START + 1), (START + 2), ... to FILE for ever, and after each
@@ -10,6 +10,7 @@
 #include "RecordTexts.h"
 #include "platform/Failure.h"
 #include "platform/LineList.h"
+#include "records/CharacterListFile.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -42,11 +43,13 @@ int saveOnce(const QString &kind, const QString &path)
             lines.setText(RecordTexts::replacement());
             lines.saveToFile(path);
         } else {
-            platform::EntryList list;
+            // The encoding of the list there, with the replacement's entries.
+            records::CharacterListFile list;
             if (QFileInfo::exists(path))
-                list.loadFromFile(path);
-            list.entries = platform::splitLines(RecordTexts::replacement());
-            list.saveToFile(path);
+                list = records::CharacterListFile::read(path);
+            records::CharacterListFile(platform::splitLines(RecordTexts::replacement()),
+                                       list.encoding(), list.keptLines())
+                .write(path);
         }
     } catch (const platform::FileFailure &failure) {
         std::fputs(failure.message().toUtf8().constData(), stdout);

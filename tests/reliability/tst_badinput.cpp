@@ -10,6 +10,7 @@
 #include "platform/Failure.h"
 #include "platform/LineList.h"
 #include "platform/TextFile.h"
+#include "records/CharacterListFile.h"
 #include "records/PlayRecord.h"
 #include "records/SkillSummary.h"
 #include "records/StorageLayout.h"
@@ -366,10 +367,9 @@ void TestBadInput::characterLists()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("List.ls"));
     writeAll(path, bytes);
-    platform::EntryList list;
-    list.loadFromFile(path);
-    QCOMPARE(list.entries.size(), entries);
-    list.saveToFile(path);
+    records::CharacterListFile list = records::CharacterListFile::read(path);
+    QCOMPARE(list.entries().size(), entries);
+    list.write(path);
     QCOMPARE(readAll(path), saved.isEmpty() ? bytes : saved);
 }
 
@@ -455,21 +455,20 @@ void TestBadInput::unreadableFiles()
     for (const bool entries : {false, true}) {
         platform::LineList lines;
         lines.setText(QStringLiteral("1,2,3\r\n"));
-        platform::EntryList list;
-        list.entries = QStringList{QStringLiteral("Beta")};
+        records::CharacterListFile list(QStringList{QStringLiteral("Beta")});
         try {
             if (entries)
-                list.loadFromFile(path);
+                list = records::CharacterListFile::read(path);
             else
                 lines.loadFromFile(path);
             QVERIFY(reason.isEmpty());
-            QCOMPARE(entries ? list.entries.join(u'|') : lines.text(),
+            QCOMPARE(entries ? list.entries().join(u'|') : lines.text(),
                      entries ? QStringLiteral("5,6,2") : QStringLiteral("5,6,2\r\n"));
         } catch (const platform::FileFailure &failure) {
             QCOMPARE(failure.message(), QStringLiteral("ファイル \"%1\" を開けません。%2")
                                             .arg(QDir::toNativeSeparators(path), reason));
             QCOMPARE(lines.text(), QStringLiteral("1,2,3\r\n"));
-            QCOMPARE(list.entries, QStringList{QStringLiteral("Beta")});
+            QCOMPARE(list.entries(), QStringList{QStringLiteral("Beta")});
         }
     }
 }

@@ -1,11 +1,12 @@
 // Saving a record file or the character list when the disk, the file system or the user's
 // own changes get in the way: the save fails with a message naming the file and the reason,
 // and the previous file stays byte for byte.
-#include "TestFiles.h"
 #include "RecordTexts.h"
+#include "TestFiles.h"
 #include "platform/Failure.h"
 #include "platform/LineList.h"
 #include "platform/TextEncoding.h"
+#include "records/CharacterListFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,7 +70,7 @@ enum class Situation
     TargetIsAFolder
 };
 
-// Saves through a line list or the entry list, as the record file or the character list.
+// Saves through a line list or the character list file, as the record file or the character list.
 void save(const QString &kind, const QString &path)
 {
     if (kind == u"lines") {
@@ -77,9 +78,7 @@ void save(const QString &kind, const QString &path)
         lines.setText(RecordTexts::replacement());
         lines.saveToFile(path);
     } else {
-        platform::EntryList list;
-        list.entries = platform::splitLines(RecordTexts::replacement());
-        list.saveToFile(path);
+        records::CharacterListFile(platform::splitLines(RecordTexts::replacement())).write(path);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "WindowTest.h"
 
 #include "platform/AnsiCodePage.h"
+#include "records/CharacterListFile.h"
 #include "records/PlayRecord.h"
 #include "windows/Unit17.h"
 #include "windows/Unit18.h"
@@ -142,9 +143,9 @@ void TestWindowInput::characterName()
     expected.sort();
     QCOMPARE(everything(), expected);
     if (listed) {
-        platform::EntryList list;
-        list.loadFromFile(m_folder->path(QStringLiteral("List.ls")));
-        QCOMPARE(list.entries, QStringList{name});
+        const records::CharacterListFile list =
+            records::CharacterListFile::read(m_folder->path(QStringLiteral("List.ls")));
+        QCOMPARE(list.entries(), QStringList{name});
     }
 }
 
