@@ -3,6 +3,6 @@
 # instead. install-desktop-entry.sh replaces it with the folder the archive was unpacked to.
 set(ZZC_DESKTOP_TEMPLATE "${CPACK_ZZC_DESKTOP_TEMPLATE}")
 set(ZZC_DESKTOP_ENTRY
-    "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/ZorpZorpCounter.desktop")
+    "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/${CPACK_ZZC_DESKTOP_ID}.desktop")
 set(ZZC_PROGRAM ZorpZorpCounter)
 include("${CPACK_ZZC_DESKTOP_SCRIPT}")

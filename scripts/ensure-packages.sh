@@ -22,7 +22,7 @@ ZZC_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-t
 # What ./test.sh adds for the packaging tests, for a FAT image as the data folder, and for two
 # mounts of one folder whose locks stay with each (bindfs).
 ZZC_TEST_PACKAGES=(python3 xvfb xauth desktop-file-utils binutils-mingw-w64-x86-64 xdotool
-    x11-utils libglib2.0-bin dosfstools fusefat bindfs)
+    x11-utils libglib2.0-bin dosfstools fusefat bindfs appstream)
 # The fuzzing run (fuzz/run.sh): libFuzzer comes with clang.
 ZZC_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # Building Qt for Windows from Debian's source (scripts/build-qt-windows.sh).

@@ -34,7 +34,7 @@ namespace program {
 
 void setUpApplication(QApplication &app)
 {
-    QGuiApplication::setDesktopFileName(QStringLiteral("ZorpZorpCounter"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(platform::kDesktopId));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(platform::kFileVersion));
 
     // Every window shows the program's icon, drawn at each size the desktop asks for.

@@ -4,9 +4,10 @@
 # and the desktop entry. Then starts the unpacked program on a virtual X display (Xvfb), records
 # one play through the real windows with the keyboard and mouse (xdotool), as a user would, and
 # finds the record file in the unpacked data folder. Ends the program with its exit button.
-#   archive-play.sh BUILD_DIR
+#   archive-play.sh BUILD_DIR DESKTOP_ID
 set -euo pipefail
 build=$1
+id=$2
 name=ZorpZorpCounter
 
 work=$(mktemp -d)
@@ -48,9 +49,9 @@ check "List.ls kept" same_text "$folder/List.ls" 'Old\r\n'
 check "record file kept" same_text "$folder/data/Old.csv" '1000,100,1\r\n'
 check "launcher script" test -x "$folder/install-desktop-entry.sh"
 check "icon" test -s "$folder/icons/hicolor/256x256/apps/$name.png"
-check "desktop entry valid" test -z "$(desktop-file-validate "$folder/$name.desktop" 2>&1)"
+check "desktop entry valid" test -z "$(desktop-file-validate "$folder/$id.desktop" 2>&1)"
 check "desktop entry names no build folder" \
-    bash -c '! grep -q "_CPack_Packages\|$1" "$2"' _ "$build" "$folder/$name.desktop"
+    bash -c '! grep -q "_CPack_Packages\|$1" "$2"' _ "$build" "$folder/$id.desktop"
 
 # Every library package the program links, beyond the C and C++ runtime, is in the README.
 readme_packages=$(sed -n 's/^ *sudo apt-get install //p' "$folder/README")

@@ -4,9 +4,12 @@
 # the user's entry written by install-desktop-entry.sh are valid, alike, and a launcher starting
 # the user's entry starts the program in that very folder. For the second, run.sh,
 # install-desktop-entry.sh and the install's entry script refuse the folder and write nothing.
-#   desktop-entry-paths.sh SOURCE_DIR
+#   desktop-entry-paths.sh SOURCE_DIR SCRIPT DESKTOP_ID
+# SCRIPT is install-desktop-entry.sh as the build makes it for the entry named DESKTOP_ID.
 set -euo pipefail
 source_dir=$1
+script=$2
+id=$3
 name=ZorpZorpCounter
 for tool in desktop-file-validate gio iconv; do
     command -v "$tool" >/dev/null || {
@@ -43,11 +46,11 @@ started_as() { # the stand-in program wrote the path it was started as
 make_folder() {
     local folder=$1
     mkdir -p "$folder"
-    cp "$source_dir/packaging/install-desktop-entry.sh" "$folder/"
+    cp "$script" "$folder/install-desktop-entry.sh"
     cp -r "$source_dir/packaging/icons" "$folder/icons"
     printf '#!/bin/sh\nprintf %%s "$0" >"%s"\n' "$work/started" >"$folder/$name"
     chmod +x "$folder/$name"
-    cp "$source_dir/packaging/$name.desktop.in" "$folder/$name.desktop"
+    cp "$source_dir/packaging/$name.desktop.in" "$folder/$id.desktop"
 }
 # The entry cmake --install writes for the folder. It goes to a plain path here, since CMake
 # takes a backslash in a path it writes to for a folder separator.
@@ -65,11 +68,11 @@ for base in '100% "Zorp" Zorp'"'"'s $HOME' 'back\slash `tick` %u %% a;b&c' 'ã‚¾ã
     check "install entry written: $base" write_install_entry "$folder"
     check "install entry valid: $base" valid_entry "$install_entry"
     "$folder/install-desktop-entry.sh" >/dev/null
-    check "user's entry valid: $base" valid_entry "$applications/$name.desktop"
+    check "user's entry valid: $base" valid_entry "$applications/$id.desktop"
     check "user's entry escapes as the install does: $base" \
-        same_exec "$applications/$name.desktop" "$install_entry"
+        same_exec "$applications/$id.desktop" "$install_entry"
     rm -f "$work/started"
-    gio launch "$applications/$name.desktop" >/dev/null 2>&1 || true
+    gio launch "$applications/$id.desktop" >/dev/null 2>&1 || true
     check "launching starts the program in the folder: $base" started_as "$folder/$name"
     "$folder/install-desktop-entry.sh" --remove >/dev/null
 done
@@ -83,7 +86,7 @@ for control in $'\n' $'\t' $'\r' $'\e' $'\x7f' $'\xc2\x85' $'\xc2\x9b'; do
     check "install-desktop-entry.sh refuses: $shown" \
         eval '! "$folder/install-desktop-entry.sh" >/dev/null 2>"$work/message"'
     check "it says why: $shown" grep -q 'control character' "$work/message"
-    check "no user's entry: $shown" test ! -e "$applications/$name.desktop"
+    check "no user's entry: $shown" test ! -e "$applications/$id.desktop"
     check "run.sh refuses: $shown" \
         eval '! ZZC_HOME="$work/home$control/Zorp" timeout 60 "$source_dir/run.sh" >/dev/null 2>"$work/message"'
     check "run.sh says why: $shown" grep -q 'control character' "$work/message"
@@ -101,7 +104,7 @@ for ending in $'\n' $'\n\n'; do
     check "install-desktop-entry.sh refuses a folder ending in $shown" \
         eval '! "$work/Zorp$ending/install-desktop-entry.sh" >/dev/null 2>"$work/message"'
     check "it says why: ending in $shown" grep -q 'control character' "$work/message"
-    check "no entry for the neighbour: ending in $shown" test ! -e "$applications/$name.desktop"
+    check "no entry for the neighbour: ending in $shown" test ! -e "$applications/$id.desktop"
 
     # Sources whose scripts only note that they ran.
     for sources in "$work/src" "$work/src$ending"; do

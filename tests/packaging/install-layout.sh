@@ -3,10 +3,12 @@
 # quoting, and checks: the folder's layout; a reinstall over a folder in use replaces the
 # program and leaves List.ls and data/ alone; install-desktop-entry.sh puts a valid entry and the
 # icons into the user's data folder, and a launcher starting that entry starts the program in
-# the installed folder; --remove takes them out again.
-#   install-layout.sh BUILD_DIR
+# the installed folder; --remove takes them out again. The AppStream metainfo is valid and
+# names the entry the folder holds.
+#   install-layout.sh BUILD_DIR DESKTOP_ID
 set -euo pipefail
 build=$1
+id=$2
 name=ZorpZorpCounter
 
 work=$(mktemp -d)
@@ -16,7 +18,7 @@ export HOME=$work/home XDG_DATA_HOME=
 mkdir -p "$HOME"
 
 source "$(dirname "${BASH_SOURCE[0]}")/check.sh"
-require desktop-file-validate=desktop-file-utils gio=libglib2.0-bin
+require desktop-file-validate=desktop-file-utils gio=libglib2.0-bin appstreamcli=appstream
 valid_entry() { # desktop-file-validate says nothing at all, not even a hint
     local report
     report=$(desktop-file-validate "$1" 2>&1) && [ -z "$report" ] || {
@@ -41,9 +43,15 @@ for size in 16 32 48 64 128 256; do
     check "icon ${size}x$size" test -s "$folder/icons/hicolor/${size}x$size/apps/$name.png"
 done
 check "scalable icon" test -s "$folder/icons/hicolor/scalable/apps/$name.svg"
-check "desktop entry valid" valid_entry "$folder/$name.desktop"
+check "desktop entry valid" valid_entry "$folder/$id.desktop"
 check "desktop entry starts the installed program" \
-    test "$(exec_line "$folder/$name.desktop")" = "Exec=\"$work/My Games/Zorp's Counter/$name\""
+    test "$(exec_line "$folder/$id.desktop")" = "Exec=\"$work/My Games/Zorp's Counter/$name\""
+# Not even a hint from the validator, pedantic ones aside; it reads no URL from the network.
+metainfo=$folder/$id.metainfo.xml
+check "metainfo valid" appstreamcli validate --no-net --strict "$metainfo"
+check "metainfo is about the id" grep -qF "<id>$id</id>" "$metainfo"
+check "metainfo launches the folder's entry" \
+    grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo"
 
 # The user has recorded plays; an update installs over the folder.
 printf 'Alpha\r\nベータ\r\n' >"$folder/List.ls"
@@ -60,12 +68,15 @@ check "reinstall keeps the record files" same_file "$folder/data/Alpha.csv" "$wo
 check "reinstall adds nothing to data" test "$(ls -A "$folder/data")" = Alpha.csv
 check "reinstall keeps the data folder's rights" test "$(stat -c %a "$folder/data")" = 700
 
-# The launcher entry for the user.
-"$folder/install-desktop-entry.sh" >/dev/null
+# The launcher entry for the user, over the one an earlier build named for the program.
 applications=$HOME/.local/share/applications
+mkdir -p "$applications"
+cp "$folder/$id.desktop" "$applications/$name.desktop"
+"$folder/install-desktop-entry.sh" >/dev/null
+check "the entry named for the program is gone" test ! -e "$applications/$name.desktop"
 icons=$HOME/.local/share/icons/hicolor
-check "user's desktop entry valid" valid_entry "$applications/$name.desktop"
-check "user's entry is the folder's entry" same_file "$applications/$name.desktop" "$folder/$name.desktop"
+check "user's desktop entry valid" valid_entry "$applications/$id.desktop"
+check "user's entry is the folder's entry" same_file "$applications/$id.desktop" "$folder/$id.desktop"
 for size in 16x16 32x32 48x48 64x64 128x128 256x256; do
     check "user's icon $size" same_file "$icons/$size/apps/$name.png" \
         "$folder/icons/hicolor/$size/apps/$name.png"
@@ -77,7 +88,7 @@ check "user's scalable icon" test -s "$icons/scalable/apps/$name.svg"
 mv "$folder/$name" "$work/program"
 printf '#!/bin/sh\ntouch "%s"\n' "$work/started" >"$folder/$name"
 chmod +x "$folder/$name"
-gio launch "$applications/$name.desktop" >/dev/null 2>&1 || true
+gio launch "$applications/$id.desktop" >/dev/null 2>&1 || true
 for _ in $(seq 50); do
     [ -e "$work/started" ] && break
     sleep 0.1
@@ -89,10 +100,10 @@ mv -f "$work/program" "$folder/$name"
 mv "$work/My Games" "$work/Moved"
 "$work/Moved/Zorp's Counter/install-desktop-entry.sh" >/dev/null
 check "entry follows a moved folder" \
-    test "$(exec_line "$applications/$name.desktop")" = "Exec=\"$work/Moved/Zorp's Counter/$name\""
+    test "$(exec_line "$applications/$id.desktop")" = "Exec=\"$work/Moved/Zorp's Counter/$name\""
 
 "$work/Moved/Zorp's Counter/install-desktop-entry.sh" --remove >/dev/null
-check "--remove takes the entry out" test ! -e "$applications/$name.desktop"
+check "--remove takes the entry out" test ! -e "$applications/$id.desktop"
 check "--remove takes the icons out" \
     test -z "$(find "$icons" -name "$name.*" 2>/dev/null)"
 check "--remove leaves the program folder" test -x "$work/Moved/Zorp's Counter/$name"
