@@ -16,6 +16,7 @@
 #include "windows/Unit18.h"
 #include "windows/Unit19.h"
 
+#include <QLabel>
 #include <QMenu>
 
 #include <array>
@@ -23,10 +24,13 @@
 
 namespace {
 
-// A summary label takes its new text and is sized to it at once.
+// A summary label takes its new text and is sized to it at once. Its accessible name says which
+// figure it is; a screen reader says the figure itself as the description, since a label's
+// text is heard only where it has no name.
 void setSummaryText(QLabel *label, const QString &text)
 {
     label->setText(text);
+    label->setAccessibleDescription(text);
     label->adjustSize();
 }
 
@@ -51,6 +55,13 @@ TForm17::TForm17(records::CharacterBook &book, QWidget *parent)
     // Labels size themselves to their text, in whatever font the system gives them.
     for (QLabel *label : findChildren<QLabel *>())
         label->adjustSize();
+    // The skill box has no label in the layout. A screen reader on Linux says a combo box's
+    // text as its name and takes what it is from the label it is the buddy of: an unseen one
+    // says "スキル" there, and stands for the name on Windows too.
+    auto *skillLabel = new QLabel(QStringLiteral("スキル"), this);
+    skillLabel->setObjectName(QStringLiteral("skillLabel"));
+    skillLabel->setBuddy(m_ui->combobox1);
+    skillLabel->hide();
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
