@@ -1,4 +1,4 @@
-// StrToInt and StrToFloat against a grammar written out as regular expressions, with values
+// strToInt and strToFloat against a grammar written out as regular expressions, with values
 // computed another way: every text is accepted exactly when the grammar says so, with the
 // same value, and nothing but ConversionFailure is ever thrown.
 #include "platform/Convert.h"
@@ -101,11 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString text =
         QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
 
-    const auto integer = attempt([&] { return platform::StrToInt(text); });
+    const auto integer = attempt([&] { return platform::strToInt(text); });
     if (integer != referenceInt(text))
         std::abort();
 
-    const auto decimal = attempt([&] { return platform::StrToFloat(text, point); });
+    const auto decimal = attempt([&] { return platform::strToFloat(text, point); });
     const auto expected = referenceFloat(text, point);
     if (decimal.has_value() != expected.has_value() ||
         (decimal && !sameDouble(*decimal, *expected)))

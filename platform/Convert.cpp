@@ -123,7 +123,7 @@ bool tryStrToInt(QStringView text, std::int32_t &result)
     return true;
 }
 
-std::int32_t StrToInt(QStringView text)
+std::int32_t strToInt(QStringView text)
 {
     std::int32_t result = 0;
     if (!tryStrToInt(text, result))
@@ -131,10 +131,10 @@ std::int32_t StrToInt(QStringView text)
     return result;
 }
 
-double StrToFloat(QStringView text)
+double strToFloat(QStringView text)
 {
     const QString decimalPoint = QLocale().decimalPoint();
-    return StrToFloat(text, decimalPoint);
+    return strToFloat(text, decimalPoint);
 }
 
 bool tryStrToFloat(QStringView text, QStringView decimalPoint, double &result)
@@ -196,7 +196,7 @@ bool tryStrToFloat(QStringView text, QStringView decimalPoint, double &result)
     return true;
 }
 
-double StrToFloat(QStringView text, QStringView decimalPoint)
+double strToFloat(QStringView text, QStringView decimalPoint)
 {
     double result = 0;
     if (!tryStrToFloat(text, decimalPoint, result))

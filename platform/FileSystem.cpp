@@ -128,7 +128,7 @@ bool fileNameFits(const QString &folder, const QString &fileName)
     return detail::nameLength(fileName) + kTemporarySuffix <= detail::longestFileName(folder);
 }
 
-TrashResult TrashFile(const QString &path, QString *reason)
+TrashResult trashFile(const QString &path, QString *reason)
 {
     QString why;
     const TrashResult result = detail::moveToTrash(path, why);

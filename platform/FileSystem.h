@@ -14,7 +14,7 @@ QString reasonForError(int error);
 // link to nothing counts as a file that cannot be read or written.
 bool FileExists(const QString &path);
 
-// What became of a file handed to TrashFile.
+// What became of a file handed to trashFile.
 enum class TrashResult
 {
     Trashed, // in the desktop's trash, from where the user can restore it
@@ -27,7 +27,7 @@ enum class TrashResult
 // one at the top of the file's own file system (".Trash-<uid>"); on Windows the Recycle Bin.
 // Never deletes it: a file no trash can take stays where it is, and the caller decides. On
 // NoTrash, reason (when given) gets the sentence telling the user why the trash refused it.
-TrashResult TrashFile(const QString &path, QString *reason = nullptr);
+TrashResult trashFile(const QString &path, QString *reason = nullptr);
 
 // Why the file cannot be taken out of its folder, moved or deleted alike (a read-only file
 // system, a folder the user may not write, a file marked immutable; on Windows a read-only file

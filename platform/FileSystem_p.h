@@ -41,7 +41,7 @@ QString replaceFileContents(const QString &target, const QByteArray &bytes, cons
 // another spelling of from's own name, which the file system takes for the same file.
 QString moveFile(const QString &from, const QString &to, bool respelling);
 
-// Moves the file to the system's trash; TrashFile (FileSystem.h) tells what each result means.
+// Moves the file to the system's trash; trashFile (FileSystem.h) tells what each result means.
 // On NoTrash, reason gets why.
 TrashResult moveToTrash(const QString &path, QString &reason);
 // See whyNotRemovable (FileSystem.h).

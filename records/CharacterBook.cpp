@@ -111,7 +111,7 @@ bool CharacterBook::recordPlay(const TypedPlay &play, const UsedItems &used)
     // spoil the character's records for good.
     checkScore(play.score);
     const platform::ProgramPaths paths = programPaths();
-    const std::int64_t coins = netCoins(platform::StrToInt(play.coins), used);
+    const std::int64_t coins = netCoins(platform::strToInt(play.coins), used);
     const QString line = recordLine(play.score, coins, play.level);
     const QString recordFile = recordFilePath(paths, play.name);
 
@@ -275,7 +275,7 @@ bool CharacterBook::removeRecordFile(const QString &recordFile,
 {
     QString whyNoTrash;
     if (recordFile.isEmpty() ||
-        platform::TrashFile(recordFile, &whyNoTrash) != platform::TrashResult::NoTrash)
+        platform::trashFile(recordFile, &whyNoTrash) != platform::TrashResult::NoTrash)
         return true;
     // Offering to delete for good a file that cannot be deleted either would only fail next.
     if (const QString reason = platform::whyNotRemovable(recordFile); !reason.isEmpty())

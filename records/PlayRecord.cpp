@@ -19,7 +19,7 @@ void checkScore(const QString &score)
 {
     if (score.contains(u','))
         throw platform::notADecimalNumber(score);
-    platform::StrToFloat(score);
+    platform::strToFloat(score);
 }
 
 void checkTypedNumbers(const QString &score, const QString &coins)
@@ -27,12 +27,12 @@ void checkTypedNumbers(const QString &score, const QString &coins)
     if (!score.isEmpty())
         checkScore(score);
     if (!coins.isEmpty())
-        platform::StrToInt(coins);
+        platform::strToInt(coins);
 }
 
 QString recordLine(const QString &score, std::int64_t netCoins, const QString &level)
 {
-    return score + u',' + platform::IntToStr(netCoins) + u',' + level;
+    return score + u',' + platform::intToStr(netCoins) + u',' + level;
 }
 
 } // namespace records

@@ -142,7 +142,7 @@ void CharacterBook::mergeRecords(const QString &from, const QString &into)
     // Only once its lines are in the other file does `from` go; where it cannot, the other file
     // gets its own bytes back, so no play is in two listed characters' files.
     try {
-        if (platform::TrashFile(from) == platform::TrashResult::NoTrash)
+        if (platform::trashFile(from) == platform::TrashResult::NoTrash)
             platform::deleteFileForGood(from);
     } catch (const platform::Failure &) {
         try {

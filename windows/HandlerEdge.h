@@ -7,7 +7,7 @@
 // Shows a failure in the standard error box.
 inline void showFailure(const platform::Failure &failure)
 {
-    platform::ShowError(failure.message());
+    platform::showError(failure.message());
 }
 
 // Runs the body of an event handler. A failure ends the handler at the step where it happened
@@ -20,9 +20,9 @@ template <typename Body> void runHandler(Body &&body)
     try {
         body();
     } catch (const records::CharacterNameRefused &refused) {
-        platform::ShowMessage(refused.message());
+        platform::showMessage(refused.message());
     } catch (const records::CharacterNotFound &unknown) {
-        platform::ShowMessage(unknown.message());
+        platform::showMessage(unknown.message());
     } catch (const platform::Failure &failure) {
         showFailure(failure);
     }

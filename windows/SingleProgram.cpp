@@ -14,13 +14,13 @@ bool startAsOnlyProgram(platform::ProgramLock &lock)
         // Something that is no lock file sits at its path. Refusing to start would lock the
         // user out over a file the program never needs to read; the box says what to remove.
         if (!lock.problem().isEmpty())
-            platform::ShowError(lock.problem());
+            platform::showError(lock.problem());
         return true;
     case platform::ProgramLock::State::HeldByAnother:
         break;
     }
     lock.askRunningToRaise();
-    platform::ShowMessage(QStringLiteral("Zorp Zorp Counter はすでに起動しています"));
+    platform::showMessage(QStringLiteral("Zorp Zorp Counter はすでに起動しています"));
     return false;
 }
 

@@ -144,7 +144,7 @@ void TForm17::followBook()
     connect(&m_book, &CharacterBook::summaryNameChanged, m_ui->Label20,
             [label = m_ui->Label20](const QString &name) { setSummaryName(label, name); });
     connect(&m_book, &CharacterBook::recordFileDeletedForGood, this,
-            [] { platform::ShowMessage(QStringLiteral("完全に削除しました")); });
+            [] { platform::showMessage(QStringLiteral("完全に削除しました")); });
 }
 
 void TForm17::FormCreate()
@@ -169,7 +169,7 @@ void TForm17::Button1Click()
 {
     runHandler([this] {
         if (m_ui->combobox1->currentIndex() == -1) {
-            platform::ShowMessage(QStringLiteral("スキルが選択されていません"));
+            platform::showMessage(QStringLiteral("スキルが選択されていません"));
             return;
         }
         const records::TypedPlay play{m_ui->Edit1->text(), m_ui->Edit2->text(), m_ui->Edit3->text(),
@@ -178,7 +178,7 @@ void TForm17::Button1Click()
         // listed or the items are ticked for nothing.
         records::checkTypedNumbers(play.score, play.coins);
         m_book.startPlay(
-            play.name, [] { return platform::Confirm(QStringLiteral("上書きしますか？")); },
+            play.name, [] { return platform::confirm(QStringLiteral("上書きしますか？")); },
             [this, &play] { m_itemForm->choose(play); });
     });
 }
@@ -188,7 +188,7 @@ template <typename Entry> void TForm17::runOnChosenName(Entry &&entry)
     runHandler([this, &entry] {
         const QString name = m_ui->Edit1->text();
         if (name.isEmpty()) {
-            platform::ShowMessage(QStringLiteral("データが選択されていません"));
+            platform::showMessage(QStringLiteral("データが選択されていません"));
             return;
         }
         entry(name);
@@ -204,7 +204,7 @@ void TForm17::readyForNextPlay()
 
 void TForm17::Button3Click()
 {
-    if (platform::Confirm(QStringLiteral("終了します")))
+    if (platform::confirm(QStringLiteral("終了します")))
         close();
 }
 
@@ -213,12 +213,12 @@ void TForm17::N1Click()
     runOnChosenName([this](const QString &name) {
         // The delete takes the character named in the name box, which need not be the entry
         // the menu was opened on: the question names it before anything changes.
-        if (!platform::Confirm(QStringLiteral("「%1」を削除しますか？").arg(name)))
+        if (!platform::confirm(QStringLiteral("「%1」を削除しますか？").arg(name)))
             return;
         // Where no trash can take the record file, it is deleted for good only once the user,
         // told why, has said so.
         const auto deleteForGood = [](const QString &whyNoTrash) {
-            return platform::Ask(
+            return platform::ask(
                 QStringLiteral("ごみ箱に移せません。%1完全に削除しますか？").arg(whyNoTrash));
         };
         if (!m_book.deleteCharacter(name, deleteForGood))
@@ -265,14 +265,14 @@ void TForm17::N5Click()
 {
     runOnChosenName([this](const QString &name) {
         m_book.checkCharacter(name);
-        const std::optional<QString> newName = platform::AskText(
+        const std::optional<QString> newName = platform::askText(
             QStringLiteral("名前の変更"), QStringLiteral("「%1」の新しい名前").arg(name), name);
         if (!newName || *newName == name)
             return;
         bool merging = false;
         const auto confirmMerge = [&] {
             merging = true;
-            return platform::Confirm(
+            return platform::confirm(
                 QStringLiteral("「%1」はすでにあります。「%2」の記録を「%1」にまとめますか？")
                     .arg(*newName, name));
         };
@@ -286,7 +286,7 @@ void TForm17::N5Click()
             m_ui->ListBox1->setCurrentItem(found.first(), QItemSelectionModel::ClearAndSelect);
             m_ui->ListBox1->scrollToItem(found.first());
         }
-        platform::ShowMessage(merging ? QStringLiteral("「%1」にまとめました").arg(*renamed)
+        platform::showMessage(merging ? QStringLiteral("「%1」にまとめました").arg(*renamed)
                                       : QStringLiteral("名前を変更しました"));
         m_book.openRenamed(*renamed);
     });
@@ -296,7 +296,7 @@ void TForm17::selectCharacter(const QString &name)
 {
     const QList<QListWidgetItem *> found = m_ui->ListBox1->findItems(name, Qt::MatchExactly);
     if (found.isEmpty()) {
-        platform::ShowMessage(name + QStringLiteral(" はリストにありません"));
+        platform::showMessage(name + QStringLiteral(" はリストにありません"));
         return;
     }
     raise();

@@ -38,14 +38,14 @@ void TForm18::Button1Click()
 {
     runHandler([this] {
         if (m_play.score.isEmpty() || m_play.coins.isEmpty()) {
-            platform::ShowMessage(QStringLiteral("空欄があります。全て埋めてください"));
+            platform::showMessage(QStringLiteral("空欄があります。全て埋めてください"));
             return;
         }
         records::UsedItems used{};
         for (std::size_t i = 0; i < used.size(); ++i)
             used[i] = m_items[i]->isChecked();
         const bool existed = m_book.recordPlay(m_play, used);
-        platform::ShowMessage(existed ? QStringLiteral("上書き保存しました")
+        platform::showMessage(existed ? QStringLiteral("上書き保存しました")
                                       : QStringLiteral("新規保存しました"));
 
         // The record file holds the play: the recording is done, and ends as a successful one

@@ -75,11 +75,11 @@ void TForm10::Button1Click()
         } catch (const platform::Failure &error) {
             failure = error.message();
         }
-        platform::ShowMessage(QStringLiteral("保存しました"));
+        platform::showMessage(QStringLiteral("保存しました"));
         if (failure) {
             if (failedLine >= 0)
                 m_ui->Memo1->markLine(failedLine);
-            platform::ShowError(*failure);
+            platform::showError(*failure);
             return;
         }
         close();

@@ -82,7 +82,7 @@ std::unique_ptr<QMessageBox> createMessageBox(DialogKind kind, const QString &te
         box->setIcon(QMessageBox::Critical);
         box->setStandardButtons(QMessageBox::Ok);
         break;
-    case DialogKind::TextInput: // AskText's own box
+    case DialogKind::TextInput: // askText's own box
         box->setWindowTitle(applicationTitle());
         box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         break;
@@ -90,27 +90,27 @@ std::unique_ptr<QMessageBox> createMessageBox(DialogKind kind, const QString &te
     return box;
 }
 
-void ShowMessage(const QString &text)
+void showMessage(const QString &text)
 {
     show(DialogKind::Message, text);
 }
 
-bool Confirm(const QString &text)
+bool confirm(const QString &text)
 {
     return show(DialogKind::Confirmation, text);
 }
 
-bool Ask(const QString &text)
+bool ask(const QString &text)
 {
     return show(DialogKind::Question, text);
 }
 
-void ShowError(const QString &text)
+void showError(const QString &text)
 {
     show(DialogKind::Error, text);
 }
 
-std::optional<QString> AskText(const QString &title, const QString &label, const QString &text)
+std::optional<QString> askText(const QString &title, const QString &label, const QString &text)
 {
     if (DialogHandler *handler = installedHandler())
         return handler->askText(title, label, text);

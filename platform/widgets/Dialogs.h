@@ -38,17 +38,17 @@ public:
 };
 
 // Shows a plain message and waits until the user closes it.
-void ShowMessage(const QString &text);
+void showMessage(const QString &text);
 // Asks a question; true only for Yes. Esc and the close button answer Cancel.
-bool Confirm(const QString &text);
+bool confirm(const QString &text);
 // Asks before something that cannot be undone; true only for Yes. Enter, Esc and the close
 // button answer No.
-bool Ask(const QString &text);
+bool ask(const QString &text);
 // Reports a failure in the standard error box.
-void ShowError(const QString &text);
+void showError(const QString &text);
 // Asks for one line of text in a box with the title, the label above its edit box, and the text
 // to start from, selected; OK gives the text typed, Cancel, Esc and the close button nothing.
-std::optional<QString> AskText(const QString &title, const QString &label, const QString &text);
+std::optional<QString> askText(const QString &title, const QString &label, const QString &text);
 
 // Installs a handler (nullptr restores the real boxes). The caller keeps ownership.
 void setDialogHandler(DialogHandler *handler);

@@ -89,9 +89,9 @@ void TestConvert::integers()
     QCOMPARE(platform::tryStrToInt(text, result), ok);
     if (ok) {
         QCOMPARE(result, value);
-        QCOMPARE(platform::StrToInt(text), value);
+        QCOMPARE(platform::strToInt(text), value);
     } else {
-        QVERIFY_THROWS_EXCEPTION(platform::ConversionFailure, platform::StrToInt(text));
+        QVERIFY_THROWS_EXCEPTION(platform::ConversionFailure, platform::strToInt(text));
     }
 }
 
@@ -135,22 +135,22 @@ void TestConvert::decimals()
     double result = 0;
     QCOMPARE(platform::tryStrToFloat(text, u".", result), ok);
     if (ok)
-        QCOMPARE(platform::StrToFloat(text), value);
+        QCOMPARE(platform::strToFloat(text), value);
     else
-        QVERIFY_THROWS_EXCEPTION(platform::ConversionFailure, platform::StrToFloat(text));
+        QVERIFY_THROWS_EXCEPTION(platform::ConversionFailure, platform::strToFloat(text));
 }
 
 void TestConvert::decimalSeparatorFollowsLocale()
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QCOMPARE(platform::StrToFloat(u"1234,5"), 1234.5);
-    QVERIFY_THROWS_EXCEPTION(platform::ConversionFailure, platform::StrToFloat(u"1234.5"));
+    QCOMPARE(platform::strToFloat(u"1234,5"), 1234.5);
+    QVERIFY_THROWS_EXCEPTION(platform::ConversionFailure, platform::strToFloat(u"1234.5"));
 }
 
 void TestConvert::failureNamesTheText()
 {
     try {
-        platform::StrToInt(u"12abc");
+        platform::strToInt(u"12abc");
         QFAIL("no failure");
     } catch (const platform::ConversionFailure &failure) {
         QVERIFY(failure.message().contains(u"\"12abc\""));

@@ -70,7 +70,7 @@ void TestTrash::fileGoesToTheTrashAndComesBack()
     const QString path = home("program/data/アルファ.csv");
     writeAll(path, kRecords);
 
-    QCOMPARE(platform::TrashFile(path), platform::TrashResult::Trashed);
+    QCOMPARE(platform::trashFile(path), platform::TrashResult::Trashed);
     QVERIFY(!QFile::exists(path));
 
     // What a file manager shows and restores: the file, and where it came from.
@@ -92,7 +92,7 @@ void TestTrash::withoutTrashTheFileStays()
     const QString path = home("program/data/Beta.csv");
     writeAll(path, kRecords);
 
-    QCOMPARE(platform::TrashFile(path), platform::TrashResult::NoTrash);
+    QCOMPARE(platform::trashFile(path), platform::TrashResult::NoTrash);
     QCOMPARE(readAll(path), kRecords);
     QCOMPARE(readAll(home(".local/share/Trash")), QByteArray("not a folder"));
     // Nor anywhere else, such as a trash below the working folder.
@@ -115,7 +115,7 @@ void TestTrash::nothingToTrash()
     if (isFolder)
         QVERIFY(QDir().mkdir(path));
 
-    QCOMPARE(platform::TrashFile(path), platform::TrashResult::Missing);
+    QCOMPARE(platform::trashFile(path), platform::TrashResult::Missing);
     QCOMPARE(QFileInfo(path).isDir(), isFolder);
     QVERIFY(!QFileInfo::exists(home(".local/share/Trash/files/" + name)));
 }

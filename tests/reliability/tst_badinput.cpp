@@ -214,7 +214,7 @@ void TestBadInput::coins()
     for (std::size_t i = 0; i < used.size(); ++i)
         used[i] = ticked[qsizetype(i)] == u'x';
     try {
-        const qint64 result = records::netCoins(platform::StrToInt(coins), used);
+        const qint64 result = records::netCoins(platform::strToInt(coins), used);
         QVERIFY(net);
         QCOMPARE(result, *net);
         QCOMPARE(records::recordLine(QStringLiteral("1"), result, QStringLiteral("6")),
