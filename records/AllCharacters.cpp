@@ -67,6 +67,14 @@ QStringList distinctCharacters(const platform::ProgramPaths &paths, const QStrin
     return distinct;
 }
 
+CharactersToRead charactersToRead(const QStringList &listed)
+{
+    CharactersToRead toRead;
+    toRead.paths = programPaths();
+    toRead.names = distinctCharacters(toRead.paths, listed);
+    return toRead;
+}
+
 std::vector<CharacterFigures> readAllCharacters(const platform::ProgramPaths &paths,
                                                 const QStringList &names,
                                                 const std::atomic_bool &stop,

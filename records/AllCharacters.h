@@ -48,6 +48,15 @@ CharacterFigures readCharacterFigures(const platform::ProgramPaths &paths, const
 // its first name.
 QStringList distinctCharacters(const platform::ProgramPaths &paths, const QStringList &names);
 
+// The characters a reading of all characters reads, and the folders it reads them from, as the
+// program's folders are when it begins: the listed names, each character once.
+struct CharactersToRead
+{
+    platform::ProgramPaths paths;
+    QStringList names;
+};
+CharactersToRead charactersToRead(const QStringList &listed);
+
 // Reads every character's record file, one after the other, into figures in the order of the
 // names. After each character, done(count so far) is called, on the calling thread. When stop
 // becomes true, reading ends after the character at hand and the figures read so far come back.

@@ -195,21 +195,28 @@ bool CharacterBook::deleteCharacter(const QString &name,
     return true;
 }
 
-platform::LineList CharacterBook::readRecordText(const QString &name) const
+RecordText CharacterBook::readRecordText(const QString &name) const
 {
-    platform::LineList text;
-    text.loadFromFile(recordFile(name));
-    return text;
+    platform::LineList read;
+    read.loadFromFile(recordFile(name));
+    const platform::TextEncoding encoding = read.encoding();
+    return RecordText(encoding, std::move(read));
 }
 
-platform::LineList CharacterBook::saveRecordText(const QString &name, platform::LineList &text,
-                                                 const platform::LineList &loaded)
+RecordText CharacterBook::saveRecordText(const QString &name, const QString &edited,
+                                         const RecordText &from)
 {
+    platform::LineList text;
+    text.setText(edited);
+    text.setEncoding(from.m_encoding);
+    // The lines the file keeps the bytes of, which an unedited line is written as.
+    text.setKeptLines(from.m_read.keptLines());
     const QString file = recordFile(name);
     const platform::SaveLock lock(file, lockFileFor(file));
-    checkUnchangedSince(file, loaded);
+    checkUnchangedSince(file, from.m_read);
     text.saveToFile(file);
-    return asReadBack(text);
+    // Written in the encoding the save chose, which need not be the one the bytes read as.
+    return RecordText(text.encoding(), asReadBack(text));
 }
 
 void CharacterBook::reloadRecordLines(const QString &name)

@@ -4,6 +4,7 @@
 #include "platform/LineList.h"
 #include "records/CharacterList.h"
 #include "records/PlayRecord.h"
+#include "records/RecordText.h"
 #include "records/SkillSummary.h"
 
 #include <QObject>
@@ -125,12 +126,11 @@ public:
     void checkCharacter(const QString &name) const;
 
     // The named character's record file as text, read afresh.
-    platform::LineList readRecordText(const QString &name) const;
-    // Saves edited text over the character's record file, never over what another program
-    // wrote since loaded was read from it. The text's encoding then says what was written.
-    // Returns what reading the file gives now.
-    platform::LineList saveRecordText(const QString &name, platform::LineList &text,
-                                      const platform::LineList &loaded);
+    RecordText readRecordText(const QString &name) const;
+    // Saves edited text (line breaks of any kind) over the character's record file, in the
+    // encoding of the text it was edited from, never over what another program wrote since that
+    // was read from the file or saved there. Returns the text as now saved, to be edited on.
+    RecordText saveRecordText(const QString &name, const QString &edited, const RecordText &from);
     // The character's record file was rewritten: it is reported saved, and the record lines are
     // read back from it and summed up again.
     void reloadRecordLines(const QString &name);

@@ -97,4 +97,12 @@ Trends::Trends(const platform::LineList &records, int columns)
     }
 }
 
+Trends readTrends(const QString &recordFile, int columns)
+{
+    // The lines go once the figures are made.
+    platform::LineList lines;
+    lines.loadFromFile(recordFile);
+    return Trends(lines, columns);
+}
+
 } // namespace records

@@ -117,4 +117,8 @@ private:
     qsizetype m_firstLeftOut = 0;
 };
 
+// The trends of the record file at that path, read afresh, for charts of `columns` pixel columns.
+// Throws platform::FileFailure naming the file when it cannot be read.
+Trends readTrends(const QString &recordFile, int columns);
+
 } // namespace records

@@ -140,17 +140,17 @@ bool AllCharactersWindow::waitForReadings(QDeadlineTimer deadline)
     return true;
 }
 
-void AllCharactersWindow::readCharacters(const platform::ProgramPaths &paths,
-                                         const QStringList &names)
+void AllCharactersWindow::readCharacters(const QStringList &names)
 {
     stopReading();
     m_model->setCharacters({});
-    const QStringList characters = records::distinctCharacters(paths, names);
+    const records::CharactersToRead toRead = records::charactersToRead(names);
     auto reading = std::make_shared<Reading>();
-    reading->total = characters.size();
-    QThread *thread = QThread::create([reading, paths, characters] {
-        reading->figures = records::readAllCharacters(
-            paths, characters, reading->stop, [&reading](qsizetype done) { reading->done = done; });
+    reading->total = toRead.names.size();
+    QThread *thread = QThread::create([reading, toRead] {
+        reading->figures =
+            records::readAllCharacters(toRead.paths, toRead.names, reading->stop,
+                                       [&reading](qsizetype done) { reading->done = done; });
     });
     std::vector<QPointer<QThread>> &threads = readingThreads();
     threads.erase(std::remove(threads.begin(), threads.end(), nullptr), threads.end());

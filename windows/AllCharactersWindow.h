@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/ProgramPaths.h"
 #include "records/AllCharacters.h"
 
 #include <QDeadlineTimer>
@@ -32,9 +31,9 @@ public:
     // Gives a reading under way up, without waiting for the file at hand.
     ~AllCharactersWindow() override;
 
-    // Reads the characters' record files afresh; the table empties until all are read. A
-    // reading still under way is given up.
-    void readCharacters(const platform::ProgramPaths &paths, const QStringList &names);
+    // Reads the record files of the named characters afresh, from the program's data folder as
+    // it is now; the table empties until all are read. A reading still under way is given up.
+    void readCharacters(const QStringList &names);
     bool isReading() const { return m_reading != nullptr; }
 
     // Waits, until the deadline at most, for the threads of every reading, also those given up,

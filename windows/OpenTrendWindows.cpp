@@ -1,6 +1,5 @@
 #include "windows/OpenTrendWindows.h"
 
-#include "platform/LineList.h"
 #include "records/FilesOnDisk.h"
 #include "records/Trends.h"
 #include "windows/HandlerEdge.h"
@@ -37,13 +36,7 @@ const OpenTrendWindows::Open *OpenTrendWindows::find(const QString &recordFile)
 
 void OpenTrendWindows::read(TrendWindow *window, const QString &recordFile)
 {
-    // The lines go once the figures are made.
-    const records::Trends trends = [&] {
-        platform::LineList text;
-        text.loadFromFile(recordFile);
-        return records::Trends(text, TrendWindow::chartColumns(window));
-    }();
-    window->showTrends(trends);
+    window->showTrends(records::readTrends(recordFile, TrendWindow::chartColumns(window)));
 }
 
 void OpenTrendWindows::open(const QString &name, const QString &recordFile)

@@ -1,7 +1,6 @@
 #include "windows/Unit17.h"
 #include "ui_Unit17.h"
 
-#include "platform/ProgramPaths.h"
 #include "platform/widgets/Dialogs.h"
 #include "records/CharacterBook.h"
 #include "records/PlayRecord.h"
@@ -256,7 +255,7 @@ void TForm17::N4Click()
                     &TForm17::selectCharacter);
         }
         // The characters as the list shows them, read afresh each time the entry is chosen.
-        m_allCharacters->readCharacters(records::programPaths(), m_book.list().entries());
+        m_allCharacters->readCharacters(m_book.list().entries());
         m_allCharacters->showOver(this);
     });
 }

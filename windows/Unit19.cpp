@@ -19,28 +19,17 @@ TForm10::TForm10(records::CharacterBook &book, QWidget *parent)
 
 TForm10::~TForm10() = default;
 
-void TForm10::edit(const QString &name, const platform::LineList &text)
+void TForm10::edit(const QString &name, const records::RecordText &text)
 {
     m_name = name;
     setEditorText(text);
     exec();
 }
 
-platform::LineList TForm10::editorText() const
-{
-    platform::LineList lines;
-    lines.setText(m_ui->Memo1->fileText());
-    lines.setEncoding(m_encoding);
-    // The lines the file keeps the bytes of, which an unedited line is written as.
-    lines.setKeptLines(m_loaded.keptLines());
-    return lines;
-}
-
-void TForm10::setEditorText(const platform::LineList &text)
+void TForm10::setEditorText(const records::RecordText &text)
 {
     m_ui->Memo1->setFileText(text.text());
-    m_encoding = text.encoding();
-    m_loaded = text;
+    m_text = text;
 }
 
 void TForm10::showEvent(QShowEvent *event)
@@ -56,10 +45,8 @@ void TForm10::Button1Click()
 {
     runHandler([this] {
         m_ui->Memo1->markLine(-1);
-        platform::LineList text = editorText();
         // Never over what another program wrote since the file was opened, or saved, here.
-        m_loaded = m_book.saveRecordText(m_name, text, m_loaded);
-        m_encoding = text.encoding();
+        m_text = m_book.saveRecordText(m_name, m_ui->Memo1->fileText(), m_text);
 
         // The text is saved, and the user is told so whatever follows: a player who saw only an
         // error would think nothing was written and enter the play again. A line the summary

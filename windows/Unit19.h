@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LineList.h"
+#include "records/RecordText.h"
 #include "windows/ModalForm.h"
 
 #include <memory>
@@ -24,12 +24,10 @@ public:
     ~TForm10() override;
 
     // Shows the character's record file, as read into text, until the editor is closed.
-    void edit(const QString &name, const platform::LineList &text);
+    void edit(const QString &name, const records::RecordText &text);
 
-    // The text box's content with CR LF line breaks, in the encoding of the text last given.
-    platform::LineList editorText() const;
-    // Replaces the text box's content by these lines and remembers their encoding.
-    void setEditorText(const platform::LineList &text);
+    // Replaces the text box's content by the text, and keeps what it says of its file.
+    void setEditorText(const records::RecordText &text);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -41,9 +39,6 @@ private:
     records::CharacterBook &m_book;
     const std::unique_ptr<Ui::TForm10> m_ui;
     QString m_name; // whose record file the text is
-    platform::TextEncoding m_encoding = platform::TextEncoding::Ansi;
-    // What reading the record file gave when the editor was given its text, or gives since the
-    // editor's last save wrote it: a file that reads as anything else was changed by another
-    // program.
-    platform::LineList m_loaded;
+    // The text last given or saved, and what it says of the file.
+    records::RecordText m_text;
 };

@@ -627,16 +627,14 @@ void TestCharacterBook::editedText()
     QFETCH(bool, saved);
 
     write("data/a.csv", "10,1,1\r\n");
-    const platform::LineList loaded = m_book->readRecordText(QStringLiteral("a"));
+    const records::RecordText loaded = m_book->readRecordText(QStringLiteral("a"));
     QCOMPARE(loaded.text(), QStringLiteral("10,1,1\r\n"));
     if (meanwhile == kMissing)
         QVERIFY(QFile::remove(path("data/a.csv")));
     else if (!meanwhile.isEmpty())
         write("data/a.csv", meanwhile);
 
-    platform::LineList text;
-    text.setText(QStringLiteral("20,2,2\r\n"));
-    text.setEncoding(loaded.encoding());
+    const QString text = QStringLiteral("20,2,2\r\n");
     if (!saved) {
         QVERIFY_THROWS_EXCEPTION(platform::FileFailure,
                                  m_book->saveRecordText(QStringLiteral("a"), text, loaded));
@@ -644,7 +642,7 @@ void TestCharacterBook::editedText()
         QCOMPARE(m_reported, QStringList());
         return;
     }
-    const platform::LineList readBack = m_book->saveRecordText(QStringLiteral("a"), text, loaded);
+    const records::RecordText readBack = m_book->saveRecordText(QStringLiteral("a"), text, loaded);
     QCOMPARE(read("data/a.csv"), QByteArray("20,2,2\r\n"));
     QCOMPARE(readBack.text(), QStringLiteral("20,2,2\r\n"));
     m_book->reloadRecordLines(QStringLiteral("a"));

@@ -309,11 +309,8 @@ void TestLayout::screenshots()
     select(QStringLiteral("ユキ"));
     main().combobox1->setCurrentIndex(4);
     tick({1, 6});
-    recordEditor()->setEditorText([] {
-        platform::LineList lines;
-        lines.setText(QStringLiteral("990000,100,3\r\n1000000,100,3\r\n1197500,2050,4\r\n"));
-        return lines;
-    }());
+    recordEditor()->setEditorText(
+        records::RecordText(QStringLiteral("990000,100,3\r\n1000000,100,3\r\n1197500,2050,4\r\n")));
     const struct
     {
         QWidget *window;
