@@ -80,11 +80,11 @@ void CharacterBook::startPlay(const QString &name, const std::function<bool()> &
                               const std::function<void()> &chooseItems)
 {
     const platform::ProgramPaths paths = programPaths();
-    const QString recordFile = recordFilePath(paths, name);
-    if (platform::FileExists(recordFile)) {
+    const QString file = recordFilePath(paths, name);
+    if (platform::FileExists(file)) {
         if (!confirmOverwrite())
             return;
-        m_recordLines.loadFromFile(recordFile);
+        m_recordLines.loadFromFile(file);
         chooseItems();
         return;
     }
@@ -101,7 +101,7 @@ void CharacterBook::startPlay(const QString &name, const std::function<bool()> &
         written = m_list.saveToFile(listFile);
     clearRecordLines();
     chooseItems();
-    if (!listed && !platform::FileExists(recordFile))
+    if (!listed && !platform::FileExists(file))
         showList(unlistName(listFile, before, written, name), Selection::KeepName);
 }
 
@@ -113,15 +113,15 @@ bool CharacterBook::recordPlay(const TypedPlay &play, const UsedItems &used)
     const platform::ProgramPaths paths = programPaths();
     const std::int64_t coins = netCoins(platform::strToInt(play.coins), used);
     const QString line = recordLine(play.score, coins, play.level);
-    const QString recordFile = recordFilePath(paths, play.name);
+    const QString file = recordFilePath(paths, play.name);
 
     // Another program saving this record file meanwhile waits, so that neither writes over
     // the other's play.
-    const platform::SaveLock lock(recordFile, lockFileFor(recordFile));
+    const platform::SaveLock lock(file, lockFileFor(file));
     bool existed = false;
     for (int attempt = 1;; ++attempt) {
-        const platform::LineList onDisk = readRecordLines(recordFile);
-        const bool exists = platform::FileExists(recordFile);
+        const platform::LineList onDisk = readRecordLines(file);
+        const bool exists = platform::FileExists(file);
         if (attempt == 1)
             existed = exists;
         // A new character's record lines are empty (and keep the encoding they had, as they
@@ -132,7 +132,7 @@ bool CharacterBook::recordPlay(const TypedPlay &play, const UsedItems &used)
         m_recordLines.append(line);
         const auto saveStarted = std::chrono::steady_clock::now();
         try {
-            m_recordLines.saveToFile(recordFile);
+            m_recordLines.saveToFile(file);
         } catch (const platform::Failure &) {
             m_recordLines = before;
             throw;
@@ -143,7 +143,7 @@ bool CharacterBook::recordPlay(const TypedPlay &play, const UsedItems &used)
         // then added to that file. Where it does reach it, nothing can have taken this file's
         // place, and the check and its wait are left out.
         if (lock.keepsEveryProgramOut() || attempt == kSaveAttempts ||
-            keepsSaved(recordFile, m_recordLines, std::chrono::steady_clock::now() - saveStarted))
+            keepsSaved(file, m_recordLines, std::chrono::steady_clock::now() - saveStarted))
             return existed;
     }
 }
@@ -161,10 +161,10 @@ void CharacterBook::finishPlay(const QString &name,
     try {
         const QString listFile = characterListPath(paths);
         const bool missing = !somethingAt(listFile);
-        const CharacterListFile list = readCharacterList(listFile, m_list.shown());
+        const CharacterListFile fromDisk = readCharacterList(listFile, m_list.shown());
         turnSortingOn();
-        showList(list, Selection::KeepName);
-        const bool listed = holdsName(paths, list.entries(), name);
+        showList(fromDisk, Selection::KeepName);
+        const bool listed = holdsName(paths, fromDisk.entries(), name);
         if (!listed)
             addEntry(name);
         if (!listed || missing)
@@ -258,9 +258,9 @@ void CharacterBook::turnSortingOn()
     emit listSorted(m_list.entries());
 }
 
-void CharacterBook::showList(const CharacterListFile &list, Selection selection)
+void CharacterBook::showList(const CharacterListFile &fromDisk, Selection selection)
 {
-    m_list.showList(list);
+    m_list.showList(fromDisk);
     emit listShown(m_list.entries(), selection);
 }
 
@@ -277,22 +277,21 @@ void CharacterBook::clearRecordLines()
         bucket.clear();
 }
 
-bool CharacterBook::removeRecordFile(const QString &recordFile,
+bool CharacterBook::removeRecordFile(const QString &file,
                                      const std::function<bool(const QString &)> &deleteForGood)
 {
     QString whyNoTrash;
-    if (recordFile.isEmpty() ||
-        platform::trashFile(recordFile, &whyNoTrash) != platform::TrashResult::NoTrash)
+    if (file.isEmpty() || platform::trashFile(file, &whyNoTrash) != platform::TrashResult::NoTrash)
         return true;
     // Offering to delete for good a file that cannot be deleted either would only fail next.
-    if (const QString reason = platform::whyNotRemovable(recordFile); !reason.isEmpty())
+    if (const QString reason = platform::whyNotRemovable(file); !reason.isEmpty())
         throw platform::FileFailure(
             QStringLiteral("ファイル \"%1\" をごみ箱に移すことも削除することもできません。%2"
                            "キャラクターはリストに残しました。")
-                .arg(QDir::toNativeSeparators(recordFile), reason));
+                .arg(QDir::toNativeSeparators(file), reason));
     if (!deleteForGood(whyNoTrash))
         return false;
-    platform::deleteFileForGood(recordFile);
+    platform::deleteFileForGood(file);
     emit recordFileDeletedForGood();
     return true;
 }

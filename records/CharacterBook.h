@@ -153,12 +153,12 @@ signals:
     // summary, empty while every text is empty.
     void summaryNameChanged(const QString &name);
     // A play was saved to this record file, or edited text was.
-    void recordFileSaved(const QString &recordFile);
+    void recordFileSaved(const QString &file);
     void recordFileDeletedForGood();
 
 private:
     void turnSortingOn();
-    void showList(const CharacterListFile &list, Selection selection);
+    void showList(const CharacterListFile &fromDisk, Selection selection);
     void addEntry(const QString &name);
     void clearRecordLines();
     // The record file of `from` takes the name `to` (renameCharacter).
@@ -166,7 +166,7 @@ private:
     // Appends the record lines of `from` to those of `into`, then removes `from` (renameCharacter).
     void mergeRecords(const QString &from, const QString &into);
     // Moves a deleted character's record file away; false when the user keeps it.
-    bool removeRecordFile(const QString &recordFile,
+    bool removeRecordFile(const QString &file,
                           const std::function<bool(const QString &)> &deleteForGood);
 
     CharacterList m_list;

@@ -73,22 +73,22 @@ CharacterListFile CharacterListFile::fromBytes(const QByteArray &bytes, const QS
 void CharacterListFile::take(const platform::DecodedText &decoded, const QString &dataFolder)
 {
     QStringList lines = platform::splitLines(decoded.text);
-    platform::TextEncoding read = decoded.encoding;
+    platform::TextEncoding readEncoding = decoded.encoding;
     platform::KeptLines readKept = decoded.kept;
-    if (read == platform::TextEncoding::Utf8WithoutMark) {
+    if (readEncoding == platform::TextEncoding::Utf8WithoutMark) {
         // Valid UTF-8 gives back its very bytes.
         const QByteArray bytes = decoded.text.toUtf8();
         if (const std::optional<QString> ansi = platform::validAnsiText(bytes)) {
             QStringList ansiLines = platform::splitLines(*ansi);
             if (ansiReadingMeant(dataFolder, lines, ansiLines)) {
                 lines = std::move(ansiLines);
-                read = platform::TextEncoding::Ansi;
+                readEncoding = platform::TextEncoding::Ansi;
                 readKept = platform::decodeAnsiText(bytes).kept;
             }
         }
     }
     m_entries = std::move(lines);
-    m_encoding = read;
+    m_encoding = readEncoding;
     m_kept = std::move(readKept);
 }
 

@@ -8,11 +8,11 @@ namespace records {
 
 LevelRow LevelFigures::row(int level) const
 {
-    LevelRow row;
-    row.level = level;
+    LevelRow figures;
+    figures.level = level;
     for (std::size_t c = 0; c < kFigureColumns.size(); ++c)
-        row.texts[c] = kFigureColumns[c].text(*this);
-    return row;
+        figures.texts[c] = kFigureColumns[c].text(*this);
+    return figures;
 }
 
 QString plainNumberText(double value)

@@ -15,12 +15,12 @@
 namespace records {
 
 void SkillBucket::assign(const platform::LineList &records, Levels levels, int level,
-                         qsizetype count)
+                         qsizetype lineCount)
 {
     m_source = records;
     m_levels = std::move(levels);
     m_level = level;
-    m_count = count;
+    m_count = lineCount;
     m_lines.clear();
 }
 

@@ -22,8 +22,8 @@ public:
     using Levels = std::shared_ptr<const std::vector<std::int8_t>>;
 
     void clear() { assign({}, {}, 0, 0); }
-    // The lines of the record lines whose entry in levels is this level; count of them.
-    void assign(const platform::LineList &records, Levels levels, int level, qsizetype count);
+    // The lines of the record lines whose entry in levels is this level; lineCount of them.
+    void assign(const platform::LineList &records, Levels levels, int level, qsizetype lineCount);
 
     qsizetype count() const { return m_count; }
     QStringView lineView(qsizetype i) const;

@@ -35,12 +35,12 @@ QList<QPointF> ColumnReducer::points() const
 {
     if (m_count <= m_limit)
         return m_all;
-    QList<QPointF> points = m_reduced;
+    QList<QPointF> reduced = m_reduced;
     // The last column's extremes, then the last point unless it is one of them.
-    const Kept &b = appendColumnExtremes(points);
+    const Kept &b = appendColumnExtremes(reduced);
     if (b.index != m_last.index)
-        points.append(m_last.point);
-    return points;
+        reduced.append(m_last.point);
+    return reduced;
 }
 
 namespace {
@@ -67,7 +67,7 @@ Trends::Trends(const platform::LineList &records, int columns)
     const double last = double(std::max<qsizetype>(m_lineCount, 1));
     std::array<std::optional<LevelReading>, kSkillLevels> readings;
 
-    const LeftOutLines leftOut =
+    const LeftOutLines skipped =
         forEachPlay(records, decimalPoint, [&](int level, double score, double coins, qsizetype i) {
             std::optional<LevelReading> &reading = readings[level - 1];
             if (!reading)
@@ -80,8 +80,8 @@ Trends::Trends(const platform::LineList &records, int columns)
             reading->recentScores.add(QPointF(x, figures.recentScoreSum() / figures.recentPlays()));
             reading->recentCoins.add(QPointF(x, figures.recentCoinSum() / figures.recentPlays()));
         });
-    m_leftOut = leftOut.count;
-    m_firstLeftOut = leftOut.first;
+    m_leftOut = skipped.count;
+    m_firstLeftOut = skipped.first;
 
     for (int level = 1; level <= kSkillLevels; ++level) {
         const std::optional<LevelReading> &reading = readings[level - 1];

@@ -55,18 +55,18 @@ void AllCharactersModel::setCharacters(const std::vector<CharacterFigures> &char
             const records::LevelFigures &figures = character.levels[level - 1];
             if (character.state != CharacterFigures::State::Read || figures.plays() == 0)
                 continue;
-            Row row = base;
-            row.level = level;
-            row.texts = figures.row(level).texts;
+            Row levelRow = base;
+            levelRow.level = level;
+            levelRow.texts = figures.row(level).texts;
             for (std::size_t c = 0; c < records::kFigureColumns.size(); ++c)
-                row.values[c] = records::kFigureColumns[c].value(figures);
-            m_rows.push_back(std::move(row));
+                levelRow.values[c] = records::kFigureColumns[c].value(figures);
+            m_rows.push_back(std::move(levelRow));
         }
         const QString note = noteOf(character);
         if (!note.isEmpty()) {
-            Row row = base;
-            row.note = note;
-            m_rows.push_back(std::move(row));
+            Row noteRow = base;
+            noteRow.note = note;
+            m_rows.push_back(std::move(noteRow));
         }
     }
     endResetModel();
@@ -83,14 +83,14 @@ QString AllCharactersModel::header(int column)
 
 QString AllCharactersModel::text(int r, int column) const
 {
-    const Row &row = m_rows[std::size_t(r)];
+    const Row &entry = m_rows[std::size_t(r)];
     if (column == Name)
-        return row.name;
-    if (row.isNote())
-        return column == Level ? row.note : QString();
+        return entry.name;
+    if (entry.isNote())
+        return column == Level ? entry.note : QString();
     if (column == Level)
-        return QString::number(row.level);
-    return row.texts[std::size_t(column - FirstFigure)];
+        return QString::number(entry.level);
+    return entry.texts[std::size_t(column - FirstFigure)];
 }
 
 int AllCharactersModel::rowCount(const QModelIndex &parent) const
@@ -107,14 +107,14 @@ QVariant AllCharactersModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
-    const Row &row = m_rows[std::size_t(index.row())];
+    const Row &entry = m_rows[std::size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
         return text(index.row(), index.column());
     case Qt::ToolTipRole:
-        return row.isNote() && index.column() == Level ? QVariant(row.note) : QVariant();
+        return entry.isNote() && index.column() == Level ? QVariant(entry.note) : QVariant();
     case Qt::TextAlignmentRole:
-        if (index.column() == Name || row.isNote())
+        if (index.column() == Name || entry.isNote())
             return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     default:
