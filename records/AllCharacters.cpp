@@ -35,24 +35,25 @@ CharacterFigures readCharacterFigures(const platform::ProgramPaths &paths, const
     figures.name = name;
     const std::optional<QString> path = recordFileOf(paths, name);
     if (!path) {
-        figures.state = CharacterFigures::State::Refused;
-        figures.failure = whyNotRecordName(paths, name).value_or(QString());
+        figures.failure = whyNotRecordName(paths, name);
         return figures;
     }
+    std::optional<platform::StepFailure> failure;
     try {
-        platform::LineList lines;
-        lines.loadFromFile(*path);
-        return figuresOfLines(name, lines);
-    } catch (const platform::Failure &failure) {
-        // Told apart only once reading failed, so a file that is there costs nothing more.
-        figures.state = somethingAt(*path) ? CharacterFigures::State::Unreadable
-                                           : CharacterFigures::State::Missing;
-        figures.failure = failure.message();
+        failure = platform::runStep([&] {
+            platform::LineList lines;
+            lines.loadFromFile(*path);
+            figures = figuresOfLines(name, lines);
+        });
     } catch (const std::bad_alloc &) {
         // A file near the size limit while memory is short: this character goes without.
-        figures.state = CharacterFigures::State::Unreadable;
         figures.failure = QStringLiteral("記録ファイルを読み込むメモリが足りません");
+        return figures;
     }
+    // Told apart only once reading failed, so a file that is there costs nothing more.
+    if (failure)
+        figures.failure =
+            somethingAt(*path) ? failure->message() : QStringLiteral("記録ファイルがありません");
     return figures;
 }
 

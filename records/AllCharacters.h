@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace records {
@@ -19,17 +20,10 @@ namespace records {
 // as the trends read them: a line the summary would stop at is left out and counted.
 struct CharacterFigures
 {
-    enum class State
-    {
-        Read,       // the record file was read; lines left out are counted in leftOut
-        Missing,    // there is no record file
-        Unreadable, // the record file cannot be read; failure says why
-        Refused     // the name cannot be a record file's name; failure says why
-    };
-
     QString name;
-    State state = State::Read;
-    QString failure;
+    // Why the record file gave no figures, for the user: there is none, it cannot be read (the
+    // reason), or the name cannot be a record file's name (the reason). Nothing when it was read.
+    std::optional<QString> failure;
     qsizetype leftOut = 0;
     std::array<LevelFigures, kSkillLevels> levels; // by level 1 to 6; no plays, no figures
 
@@ -40,7 +34,7 @@ struct CharacterFigures
 CharacterFigures figuresOfLines(const QString &name, const platform::LineList &records);
 
 // Reads the character's record file from the data folder. Never throws a platform::Failure:
-// what goes wrong is told by the state.
+// what goes wrong is told by the failure, and the reading of the next character goes on.
 CharacterFigures readCharacterFigures(const platform::ProgramPaths &paths, const QString &name);
 
 // Each name once, in the order given: names that share one record file (those that differ only

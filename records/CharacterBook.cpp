@@ -148,30 +148,25 @@ bool CharacterBook::recordPlay(const TypedPlay &play, const UsedItems &used)
     }
 }
 
-void CharacterBook::finishPlay(const QString &name,
-                               const std::function<void(const platform::Failure &)> &report)
+void CharacterBook::showPlayed(const QString &name)
+{
+    emit recordFileSaved(recordFile(name));
+    refreshSkillSummary(name);
+}
+
+void CharacterBook::listPlayed(const QString &name)
 {
     const platform::ProgramPaths paths = programPaths();
-    emit recordFileSaved(recordFilePath(paths, name));
-    try {
-        refreshSkillSummary(name);
-    } catch (const platform::Failure &failure) {
-        report(failure);
-    }
-    try {
-        const QString listFile = characterListPath(paths);
-        const bool missing = !somethingAt(listFile);
-        const CharacterListFile fromDisk = readCharacterList(listFile, m_list.shown());
-        turnSortingOn();
-        showList(fromDisk, Selection::KeepName);
-        const bool listed = holdsName(paths, fromDisk.entries(), name);
-        if (!listed)
-            addEntry(name);
-        if (!listed || missing)
-            m_list.saveToFile(listFile);
-    } catch (const platform::Failure &failure) {
-        report(failure);
-    }
+    const QString listFile = characterListPath(paths);
+    const bool missing = !somethingAt(listFile);
+    const CharacterListFile fromDisk = readCharacterList(listFile, m_list.shown());
+    turnSortingOn();
+    showList(fromDisk, Selection::KeepName);
+    const bool listed = holdsName(paths, fromDisk.entries(), name);
+    if (!listed)
+        addEntry(name);
+    if (!listed || missing)
+        m_list.saveToFile(listFile);
 }
 
 bool CharacterBook::deleteCharacter(const QString &name,

@@ -84,13 +84,14 @@ public:
     // first (checkScore), and a new file is created by the save itself, so a failed save leaves
     // no empty file.
     bool recordPlay(const TypedPlay &play, const UsedItems &used);
-    // After a play was recorded: the record file is reported saved, the summary rebuilt, and the
-    // list read afresh, put into order and given the name when it lacks it (a name whose record
-    // file was restored from the trash, say), then written. The play is recorded whatever fails
-    // here, since recording it again would double it: each step's failure is handed to report
-    // and the next step still runs.
-    void finishPlay(const QString &name,
-                    const std::function<void(const platform::Failure &)> &report);
+    // The steps after a play was recorded, each to be run whatever the other did: the play is
+    // recorded whatever fails here, since recording it again would double it.
+    //
+    // The record file is reported saved and the summary rebuilt (refreshSkillSummary).
+    void showPlayed(const QString &name);
+    // The list is read afresh, put into order and given the name when it lacks it (a name whose
+    // record file was restored from the trash, say), then written.
+    void listPlayed(const QString &name);
 
     // Deletes the named character, whatever the list's selection: its record file goes to the
     // trash, or for good once deleteForGood, given why no trash can take it, says so, and every

@@ -13,15 +13,8 @@ using records::CharacterFigures;
 
 QString noteOf(const CharacterFigures &character)
 {
-    switch (character.state) {
-    case CharacterFigures::State::Missing:
-        return QStringLiteral("記録ファイルがありません");
-    case CharacterFigures::State::Unreadable:
-    case CharacterFigures::State::Refused:
-        return character.failure;
-    case CharacterFigures::State::Read:
-        break;
-    }
+    if (character.failure)
+        return *character.failure;
     if (character.leftOut > 0)
         return QStringLiteral("読み込めなかった行: %1").arg(character.leftOut);
     if (!character.hasPlays())
@@ -53,7 +46,7 @@ void AllCharactersModel::setCharacters(const std::vector<CharacterFigures> &char
         base.nameRank = ranks.value(character.name);
         for (int level = 1; level <= records::kSkillLevels; ++level) {
             const records::LevelFigures &figures = character.levels[level - 1];
-            if (character.state != CharacterFigures::State::Read || figures.plays() == 0)
+            if (character.failure || figures.plays() == 0)
                 continue;
             Row levelRow = base;
             levelRow.level = level;

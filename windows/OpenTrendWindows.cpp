@@ -62,5 +62,5 @@ void OpenTrendWindows::recordFileSaved(const QString &recordFile)
     // Read under the spelling the window was opened with: fusefat gives each spelling a node of
     // its own, and a spelling looked up before the save still reads at the file's old length.
     if (const Open *open = find(recordFile))
-        reportFailure([open] { read(open->window, open->recordFile); });
+        reportFailure(platform::runStep([open] { read(open->window, open->recordFile); }));
 }

@@ -49,8 +49,10 @@ void TForm18::Button1Click()
                                       : QStringLiteral("新規保存しました"));
 
         // The record file holds the play: the recording is done, and ends as a successful one
-        // even when bringing the main window up to date fails.
-        m_book.finishPlay(m_play.name, showFailure);
+        // even when bringing the main window up to date fails. Each step runs whatever the one
+        // before it did, and a failure is shown once it has ended.
+        reportFailure(platform::runStep([this] { m_book.showPlayed(m_play.name); }));
+        reportFailure(platform::runStep([this] { m_book.listPlayed(m_play.name); }));
         emit playRecorded();
         close();
     });

@@ -52,21 +52,13 @@ void TForm10::Button1Click()
         // error would think nothing was written and enter the play again. A line the summary
         // cannot read is shown after that, with the text left open to be put right.
         // The line it stopped on is marked, with the caret on it, behind the error box.
-        std::optional<QString> failure;
-        qsizetype failedLine = -1;
-        try {
-            m_book.reloadRecordLines(m_name);
-        } catch (const records::RecordLineFailure &error) {
-            failure = error.message();
-            failedLine = error.line();
-        } catch (const platform::Failure &error) {
-            failure = error.message();
-        }
+        const std::optional<platform::StepFailure> failure =
+            platform::runStep([this] { m_book.reloadRecordLines(m_name); });
         platform::showMessage(QStringLiteral("保存しました"));
         if (failure) {
-            if (failedLine >= 0)
-                m_ui->Memo1->markLine(failedLine);
-            platform::showError(*failure);
+            if (const auto lineFailure = failure->as<records::RecordLineFailure>())
+                m_ui->Memo1->markLine(lineFailure->line());
+            reportFailure(failure);
             return;
         }
         close();

@@ -184,30 +184,30 @@ void TestAllCharacters::linesLeftOut()
 void TestAllCharacters::readingStates_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("state");
-    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("failure"); // empty when the file was read
     QTest::addColumn<QStringList>("table");
 
-    using State = CharacterFigures::State;
     // "ソ" is 83 5C in code page 932: its second byte is a backslash.
     QTest::newRow("name with a backslash byte in code page 932")
-        << "ソラ" << int(State::Read) << "" << QStringList{"3: 1 | 1500 | 1500 | 1500 | -5 | -5"};
-    QTest::newRow("empty file") << "empty" << int(State::Read) << "" << QStringList();
-    QTest::newRow("missing") << "nobody" << int(State::Missing) << "*nobody.csv*" << QStringList();
+        << "ソラ"
+        << "" << QStringList{"3: 1 | 1500 | 1500 | 1500 | -5 | -5"};
+    QTest::newRow("empty file") << "empty"
+                                << "" << QStringList();
+    QTest::newRow("missing") << "nobody"
+                             << "記録ファイルがありません" << QStringList();
     // A folder where the record file should be cannot be read.
-    QTest::newRow("folder") << "folder" << int(State::Unreadable) << "*folder.csv*"
-                            << QStringList();
-    QTest::newRow("refused name") << "a/b" << int(State::Refused)
+    QTest::newRow("folder") << "folder"
+                            << "*folder.csv*" << QStringList();
+    QTest::newRow("refused name") << "a/b"
                                   << "キャラクター名に使えない文字が含まれています"
                                   << QStringList();
-    QTest::newRow("empty name") << "" << int(State::Refused) << "キャラクター名が入力されていません"
-                                << QStringList();
+    QTest::newRow("empty name") << ""
+                                << "キャラクター名が入力されていません" << QStringList();
 }
 
 void TestAllCharacters::readingStates()
 {
     QFETCH(QString, name);
-    QFETCH(int, state);
     QFETCH(QString, failure);
     QFETCH(QStringList, table);
 
@@ -219,11 +219,12 @@ void TestAllCharacters::readingStates()
 
     const CharacterFigures figures = records::readCharacterFigures(paths, name);
     QCOMPARE(figures.name, name);
-    QCOMPARE(int(figures.state), state);
+    QCOMPARE(figures.failure.has_value(), !failure.isEmpty());
+    const QString told = figures.failure.value_or(QString());
     if (failure.startsWith(u'*'))
-        QVERIFY2(figures.failure.contains(failure.mid(1).chopped(1)), qPrintable(figures.failure));
+        QVERIFY2(told.contains(failure.mid(1).chopped(1)), qPrintable(told));
     else
-        QCOMPARE(figures.failure, failure);
+        QCOMPARE(told, failure);
     QCOMPARE(tableOf(figures), table);
     QCOMPARE(figures.hasPlays(), !table.isEmpty());
 }
@@ -268,7 +269,7 @@ void TestAllCharacters::readsInOrderAndStops()
     for (const CharacterFigures &figures : all)
         read.append(figures.name + u' ' + tableOf(figures).join(u','));
     QCOMPARE(read, (QStringList{"b 2: 1 | 2 | 2 | 2 | 2 | 2", "x ", "a 1: 1 | 1 | 1 | 1 | 1 | 1"}));
-    QCOMPARE(int(all[1].state), int(CharacterFigures::State::Missing));
+    QCOMPARE(all[1].failure, QStringLiteral("記録ファイルがありません"));
     QCOMPARE(done, (QList<qsizetype>{1, 2, 3}));
 
     // Told to stop after the first character.

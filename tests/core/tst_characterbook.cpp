@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 using records::CharacterBook;
 using TestFiles::kMissing;
@@ -43,8 +45,8 @@ private slots:
     void recordPlay();
     void recordPlayFailures_data();
     void recordPlayFailures();
-    void finishPlay_data();
-    void finishPlay();
+    void afterPlay_data();
+    void afterPlay();
     void deleteCharacter_data();
     void deleteCharacter();
     void editedText_data();
@@ -473,7 +475,7 @@ void TestCharacterBook::recordPlayFailures()
     QCOMPARE(read("data/b.csv"), cause == u"no data folder" ? kMissing : before);
 }
 
-void TestCharacterBook::finishPlay_data()
+void TestCharacterBook::afterPlay_data()
 {
     QTest::addColumn<QByteArray>("list"); // kMissing for a folder in its place
     QTest::addColumn<QByteArray>("records");
@@ -495,7 +497,7 @@ void TestCharacterBook::finishPlay_data()
 }
 
 // After a recorded play every step runs, and each failure is reported on its own.
-void TestCharacterBook::finishPlay()
+void TestCharacterBook::afterPlay()
 {
     QFETCH(QByteArray, list);
     QFETCH(QByteArray, records);
@@ -516,11 +518,14 @@ void TestCharacterBook::finishPlay()
     m_reported.clear();
 
     QStringList reported;
-    m_book->finishPlay(QStringLiteral("Zed"), [&](const platform::Failure &failure) {
-        reported.append(dynamic_cast<const platform::ConversionFailure *>(&failure)
-                            ? QStringLiteral("ConversionFailure")
-                            : QStringLiteral("FileFailure"));
-    });
+    const auto run = [&](const std::function<void()> &step) {
+        if (const std::optional<platform::StepFailure> failure = platform::runStep(step))
+            reported.append(failure->as<platform::ConversionFailure>()
+                                ? QStringLiteral("ConversionFailure")
+                                : QStringLiteral("FileFailure"));
+    };
+    run([&] { m_book->showPlayed(QStringLiteral("Zed")); });
+    run([&] { m_book->listPlayed(QStringLiteral("Zed")); });
     QCOMPARE(reported, failures);
     QCOMPARE(m_reported.value(0), QStringLiteral("saved Zed.csv"));
     QCOMPARE(m_scores[2], level3);
