@@ -33,6 +33,11 @@ void TestStorage::paths()
     QCOMPARE(records::characterListPath(paths), kProgramFolder + "/List.ls");
     QCOMPARE(records::recordFilePath(paths, QStringLiteral("ピカ")),
              kProgramFolder + QStringLiteral("/data/ピカ.csv"));
+    // The lock files are shared with every other copy of the program on the folder, whatever
+    // its version: a second start, or a save of the same record file, finds them by name.
+    QCOMPARE(records::programLockFile(paths.ListDir), kProgramFolder + "/.List.ls.lock");
+    QCOMPARE(records::lockFileFor(records::recordFilePath(paths, QStringLiteral("ピカ"))),
+             kProgramFolder + QStringLiteral("/data/.ピカ.csv.lock"));
 }
 
 QTEST_APPLESS_MAIN(TestStorage)

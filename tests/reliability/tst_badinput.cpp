@@ -150,6 +150,10 @@ void TestBadInput::characterNames()
     const auto paths =
         records::programPathsFor(program.filePath(QStringLiteral("ZorpZorpCounter")));
 
+    // Asked, the name gets the same answer as when its record file is demanded.
+    QCOMPARE(records::whyNotRecordName(paths, name).value_or(QString()), message);
+    QCOMPARE(records::recordFileOf(paths, name).has_value(), message.isEmpty());
+
     QString failure;
     try {
         platform::LineList records;
