@@ -1,9 +1,9 @@
-#include "platform/LargeBuffer.h"
+#include "platform/LargeBuffer_p.h"
 
-namespace platform {
+namespace platform::detail {
 
-// The hints are Linux's (LargeBuffer_linux.cpp); here the pages arrive as they are first
+// The hints are Linux's (LargeBuffer_posix.cpp); here the pages arrive as they are first
 // touched, as they always have.
-void prefaultLargeBuffer(void *, qsizetype) {}
+void prefaultPages(void *, qsizetype) {}
 
-} // namespace platform
+} // namespace platform::detail

@@ -1,15 +1,13 @@
-#include "platform/ProcessEnd.h"
+#include "platform/ProcessEnd_p.h"
 
-#include <cstdio>
 #include <unistd.h>
 
-namespace platform {
+namespace platform::detail {
 
-void endProcessAtOnce(int status)
+void endProcessNow(int status)
 {
-    std::fflush(nullptr);
     // exit() would run the destructors of statics the waiting thread may still use.
     ::_exit(status);
 }
 
-} // namespace platform
+} // namespace platform::detail

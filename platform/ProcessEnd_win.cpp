@@ -1,15 +1,13 @@
-#include "platform/ProcessEnd.h"
+#include "platform/ProcessEnd_p.h"
 
 #include "platform/WindowsApi.h"
 
-#include <cstdio>
 #include <cstdlib>
 
-namespace platform {
+namespace platform::detail {
 
-void endProcessAtOnce(int status)
+void endProcessNow(int status)
 {
-    std::fflush(nullptr);
     // ExitProcess would end the other threads wherever they are and then run every DLL's
     // detach code, which can wait for a lock one of them held; ending the process waits for
     // nothing.
@@ -17,4 +15,4 @@ void endProcessAtOnce(int status)
     std::_Exit(status);
 }
 
-} // namespace platform
+} // namespace platform::detail

@@ -6,6 +6,10 @@
 
 namespace platform {
 
+namespace detail {
+struct FolderListing;
+}
+
 // The names a folder's file system keeps its files under. Where it takes two spellings for one
 // file (FAT, exFAT and NTFS ignore letter case, so "alpha.csv" and "Alpha.csv" open the same
 // file), the spelling a name was typed in says nothing about which file it is: the file system
@@ -26,11 +30,10 @@ public:
     QString of(const QString &fileName) const;
 
 private:
-    struct Listing;
-    const Listing &listing() const;
-
     QString m_folder;
-    mutable std::unique_ptr<Listing> m_listing;
+    // What the lookups keep of the folder between them, where the system needs anything kept
+    // (StoredNames_p.h).
+    mutable std::shared_ptr<detail::FolderListing> m_listing;
 };
 
 } // namespace platform

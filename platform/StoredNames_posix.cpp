@@ -1,4 +1,4 @@
-#include "platform/StoredNames.h"
+#include "platform/StoredNames_p.h"
 
 #include <QFile>
 #include <QHash>
@@ -7,7 +7,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-namespace platform {
+namespace platform::detail {
 
 namespace {
 
@@ -42,8 +42,7 @@ QString folded(const QString &name)
 
 } // namespace
 
-// The folder's names, read once, when a spelling first leads to a file not stored under it.
-struct StoredNames::Listing
+struct FolderListing
 {
     QSet<QString> names;
     // Filled when first needed: the stored names by the file they name, and by folded text.
@@ -52,44 +51,45 @@ struct StoredNames::Listing
     QMultiHash<QString, QString> byFoldedText;
 };
 
-StoredNames::StoredNames(QString folder) : m_folder(std::move(folder)) {}
+namespace {
 
-StoredNames::~StoredNames() = default;
-
-const StoredNames::Listing &StoredNames::listing() const
+FolderListing &listingOf(const QString &folder, std::shared_ptr<FolderListing> &listing)
 {
-    if (m_listing)
-        return *m_listing;
-    m_listing = std::make_unique<Listing>();
-    if (DIR *dir = ::opendir(QFile::encodeName(m_folder).constData())) {
+    if (listing)
+        return *listing;
+    listing = std::make_shared<FolderListing>();
+    if (DIR *dir = ::opendir(QFile::encodeName(folder).constData())) {
         while (const dirent *entry = ::readdir(dir)) {
             const QString name = QFile::decodeName(entry->d_name);
             if (name != u"." && name != u"..")
-                m_listing->names.insert(name);
+                listing->names.insert(name);
         }
         ::closedir(dir);
     }
-    return *m_listing;
+    return *listing;
 }
 
-QString StoredNames::of(const QString &fileName) const
+} // namespace
+
+QString storedNameOf(const QString &folder, const QString &fileName,
+                     std::shared_ptr<FolderListing> &listing)
 {
-    const QString path = m_folder + u'/' + fileName;
+    const QString path = folder + u'/' + fileName;
     Identity identity;
     if (!identityOf(path, identity))
         return {};
-    const Listing &names = listing();
+    FolderListing &names = listingOf(folder, listing);
     if (names.names.contains(fileName))
         return fileName;
     // The file system took the spelling for a file it keeps under another name.
     if (!names.indexed) {
-        for (const QString &name : names.names) {
+        for (const QString &name : std::as_const(names.names)) {
             Identity stored;
-            if (identityOf(m_folder + u'/' + name, stored))
-                m_listing->byIdentity.insert(stored, name);
-            m_listing->byFoldedText.insert(folded(name), name);
+            if (identityOf(folder + u'/' + name, stored))
+                names.byIdentity.insert(stored, name);
+            names.byFoldedText.insert(folded(name), name);
         }
-        m_listing->indexed = true;
+        names.indexed = true;
     }
     if (const auto found = names.byIdentity.constFind(identity); found != names.byIdentity.cend())
         return *found;
@@ -97,4 +97,4 @@ QString StoredNames::of(const QString &fileName) const
     return alike.size() == 1 ? alike.first() : fileName;
 }
 
-} // namespace platform
+} // namespace platform::detail

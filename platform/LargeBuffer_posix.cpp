@@ -1,4 +1,4 @@
-#include "platform/LargeBuffer.h"
+#include "platform/LargeBuffer_p.h"
 
 #include <cstdint>
 
@@ -10,13 +10,10 @@
 #define MADV_POPULATE_WRITE 23
 #endif
 
-namespace platform {
+namespace platform::detail {
 
-void prefaultLargeBuffer(void *data, qsizetype bytes)
+void prefaultPages(void *data, qsizetype bytes)
 {
-    constexpr qsizetype kThreshold = 1 << 20;
-    if (!data || bytes < kThreshold)
-        return;
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + std::uintptr_t(bytes)) & ~(page - 1);
@@ -27,4 +24,4 @@ void prefaultLargeBuffer(void *data, qsizetype bytes)
     ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE);
 }
 
-} // namespace platform
+} // namespace platform::detail

@@ -1,0 +1,16 @@
+#include "platform/StoredNames.h"
+
+#include "platform/StoredNames_p.h"
+
+namespace platform {
+
+StoredNames::StoredNames(QString folder) : m_folder(std::move(folder)) {}
+
+StoredNames::~StoredNames() = default;
+
+QString StoredNames::of(const QString &fileName) const
+{
+    return detail::storedNameOf(m_folder, fileName, m_listing);
+}
+
+} // namespace platform
