@@ -53,6 +53,12 @@ QString lockFileName(const QString &fileName)
     return QStringLiteral(".") + fileName + QStringLiteral(".lock");
 }
 
+// The record file of a name already found fit.
+QString recordFileIn(const platform::ProgramPaths &paths, const QString &name)
+{
+    return paths.Dir + u'/' + name + kRecordFileSuffix;
+}
+
 } // namespace
 
 platform::ProgramPaths programPaths()
@@ -108,14 +114,14 @@ QString recordFilePath(const platform::ProgramPaths &paths, const QString &name)
 {
     if (const std::optional<QString> why = whyNotRecordName(paths, name))
         throw CharacterNameRefused(*why);
-    return paths.Dir + u'/' + name + kRecordFileSuffix;
+    return recordFileIn(paths, name);
 }
 
 std::optional<QString> recordFileOf(const platform::ProgramPaths &paths, const QString &name)
 {
     if (whyNotRecordName(paths, name))
         return std::nullopt;
-    return paths.Dir + u'/' + name + kRecordFileSuffix;
+    return recordFileIn(paths, name);
 }
 
 } // namespace records

@@ -12,8 +12,9 @@ namespace platform {
 
 // One running program per program folder. Two programs on the same List.ls would each write
 // the files from what they read earlier and drop the other's plays, so the program holds a
-// lock on its folder for as long as it runs: a hidden file beside List.ls, locked through the
-// system (flock on Linux, LockFileEx on Windows), and the folder itself. The system drops that
+// lock on its folder for as long as it runs: a hidden file beside List.ls, whose name the
+// storage layout gives, locked through the system (flock on Linux, LockFileEx on Windows), and
+// the folder itself. The system drops that
 // lock when the process ends, however it ends, so a start is refused exactly while another
 // process holds it: a lock file left by a killed program, by a power cut or by another machine
 // is simply locked again. The file is never removed; removing it while locked would let a
