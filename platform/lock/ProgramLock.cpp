@@ -1,5 +1,7 @@
 #include "platform/lock/ProgramLock.h"
 
+#include "platform/lock/ProgramLock_p.h"
+
 #include <QDir>
 #include <QObject>
 
@@ -28,7 +30,10 @@ ProgramLock::State ProgramLock::acquire()
         return m_state;
     closeFile();
     m_problem.clear();
-    m_state = lockFile();
+    QString unusable;
+    m_state = detail::lockProgramFolder(m_folder, m_lockFileName, m_file, m_folderLock, unusable);
+    if (!unusable.isEmpty())
+        m_problem = unusableFile(unusable);
     if (m_state == State::Unavailable)
         closeFile();
     return m_state;
@@ -37,9 +42,28 @@ ProgramLock::State ProgramLock::acquire()
 void ProgramLock::release()
 {
     m_server.reset();
-    m_raise = nullptr;
     closeFile();
     m_state = State::Unavailable;
+}
+
+void ProgramLock::closeFile()
+{
+    detail::closeLock(m_file, m_folderLock, m_state == State::Held);
+}
+
+bool ProgramLock::listenForRaise(std::function<void()> raise)
+{
+    if (m_state != State::Held)
+        return false;
+    // Before listening again: the name is the same.
+    m_server.reset();
+    m_server = detail::listenForRaise(m_folder, std::move(raise));
+    return m_server != nullptr;
+}
+
+bool ProgramLock::askRunningToRaise() const
+{
+    return detail::askRunningToRaise(m_folder, m_file, m_state);
 }
 
 QString ProgramLock::unusableFile(const QString &reason) const

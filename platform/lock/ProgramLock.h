@@ -71,30 +71,22 @@ public:
 
 private:
     QString lockFilePath() const;
-
-    // ProgramLock_posix.cpp or ProgramLock_win.cpp: open the lock file and try to lock it,
-    // setting m_file (and m_problem where the file cannot be used); close it again.
-    State lockFile();
-    void closeFile();
     // The sentence for problem(): the lock file cannot be used, for this reason.
     QString unusableFile(const QString &reason) const;
+    // Closes the lock file and the folder (ProgramLock_p.h).
+    void closeFile();
 
     QString m_folder;
     QString m_lockFileName;
-    // The open lock file: a descriptor, or a Windows HANDLE; -1 when none is open. Kept open
-    // while the lock is held, and on Windows also while another program holds it, to read its
-    // process id.
+    // The open lock file and program folder: descriptors, or Windows HANDLEs (ProgramLock_p.h
+    // says when each is open); -1 when not open.
     qintptr m_file = -1;
-    // The program folder, opened: on Linux a descriptor locked with flock where the folder's
-    // file system allows it, on Windows a handle that keeps the folder from being renamed or
-    // deleted. -1 when none is open; kept only while the lock is held.
     qintptr m_folderLock = -1;
     State m_state = State::Unavailable;
     QString m_problem;
     // The local server, where the build has one; held as its base so that this header, and a
     // build without Qt Network, need not know the type.
     std::unique_ptr<QObject> m_server;
-    std::function<void()> m_raise;
 };
 
 } // namespace platform

@@ -10,7 +10,7 @@
 // really is in. The lock file is locked as well: it holds the process id, and a program that
 // locks only the file (an older version) keeps this one out.
 
-#include "platform/lock/ProgramLock.h"
+#include "platform/lock/ProgramLock_p.h"
 
 #include "platform/FileSystem.h"
 
@@ -31,7 +31,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace platform::detail {
 
 namespace {
 
@@ -184,24 +184,27 @@ bool stillAtItsName(int fd, int at, const QByteArray &name)
 
 } // namespace
 
-ProgramLock::State ProgramLock::lockFile()
+ProgramLock::State lockProgramFolder(const QString &folder, const QString &lockFileName,
+                                     qintptr &lockFile, qintptr &folderLock, QString &unusable)
 {
+    using State = ProgramLock::State;
     // The folder first. Where it cannot be opened (no read access) or locked (NFS locks only
     // files open for writing), the lock file alone keeps a second start out, as it always has.
-    const int folder = ::open(QFile::encodeName(m_folder).constData(),
+    const int opened = ::open(QFile::encodeName(folder).constData(),
                               O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
-    if (folder >= 0) {
-        if (lockAtOnce(folder)) {
-            m_folderLock = folder;
+    if (opened >= 0) {
+        if (lockAtOnce(opened)) {
+            folderLock = opened;
         } else if (errno == EWOULDBLOCK) {
-            ::close(folder);
+            ::close(opened);
             return State::HeldByAnother;
         }
     }
 
     // The lock file of the folder just opened, wherever that folder is by now.
-    const int at = folder >= 0 ? folder : AT_FDCWD;
-    const QByteArray name = QFile::encodeName(folder >= 0 ? m_lockFileName : lockFilePath());
+    const int at = opened >= 0 ? opened : AT_FDCWD;
+    const QByteArray name =
+        QFile::encodeName(opened >= 0 ? lockFileName : QDir(folder).filePath(lockFileName));
     LockFileTry locked;
     for (int attempt = 1;; ++attempt) {
         locked = tryLockFile(at, name);
@@ -213,74 +216,69 @@ ProgramLock::State ProgramLock::lockFile()
         ::close(locked.fd);
     }
     if (locked.state != State::Held)
-        m_folderLock = -1;
-    if (folder >= 0 && m_folderLock != folder)
-        ::close(folder);
-    m_file = locked.fd;
-    if (!locked.reason.isEmpty())
-        m_problem = unusableFile(locked.reason);
+        folderLock = -1;
+    if (opened >= 0 && folderLock != opened)
+        ::close(opened);
+    lockFile = locked.fd;
+    unusable = locked.reason;
     return locked.state;
 }
 
-void ProgramLock::closeFile()
+void closeLock(qintptr &lockFile, qintptr &folderLock, bool)
 {
-    if (m_file >= 0)
-        ::close(int(m_file));
-    m_file = -1;
-    if (m_folderLock >= 0)
-        ::close(int(m_folderLock));
-    m_folderLock = -1;
+    if (lockFile >= 0)
+        ::close(int(lockFile));
+    lockFile = -1;
+    if (folderLock >= 0)
+        ::close(int(folderLock));
+    folderLock = -1;
 }
 
-bool ProgramLock::listenForRaise(std::function<void()> raise)
+std::unique_ptr<QObject> listenForRaise(const QString &folder, std::function<void()> raise)
 {
 #ifdef ZZC_HAVE_LOCAL_SOCKET
-    if (m_state != State::Held)
-        return false;
-    m_raise = std::move(raise);
-    const QString name = serverName(m_folder);
-    auto *server = new QLocalServer;
-    m_server.reset(server);
+    const QString name = serverName(folder);
+    auto server = std::make_unique<QLocalServer>();
     server->setSocketOptions(serverOptions());
     // Holding the lock, this is the only program on the folder: a name left by a killed one
     // (a socket file where the name is a path) is ours to take.
     if (!(serverOptions() & QLocalServer::AbstractNamespaceOption))
         QLocalServer::removeServer(name);
-    if (!server->listen(name)) {
-        m_server.reset();
-        return false;
-    }
-    QObject::connect(server, &QLocalServer::newConnection, server, [this, server] {
-        while (QLocalSocket *socket = server->nextPendingConnection()) {
+    if (!server->listen(name))
+        return nullptr;
+    QLocalServer *listening = server.get();
+    QObject::connect(listening, &QLocalServer::newConnection, listening, [listening, raise] {
+        while (QLocalSocket *socket = listening->nextPendingConnection()) {
             QObject::connect(socket, &QLocalSocket::disconnected, socket,
                              &QLocalSocket::deleteLater);
-            QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [raise, socket] {
                 if (!socket->canReadLine())
                     return;
                 if (socket->readLine() == kRaiseRequest) {
-                    if (m_raise)
-                        m_raise();
+                    if (raise)
+                        raise();
                     socket->write(kRaiseAnswer);
                 }
                 socket->disconnectFromServer();
             });
         }
     });
-    return true;
+    return server;
 #else
+    Q_UNUSED(folder);
     Q_UNUSED(raise);
-    return false;
+    return nullptr;
 #endif
 }
 
-bool ProgramLock::askRunningToRaise() const
+bool askRunningToRaise(const QString &folder, qintptr, ProgramLock::State)
 {
 #ifdef ZZC_HAVE_LOCAL_SOCKET
     QLocalSocket socket;
     socket.setSocketOptions(serverOptions() & QLocalServer::AbstractNamespaceOption
                                 ? QLocalSocket::AbstractNamespaceOption
                                 : QLocalSocket::NoOptions);
-    socket.connectToServer(serverName(m_folder));
+    socket.connectToServer(serverName(folder));
     if (!socket.waitForConnected(kAnswerWaitMs))
         return false;
     socket.write(kRaiseRequest);
@@ -292,8 +290,9 @@ bool ProgramLock::askRunningToRaise() const
     }
     return socket.readLine() == kRaiseAnswer;
 #else
+    Q_UNUSED(folder);
     return false;
 #endif
 }
 
-} // namespace platform
+} // namespace platform::detail

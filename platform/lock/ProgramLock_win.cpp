@@ -7,15 +7,17 @@
 // the folder away from under the program (Windows refuses the folder already for the running
 // program file; Wine, which runs on a file system that would allow it, is kept to the same).
 
-#include "platform/lock/ProgramLock.h"
+#include "platform/lock/ProgramLock_p.h"
 
 #include "platform/WindowsApi.h"
 #include "platform/WindowsFiles.h"
 #include "platform/lock/ProcessWindows.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QObject>
 
-namespace platform {
+namespace platform::detail {
 
 namespace {
 
@@ -87,9 +89,11 @@ qint64 processIdHint(qintptr file)
 
 } // namespace
 
-ProgramLock::State ProgramLock::lockFile()
+ProgramLock::State lockProgramFolder(const QString &folder, const QString &lockFileName,
+                                     qintptr &lockFile, qintptr &folderLock, QString &unusable)
 {
-    const QString path = lockFilePath();
+    using State = ProgramLock::State;
+    const QString path = QDir(folder).filePath(lockFileName);
     const std::wstring name = apiName(path);
     bool writable = true;
     HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, kShareMode, nullptr,
@@ -110,17 +114,16 @@ ProgramLock::State ProgramLock::lockFile()
     if (file == INVALID_HANDLE_VALUE) {
         // A folder cannot be opened as a file at all; Windows says only "access denied".
         const DWORD attributes = GetFileAttributesW(name.c_str());
-        m_problem = unusableFile(attributes != INVALID_FILE_ATTRIBUTES &&
-                                         (attributes & FILE_ATTRIBUTE_DIRECTORY)
-                                     ? QStringLiteral("フォルダーです。")
-                                     : reasonForError(error, path));
+        unusable = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                       ? QStringLiteral("フォルダーです。")
+                       : reasonForError(error, path);
         return State::Unavailable;
     }
-    m_file = reinterpret_cast<qintptr>(file);
+    lockFile = reinterpret_cast<qintptr>(file);
 
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(file, &info)) {
-        m_problem = unusableFile(reasonForError(GetLastError(), path));
+        unusable = reasonForError(GetLastError(), path);
         return State::Unavailable;
     }
     // A lock file the user made read-only stays as it is, also where the system would let this
@@ -128,15 +131,15 @@ ProgramLock::State ProgramLock::lockFile()
     if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
         writable = false;
     if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-        m_problem = unusableFile(QStringLiteral("シンボリックリンクです。"));
+        unusable = QStringLiteral("シンボリックリンクです。");
         return State::Unavailable;
     }
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        m_problem = unusableFile(QStringLiteral("フォルダーです。"));
+        unusable = QStringLiteral("フォルダーです。");
         return State::Unavailable;
     }
     if (GetFileType(file) != FILE_TYPE_DISK) {
-        m_problem = unusableFile(QStringLiteral("通常のファイルではありません。"));
+        unusable = QStringLiteral("通常のファイルではありません。");
         return State::Unavailable;
     }
 
@@ -145,53 +148,53 @@ ProgramLock::State ProgramLock::lockFile()
         error = GetLastError();
         if (error == ERROR_LOCK_VIOLATION)
             return State::HeldByAnother;
-        m_problem =
-            unusableFile(error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION
-                             ? QStringLiteral("このフォルダーではファイルをロックできません。")
-                             : reasonForError(error, path));
+        unusable = error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION
+                       ? QStringLiteral("このフォルダーではファイルをロックできません。")
+                       : reasonForError(error, path);
         return State::Unavailable;
     }
     if (writable)
         writeProcessId(file);
     // Without it the lock still holds; only a rename of the folder is then not refused.
-    HANDLE folder = CreateFileW(apiName(m_folder).c_str(), kFolderAccess, kShareMode, nullptr,
+    HANDLE opened = CreateFileW(apiName(folder).c_str(), kFolderAccess, kShareMode, nullptr,
                                 OPEN_EXISTING, kFolderFlags, nullptr);
-    if (folder != INVALID_HANDLE_VALUE)
-        m_folderLock = reinterpret_cast<qintptr>(folder);
+    if (opened != INVALID_HANDLE_VALUE)
+        folderLock = reinterpret_cast<qintptr>(opened);
     return State::Held;
 }
 
-void ProgramLock::closeFile()
+void closeLock(qintptr &lockFile, qintptr &folderLock, bool held)
 {
-    if (m_folderLock != -1)
-        CloseHandle(handleOf(m_folderLock));
-    m_folderLock = -1;
-    if (m_file == -1)
+    if (folderLock != -1)
+        CloseHandle(handleOf(folderLock));
+    folderLock = -1;
+    if (lockFile == -1)
         return;
-    HANDLE file = handleOf(m_file);
+    HANDLE file = handleOf(lockFile);
     // Closing drops the lock too, but Windows may take its time over that; a start right after
     // this program ended must find it free.
-    if (m_state == State::Held) {
+    if (held) {
         OVERLAPPED range = lockedRange();
         UnlockFileEx(file, 0, 1, 0, &range);
     }
     CloseHandle(file);
-    m_file = -1;
+    lockFile = -1;
 }
 
-bool ProgramLock::listenForRaise(std::function<void()>)
+std::unique_ptr<QObject> listenForRaise(const QString &, std::function<void()>)
 {
     // A later start raises this program's windows itself: nothing to listen for.
-    return false;
+    return nullptr;
 }
 
-bool ProgramLock::askRunningToRaise() const
+bool askRunningToRaise(const QString &, qintptr lockFile, ProgramLock::State state)
 {
     // Only a hint: a program that has just taken the lock may not have written its id yet, and
     // an id left from an earlier run may now be another program's, which
     // bringProcessWindowsToFront sees and leaves alone.
-    const qint64 processId = m_state == State::HeldByAnother ? processIdHint(m_file) : 0;
+    const qint64 processId =
+        state == ProgramLock::State::HeldByAnother ? processIdHint(lockFile) : 0;
     return processId > 0 && bringProcessWindowsToFront(processId);
 }
 
-} // namespace platform
+} // namespace platform::detail
