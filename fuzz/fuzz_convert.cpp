@@ -24,11 +24,10 @@ std::optional<std::int32_t> referenceInt(const QString &text)
     if (!match.hasMatch())
         return std::nullopt;
     const bool negative = match.captured(1) == u"-";
-    QString hex = match.captured(2);
+    const QString hex = match.captured(2);
     QString decimal = match.captured(3);
     if (!hex.isEmpty()) {
-        while (hex.size() > 1 && hex.startsWith(u'0'))
-            hex.remove(0, 1);
+        // At most eight digits, leading zeros counted.
         if (hex.size() > 8)
             return std::nullopt;
         std::uint32_t pattern = hex.toUInt(nullptr, 16);
