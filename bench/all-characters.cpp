@@ -42,7 +42,7 @@ protected:
         QMetaObject::invokeMethod(
             table,
             [this, table] {
-                ms = m_clock.nsecsElapsed() / 1e6;
+                ms = double(m_clock.nsecsElapsed()) / 1e6;
                 rows = table->model()->rowCount();
                 QApplication::quit();
             },
@@ -80,7 +80,7 @@ int main(int argc, char **argv)
     QTimer tick;
     tick.setInterval(5);
     QObject::connect(&tick, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, sinceTick.nsecsElapsed() / 1e6);
+        longestGap = std::max(longestGap, double(sinceTick.nsecsElapsed()) / 1e6);
         sinceTick.restart();
     });
 

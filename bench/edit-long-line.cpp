@@ -77,13 +77,13 @@ int main(int argc, char **argv)
     // Runs inside the editor's own modal loop, once it is up.
     QTimer::singleShot(0, [&] {
         memo->viewport()->repaint();
-        shownMs = timer.nsecsElapsed() / 1e6;
+        shownMs = double(timer.nsecsElapsed()) / 1e6;
         for (QTextBlock block = memo->document()->firstBlock(); block.isValid();
              block = block.next())
             longest = std::max(longest, block.length() - 1);
         timer.restart();
         QTest::mouseClick(save, Qt::LeftButton);
-        savedMs = timer.nsecsElapsed() / 1e6;
+        savedMs = double(timer.nsecsElapsed()) / 1e6;
         Form10->close();
     });
     timer.start();

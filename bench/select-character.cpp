@@ -45,7 +45,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry);
-    const double ms = timer.nsecsElapsed() / 1e6;
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
 
     std::printf("%.1f\n", ms);
     for (int level = 1; level <= 6; ++level) {

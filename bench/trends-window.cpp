@@ -48,7 +48,7 @@ protected:
             QMetaObject::invokeMethod(
                 window,
                 [this, window] {
-                    ms = m_clock.nsecsElapsed() / 1e6;
+                    ms = double(m_clock.nsecsElapsed()) / 1e6;
                     for (QChartView *chart : window->findChildren<QChartView *>()) {
                         for (QAbstractSeries *series : chart->chart()->series())
                             points += static_cast<QLineSeries *>(series)->count();

@@ -19,9 +19,11 @@ void prefaultPages(void *data, qsizetype bytes)
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + std::uintptr_t(bytes)) & ~(page - 1);
     if (end <= begin)
         return;
+    // The whole pages inside the buffer, worked out on the address as a number.
+    void *const pages = reinterpret_cast<void *>(begin); // NOLINT(performance-no-int-to-ptr)
     // Both are hints: where either is refused, the pages simply arrive one by one later.
-    ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-    ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE);
+    ::madvise(pages, end - begin, MADV_HUGEPAGE);
+    ::madvise(pages, end - begin, MADV_POPULATE_WRITE);
 }
 
 } // namespace platform::detail

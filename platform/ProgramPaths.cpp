@@ -56,7 +56,7 @@ void setProgramFileForTesting(const QString &fileName)
 QString applicationTitle()
 {
     const QString name = QFileInfo(startedProgramFile()).fileName();
-    const QString base = name.left(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
+    QString base = name.left(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
     if (base.isEmpty())
         return base;
     return base.left(1) + base.mid(1).toLower();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The checks CI runs after ./test.sh: the whole test suite again under AddressSanitizer (with
-# leak detection) and UndefinedBehaviorSanitizer, which must stay silent, and a short run of
+# The checks CI runs after ./test.sh: clang-tidy over every source with the checks of
+# .clang-tidy, which must find nothing; the whole test suite again under AddressSanitizer (with
+# leak detection) and UndefinedBehaviorSanitizer, which must stay silent; and a short run of
 # every fuzz target when clang can be had.
 # Usage: scripts/ci-extra.sh   (build folders: build-asan, build-fuzz)
 set -euo pipefail
@@ -17,6 +18,18 @@ step "sanitizer build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZZC_SANITIZE=ON \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" >/dev/null
 cmake --build build-asan -j"$jobs"
+
+step "clang-tidy"
+# Over the sanitizer build's compile commands, once its generated headers (forms, moc) exist.
+# The project's own sources only: not the build's generated files.
+ensure_packages "${ZZC_TIDY_PACKAGES[@]}"
+run-clang-tidy -quiet -j "$jobs" -p build-asan \
+    "^$PWD/(ZorpZorpCounter\.cpp|(platform|records|windows|tests|tools|bench|fuzz)/.*\.cpp)\$" \
+    >build-asan/clang-tidy.log 2>&1 || {
+    sed 's/\x1b\[[0-9;]*m//g' build-asan/clang-tidy.log | grep -E 'warning:|error:' | sort -u
+    echo "clang-tidy found the faults above (whole report: build-asan/clang-tidy.log)"
+    exit 1
+}
 
 step "test suite under the sanitizers"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"

@@ -25,6 +25,8 @@ ZZC_TEST_PACKAGES=(python3 xvfb xauth desktop-file-utils binutils-mingw-w64-x86-
     x11-utils libglib2.0-bin dosfstools fusefat bindfs appstream)
 # The fuzzing run (fuzz/run.sh): libFuzzer comes with clang.
 ZZC_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# The static checks of scripts/ci-extra.sh (.clang-tidy), with run-clang-tidy.
+ZZC_TIDY_PACKAGES=(clang-tidy)
 # Building Qt for Windows from Debian's source (scripts/build-qt-windows.sh).
 ZZC_QT_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix dpkg-dev)
 # Cross-building the program for Windows and running it and its tests under Wine

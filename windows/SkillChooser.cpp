@@ -68,7 +68,7 @@ void SkillChooser::applyEdit()
     // where the cursor is (the plain form has as many characters).
     const int cursor = edit->cursorPosition();
     const int selectionStart = edit->selectionStart();
-    const int selectionLength = edit->selectedText().size();
+    const int selectionLength = int(edit->selectedText().size());
     const QSignalBlocker blocker(edit);
     setCurrentIndex(item);
     if (edit->text() != text)

@@ -36,8 +36,8 @@ void TForm10::showEvent(QShowEvent *event)
 {
     // Where the window system places a new window, as the main window opens, not centred over
     // the main window as a dialog would be; once moved, it opens where the user left it. Kept
-    // on the screen, frame and all.
-    QWidget::showEvent(event);
+    // on the screen, frame and all. QDialog's showEvent, and so ModalForm's, would centre it.
+    QWidget::showEvent(event); // NOLINT(bugprone-parent-virtual-call): passes them over
     screenfit::keepOnScreen(this);
 }
 

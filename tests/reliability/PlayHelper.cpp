@@ -25,7 +25,7 @@ int main(int argc, char **argv)
         return 2;
     platform::setProgramFileForTesting(
         QDir(arguments[1]).filePath(QStringLiteral("ZorpZorpCounter")));
-    const QString name = arguments[2];
+    const QString &name = arguments[2];
     const qint64 first = arguments[3].toLongLong();
     const qint64 count = arguments[4].toLongLong();
 

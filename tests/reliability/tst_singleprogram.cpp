@@ -242,8 +242,7 @@ QString TestSingleProgram::copyProgramInto(const QString &folder) const
 {
     // The program finds its folder from its own file, so it has to lie there (a link would be
     // followed back to the build folder).
-    const QString program =
-        QDir(folder).filePath(QFileInfo(QStringLiteral(ZZC_PROGRAM)).fileName());
+    QString program = QDir(folder).filePath(QFileInfo(QStringLiteral(ZZC_PROGRAM)).fileName());
     if (!QFile::exists(program) && !QFile::copy(QStringLiteral(ZZC_PROGRAM), program))
         qFatal("cannot copy the program into %s", qPrintable(folder));
     return program;

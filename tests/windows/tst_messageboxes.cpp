@@ -39,7 +39,7 @@ private:
     // Reads the next real box, then answers it with the key; then runs next, if given, once
     // the box is answered.
     std::unique_ptr<ModalDriver> answerWith(Seen &seen, Qt::Key key,
-                                            std::function<void()> next = {});
+                                            const std::function<void()> &next = {});
 };
 
 void TestMessageBoxes::prepare()
@@ -49,7 +49,7 @@ void TestMessageBoxes::prepare()
 }
 
 std::unique_ptr<ModalDriver> TestMessageBoxes::answerWith(Seen &seen, Qt::Key key,
-                                                          std::function<void()> next)
+                                                          const std::function<void()> &next)
 {
     return std::make_unique<ModalDriver>([&seen, key, next](QWidget *widget) {
         auto *box = qobject_cast<QMessageBox *>(widget);
