@@ -30,6 +30,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform::detail {
 
@@ -247,22 +248,23 @@ std::unique_ptr<QObject> listenForRaise(const QString &folder, std::function<voi
     if (!server->listen(name))
         return nullptr;
     QLocalServer *listening = server.get();
-    QObject::connect(listening, &QLocalServer::newConnection, listening, [listening, raise] {
-        while (QLocalSocket *socket = listening->nextPendingConnection()) {
-            QObject::connect(socket, &QLocalSocket::disconnected, socket,
-                             &QLocalSocket::deleteLater);
-            QObject::connect(socket, &QLocalSocket::readyRead, socket, [raise, socket] {
-                if (!socket->canReadLine())
-                    return;
-                if (socket->readLine() == kRaiseRequest) {
-                    if (raise)
-                        raise();
-                    socket->write(kRaiseAnswer);
-                }
-                socket->disconnectFromServer();
-            });
-        }
-    });
+    QObject::connect(
+        listening, &QLocalServer::newConnection, listening, [listening, raise = std::move(raise)] {
+            while (QLocalSocket *socket = listening->nextPendingConnection()) {
+                QObject::connect(socket, &QLocalSocket::disconnected, socket,
+                                 &QLocalSocket::deleteLater);
+                QObject::connect(socket, &QLocalSocket::readyRead, socket, [raise, socket] {
+                    if (!socket->canReadLine())
+                        return;
+                    if (socket->readLine() == kRaiseRequest) {
+                        if (raise)
+                            raise();
+                        socket->write(kRaiseAnswer);
+                    }
+                    socket->disconnectFromServer();
+                });
+            }
+        });
     return server;
 #else
     Q_UNUSED(folder);
