@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program start: the application, its three windows, each created once, and the event loop.
 
 #include "records/StorageLayout.h"

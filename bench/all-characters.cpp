@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // all-characters FOLDER: opens the all-characters window from the list menu of the real main
 // window (offscreen) for the program folder FOLDER (List.ls and data/ in it) and prints, one a
 // line: the milliseconds from the menu choice until the full table has been painted; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // edit-long-line FILE: opens a copy of the record file FILE in the real record editor
 // (offscreen, in a scratch program folder) as 選択したファイルを開く does, and prints the
 // milliseconds from the menu command until the editor has laid out and painted the text, then

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a record file of N lines (code page 932 bytes, CR LF) for the benchmarks.
 
 Usage: make-records.py PATH N [SEED]   (the same seed gives the same plays; default 1)"""

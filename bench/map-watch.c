@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* map-watch PROGRAM [ARG...]: starts the program and prints the milliseconds until its first
  * top-level window is mapped on the X display, then ends the program. Needs a display without
  * a window manager (Xvfb), where top-level windows are mapped straight onto the root. */

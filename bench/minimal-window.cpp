@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baselines of the start-up benchmark: a Qt Widgets program showing one empty window of the
 // main window's size and, built with WITH_TEXT, the same window holding one edit box and one
 // Japanese label in the program's font, which is what it takes to set up the font system.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times opening the all-characters window from the list menu of the real main window
 # (offscreen) for 200 characters of 10,000 plays each (2,000,000 record lines): from the menu
 # choice until the full table is painted. The files are read in a worker thread; the script

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the record editor on record files with one very long line: from 選択したファイルを開く
 # until the editor has laid out and painted the text, and 保存 until the file is written back and
 # the summary updated. Each save must give back the file byte for byte. The line holds no blank,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times selecting a character whose record file has 1,000,000 lines in the real main window
 # (from the click until ListBox1Click has loaded the file and set the summary) against
 # zzc-summary on the same file (the whole process), in turn in the same run, and checks that

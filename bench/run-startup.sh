@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the start of the program, until its main window is mapped under Xvfb, with a List.ls
 # of 200 names, against a minimal Qt Widgets program showing one empty window of the same
 # size; the two are started in turn in the same run. Reports the medians and their ratio.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times zzc-summary against a plain awk summary of the same 1,000,000-line record file, in
 # the same run, and reports median wall times and peak memory.
 # Usage: bench/run-summary.sh [BUILD_DIR]   (default: build-release, built if missing)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times opening the trends window of a character whose record file has 1,000,000 lines in the
 # real main window (offscreen): from the menu choice until both charts are painted, which takes
 # reading the file, the figures, the reduction to the chart's pixel columns and the first

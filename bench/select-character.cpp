@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // select-character FILE: selects a character whose record file is FILE in the real main window
 // (offscreen, in a scratch program folder) with a mouse click, and prints the milliseconds from
 // the click until ListBox1Click has loaded the file and shown the summary, then the twelve

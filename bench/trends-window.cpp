@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // trends-window FILE: opens the trends window of a character whose record file is FILE from the
 // list menu of the real main window (offscreen, in a scratch program folder) and prints the
 // milliseconds from the menu choice until the window has painted both its charts, then the

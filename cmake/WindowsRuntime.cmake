@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build runs its programs, the tests included, under Wine (or on Windows) from one
 # folder that also holds the DLLs they load and Qt's plugins, as a Windows program folder
 # does: nothing needs to be on PATH, and CTest runs each test through the emulator alone.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-building for 64-bit Windows on Debian with MinGW-w64 (g++-mingw-w64-x86-64-posix: the
 # POSIX thread model, which Qt's and the C++ library's threads need). Used for Qt for Windows
 # itself and, chained through Qt's own toolchain file, for the program.

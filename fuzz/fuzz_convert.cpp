@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // strToInt and strToFloat against a grammar written out as regular expressions, with values
 // computed another way: every text is accepted exactly when the grammar says so, with the
 // same value, and nothing but ConversionFailure is ever thrown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load, save, load again, through real files: whatever bytes a file held, the loader reads
 // the same text as decoding the whole file at once does, the text that comes back after a save
 // is the text that was loaded, in the encoding the save chose, and a file whose line breaks

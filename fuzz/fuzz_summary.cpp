@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whatever bytes a record file holds, loading it and running the skill summary ends in texts
 // or in a ConversionFailure, and what it leaves behind is consistent.
 #include "ScratchFile.h"

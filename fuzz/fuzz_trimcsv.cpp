@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record-line splitter, and trimCSV built on it, against the plainest possible reading of
 // their rule: split at every comma, drop the empty piece behind a final comma, and pick piece n.
 #include "records/TrimCSV.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang in build-fuzz and runs each one for SECONDS, starting from
 # the seed corpus in fuzz/corpus/<target>. New inputs go to a scratch corpus, so the seeds in
 # the repository stay small. A crash leaves its input in build-fuzz/findings/<target>/ and

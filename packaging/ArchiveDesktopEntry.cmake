@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack after it has laid out the folder to pack: the desktop entry written by the install
 # names the staging folder, which means nothing on the user's machine, so name the bare program
 # instead. install-desktop-entry.sh replaces it with the folder the archive was unpacked to.

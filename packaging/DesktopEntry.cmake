@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the desktop entry from its template.
 #   ZZC_DESKTOP_TEMPLATE  the template (ZorpZorpCounter.desktop.in)
 #   ZZC_DESKTOP_ENTRY     the entry to write

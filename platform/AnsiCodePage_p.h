@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The part of the ANSI code page that differs between the systems: AnsiCodePage_posix.cpp has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ANSI code page on Linux: always code page 932, as the Japanese Windows systems the records
 // come from use it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ANSI code page on Windows: the system's own, converted by the system. Qt for Windows is
 // built without ICU here, and its own "System" converter would turn a byte the code page does
 // not define into a look-alike or swallow the line break after a lone lead byte; the rules of

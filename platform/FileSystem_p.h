@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The file system steps that differ between the systems, behind FileSystem.cpp: each is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file system on Linux: descriptors opened without waiting, the safe save through
 // QSaveFile with every step checked, and the desktop's trash through GIO.
 

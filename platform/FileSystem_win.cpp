@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file system on Windows, through the Windows API.
 //
 // Qt's Windows file engine does not set errno, so the reason a file cannot be read is taken

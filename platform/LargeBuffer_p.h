@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Asking the system for a buffer's pages at once: LargeBuffer_posix.cpp (Linux's hints) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ProcessEnd.h"
 
 #include "platform/ProcessEnd_p.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Ending the process through the system: ProcessEnd_posix.cpp and ProcessEnd_win.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ProgramPaths.h"
 
 #include "platform/ProgramPaths_p.h"

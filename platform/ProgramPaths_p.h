@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // How the program's own file is found, behind ProgramPaths.cpp: defined once in

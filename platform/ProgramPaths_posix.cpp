@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own file on Linux: the link /proc/self/exe, which the kernel keeps pointing at
 // the running file wherever it is renamed to. Qt's application path is read once and kept,
 // and after a rename of the program folder it names a folder that is gone, or a copy that

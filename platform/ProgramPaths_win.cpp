@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own file on Windows, asked of the system each time: Qt's application path is
 // read once and kept.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The lock file steps that differ between the systems, behind SaveLock.cpp: defined once in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save lock on Linux: a lock file that only one program can make, and that its holder
 // locks with flock and removes before letting go.
 

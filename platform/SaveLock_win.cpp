@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save lock on Windows: the lock file opened with no sharing, which no other program can
 // open until the handle closes, and which goes with it: a crash leaves none behind, and the
 // share modes of a network drive are kept by its server for all its clients.

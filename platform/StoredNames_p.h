@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The names a folder keeps its files under, as the system tells them: StoredNames_posix.cpp

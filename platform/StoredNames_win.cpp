@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names a folder keeps its files under, on Windows.
 
 #include "platform/StoredNames_p.h"

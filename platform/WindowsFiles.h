@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the Windows-only sources share about files: FileSystem_win.cpp defines these. Included

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renaming a character, and merging it into another one: CharacterBook::renameCharacter.
 #include "records/CharacterBook.h"
 

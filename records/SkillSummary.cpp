@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/SkillSummary.h"
 
 #include "platform/Convert.h"

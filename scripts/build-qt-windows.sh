@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Qt for Windows (x86_64, MinGW-w64 with POSIX threads) once per machine from Debian's own
 # qt6-base (and qt6-charts) source packages, into a cache outside the checkout. No Qt for Windows
 # is packaged, and a cross build needs host tools of the same version as the target's Qt, which

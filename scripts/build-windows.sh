@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the portable Windows zip of the program on Debian: installs what is missing (MinGW-w64,
 # Wine, the locales), builds Qt for Windows once into a cache (about half an hour, see
 # build-qt-windows.sh) or reuses it, cross-builds the program and its tests, and packs the zip.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The checks CI runs after ./test.sh: clang-tidy over every source with the checks of
 # .clang-tidy, which must find nothing; the whole test suite again under AddressSanitizer (with
 # leak detection) and UndefinedBehaviorSanitizer, which must stay silent; and a short run of

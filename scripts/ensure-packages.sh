@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages given as arguments that are not installed yet: with apt-get as
 # root, through sudo otherwise. Sourced by run.sh and test.sh.
 ensure_packages() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Where the tests run. The Windows build's tests run under Wine, which stands in for Windows

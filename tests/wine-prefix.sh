@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Wine prefix the Windows test programs run in, once per build folder. Wine leaves
 # out of a Windows program's environment every variable whose name begins with QT_, so the
 # settings the tests need go into the prefix's own environment (HKCU\Environment) instead:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zzc-summary FILE: loads a record file as the main window does when a character is selected,
 // runs the skill summary and prints the twelve label texts, one "name<TAB>text" line each.
 // Exit status: 0 done; 1 the summary stopped on a line it cannot convert (the labels are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/AllCharactersWindow.h"
 #include "ui_AllCharactersWindow.h"
 

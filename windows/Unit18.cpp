@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/Unit18.h"
 #include "ui_Unit18.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/Unit19.h"
 #include "ui_Unit19.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Packs square PNG images into one Windows .ico file.
 
 Every image is stored as PNG data, which Windows reads from Vista on; the size is taken from

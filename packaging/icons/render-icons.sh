@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the application icon from ZorpZorpCounter.svg into the PNG sizes the desktop uses and
 # the .ico that Windows builds embed. The results are checked in, so building needs neither
 # rsvg-convert nor Python; run this again after changing the SVG (a test compares the stamp).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows resources with the versions filled in: ZZC_WINDOWS_RC, the resource file the
 # program is built with, and the manifest (ZZC_WINDOWS_MANIFEST) and icon (ZZC_WINDOWS_ICON)
 # it takes in. Made in every build, since the packaging tests check them on Linux too.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the DLLs the given Windows programs and plugins load, and the DLLs those load in
 # turn, from the Qt and MinGW folders; a DLL found in neither belongs to Windows itself.
 # Run at install time with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/lock/ProgramLock.h"
 
 #include "platform/lock/ProgramLock_p.h"

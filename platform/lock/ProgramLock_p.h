@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The system's part of the lock on the program folder: ProgramLock_posix.cpp (flock, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lock on the program folder where the system is POSIX (Linux): flock on the folder
 // itself, through a descriptor of it, and on the open lock file inside it. A lock belongs to
 // the open file, so the kernel drops it when the last descriptor closes, which the end of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lock on the program folder on Windows: LockFileEx on the open lock file. Windows drops
 // the lock when the handle closes, which the end of the process does however it ends (Task
 // Manager included). Taking it writes nothing and needs no free space.

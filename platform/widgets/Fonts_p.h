@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The Japanese fonts of the system at hand: Fonts_posix.cpp and Fonts_win.cpp.

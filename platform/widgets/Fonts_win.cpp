@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Japanese interface fonts of a Windows system. Windows uses one of them for its own
 // dialogs on a Japanese system (Yu Gothic UI from Windows 10, Meiryo UI before); the message
 // font the system reports is taken first when it is one of them, then the others; the CJK

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures of every character: read per record file by the summary's rules, equal to the
 // trends table and the summary labels, and what a file that cannot be read leaves.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/LineList.h"
 #include "records/SkillSummary.h"
 #include "records/Trends.h"

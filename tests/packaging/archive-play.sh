@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the archive with CPack and checks its layout; unpacks it over a program folder in use
 # and checks that the records stay, the README's package list against what the program links,
 # and the desktop entry. Then starts the unpacked program on a virtual X display (Xvfb), records

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the packaging test scripts: check DESCRIPTION COMMAND... runs the command and
 # counts it as passed or failed; give_up REASON ends the script at a failure the later checks
 # cannot go on from, with the tally.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Program folders whose paths a desktop entry must escape (%, blanks, both quotes, $, \ and `)
 # or cannot hold at all (control characters). For the first, the entry the install writes and
 # the user's entry written by install-desktop-entry.sh are valid, alike, and a launcher starting

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the program folder from the build tree as run.sh does, into a folder whose name needs
 # quoting, and checks: the folder's layout; a reinstall over a folder in use replaces the
 # program and leaves List.ls and data/ alone; install-desktop-entry.sh puts a valid entry and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows manifest compiled into the program: well-formed XML that declares what the
 // program asks of Windows. A typo in a namespace or a GUID makes Windows ignore the declaration
 // silently, so each one is looked up with its exact namespace.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compiles the program's Windows resources with mingw-w64's windres, reads the compiled
 # resources back as text and checks the version record, the icon and the manifest in them.
 # The version numbers must be the ones the build was configured with. Without windres (Debian's

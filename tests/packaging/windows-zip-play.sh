@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows zip as a user gets it. Builds it with CPack and checks its layout and the
 # resources linked into ZorpZorpCounter.exe (wrestool, from icoutils); unpacks it over a
 # program folder in use and checks that the records stay. Then starts the unpacked program under

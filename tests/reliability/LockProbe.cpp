@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tells whether a program runs on a folder, by trying its lock as a second start would, and
 // prints the answer: "held by another", "free" (the probe took the lock, so nothing held it)
 // or "unavailable". For the checks run from outside the program, such as a restart under a

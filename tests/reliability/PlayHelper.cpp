@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second program for the tests of saves at the same moment: it records plays through the
 // real records::CharacterBook, as the item form's 記録 does, into the program folder it is
 // given (without the lock on that folder, as a second mount of one share would).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The child process of the reliability tests: it saves through the real LineList and
 // CharacterListFile, so a test can kill it, limit it or preload a fault shim into it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A share that stops answering, as a network share does when its server or the network goes
 // away: a FUSE file system, spoken to through /dev/fuse without any library, whose one folder
 // holds the named files. It answers everything until a file is opened; from then on it answers

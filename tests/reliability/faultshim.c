@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Preloaded into a child process (LD_PRELOAD) to make file operations fail the way a full disk,
  * a failing disk or a refused rename does, so the safe save can be seen keeping the old file.
  *

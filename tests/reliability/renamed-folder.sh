@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program folder renamed while the program runs, on a virtual X display (Xvfb), driven with
 # xdotool as a user would. After `mv Zorp Zorp.old` a play recorded in the running program goes
 # to Zorp.old, where the program now is. After `cp -a Zorp.old Zorp` the running program still

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two copies of the real program on one program folder, on a virtual X display (Xvfb), driven
 # with xdotool as a user would: the second start shows "はすでに起動しています", brings the
 # running program's main window to the front, ends with status 0 and changes no file; the

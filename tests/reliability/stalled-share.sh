@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The end of the program while 全キャラクター reads a record file on a share that has stopped
 # answering. The real program runs on a virtual X display (Xvfb), driven with xdotool as a user
 # would; its data folder is a FUSE share (zzc-stalling-share) that answers nothing once a record

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two programs recording plays of one character at the same moment never lose one: two helper
 // processes record through the real records::CharacterBook into one program folder, in a
 // loop, and afterwards the record file holds every play once, each program's in its own order,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save killed at any moment leaves the record file as the previous save left it or as the
 // interrupted save meant it: never empty, truncated or a mix of the two.
 #include "TestFiles.h"

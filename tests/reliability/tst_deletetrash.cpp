@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deleting a character never freezes and never destroys a record file without asking: through
 // the real windows, with the trash on another file system, a trash that cannot be made, a name
 // the trash cannot record, and a file that cannot be deleted either. Every case checks the exact

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A play, once recorded, is kept exactly once: through the real windows, with another program
 // changing List.ls and the record files between the moment they were read and the moment they
 // are written, with failures after a save, with a list that could not be read, with first plays

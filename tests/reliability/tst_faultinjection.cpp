@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a record file or the character list when the disk, the file system or the user's
 // own changes get in the way: the save fails with a message naming the file and the reason,
 // and the previous file stays byte for byte.

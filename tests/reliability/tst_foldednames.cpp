@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One character, one record file, also where the data folder's file system takes "alpha.csv"
 // and "Alpha.csv" for one file, as FAT and exFAT sticks carried between Windows and Linux do:
 // through the real windows, in a FAT image mounted as the data folder (on Windows, where every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One running program per program folder: the real program runs in a child process on a folder
 // of its own, and a second start on that folder (made here, through the same start code) must
 // change no file, tell the user and end. Only a program running now keeps another from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every flow that writes, driven through the real windows while the disk or the file system
 // fails: the standard error box names the file and the reason, the file whose save failed
 // stays byte for byte, and once the fault is gone the same windows finish the flow.

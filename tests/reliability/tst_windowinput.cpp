@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile input through the real windows: names, scores and coins typed into the main
 // window, record files selected in the list and character lists read at start. Each ends in
 // a result or a clear message, nothing is written outside the program folder's own files,

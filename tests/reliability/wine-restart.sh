@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program under Wine after a crash: killed with no chance to clean up (SIGKILL to
 # its Wine process, as Task Manager ends a program) and started again in its folder, once with
 # the same Wine server and once after a fresh one (wineserver -k), which hands out the same

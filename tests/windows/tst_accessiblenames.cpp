@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader says of the windows' controls, asked through QAccessible as it asks:
 // every control that takes the keyboard focus has a name, the boxes and figures the names
 // that say what each one is, and a summary figure is said along with its name.

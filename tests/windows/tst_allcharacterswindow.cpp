@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The all-characters window, opened from the list's pop-up menu of the real main window: its
 // figures against the main window's summary and the trends, sorting, narrowing, copying, the
 // rows of characters that cannot be read, and a double-click that selects in the main window.

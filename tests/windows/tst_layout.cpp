@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three windows as a user sees them in the program's fonts: every caption whole in the
 // room its control gives it, no control over another or outside the client area, places kept
 // when a window is resized, and the focus order.

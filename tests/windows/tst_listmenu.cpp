@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character list's pop-up menu: deleting a character and opening its record file; where
 // the build has the trends window, its entry refuses names as the others do (the window itself
 // is tst_trendwindow's).

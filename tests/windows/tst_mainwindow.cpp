@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: start-up, the character list and its selection, the skill chooser, exit.
 
 #include "RuleTables.h"

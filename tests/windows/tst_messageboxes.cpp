@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real boxes, as the flows show them: caption, icon, buttons, default and Esc.
 
 #include "TestPlatform.h"

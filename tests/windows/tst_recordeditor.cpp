@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record editor: saving the edited text over the record file, closing without saving.
 
 #include "WindowTest.h"

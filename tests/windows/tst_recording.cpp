@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording a play: the main window's "記録", the item form, and what reaches the files.
 
 #include "RuleTables.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names in the main window: the name box offering the listed names, and 名前の変更 in the list's
 // menu, which renames a character or merges it into the one of the new name. Every case checks
 // the exact bytes of List.ls and of each file in the data folder, and of what went to the trash.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trends window: what its charts draw, its table and texts and how it closes, on its own;
 // and opened from the list menu of the real main window: fitting the screen, leaving the main
 // window usable and following the saves of its character's record file.
