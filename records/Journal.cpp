@@ -1,0 +1,459 @@
+#include "records/Journal.h"
+
+#include "platform/FileSystem.h"
+#include "platform/RawBytes.h"
+#include "platform/SaveLock.h"
+#include "platform/TextFile.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QStringView>
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+
+namespace records {
+
+namespace {
+
+constexpr QLatin1StringView kRecordSuffix(".csv");
+constexpr QLatin1StringView kJournalSuffix(".plays");
+
+// YYYY-MM-DDTHH:MM:SS±HH:MM
+constexpr qsizetype kDateTimeSize = 25;
+constexpr qsizetype kItemsSize = 7;
+
+std::mutex clockMutex;
+std::function<QDateTime()> testClock;
+
+// The number of the digits at text[at, at + count); -1 when one is no digit.
+int digitsAt(QByteArrayView text, qsizetype at, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+std::optional<QDateTime> parseDateTime(QByteArrayView text)
+{
+    if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':' ||
+        (text[19] != '+' && text[19] != '-') || text[22] != ':')
+        return std::nullopt;
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    const int hour = digitsAt(text, 11, 2);
+    const int minute = digitsAt(text, 14, 2);
+    const int second = digitsAt(text, 17, 2);
+    const int offsetHours = digitsAt(text, 20, 2);
+    const int offsetMinutes = digitsAt(text, 23, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 ||
+        offsetHours < 0 || offsetMinutes < 0 || offsetHours > 18 || offsetMinutes > 59)
+        return std::nullopt;
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    const int offset = (text[19] == '-' ? -1 : 1) * (offsetHours * 3600 + offsetMinutes * 60);
+    return QDateTime(date, time, Qt::OffsetFromUTC, offset);
+}
+
+std::optional<JournalEntry> parseLine(QByteArrayView line)
+{
+    if (line.size() < kDateTimeSize + kItemsSize + 2 || line[kDateTimeSize] != '\t' ||
+        line[kDateTimeSize + 1 + kItemsSize] != '\t')
+        return std::nullopt;
+    std::optional<QDateTime> savedAt = parseDateTime(line.first(kDateTimeSize));
+    if (!savedAt)
+        return std::nullopt;
+    JournalEntry entry;
+    entry.stamp.savedAt = *savedAt;
+    for (qsizetype i = 0; i < kItemsSize; ++i) {
+        const char c = line[kDateTimeSize + 1 + i];
+        if (c != '0' && c != '1')
+            return std::nullopt;
+        entry.stamp.items[i] = c == '1';
+    }
+    entry.recordLine = platform::decodeUtf8Raw(line.sliced(kDateTimeSize + kItemsSize + 2));
+    return entry;
+}
+
+bool somethingAtPath(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// The journal's bytes as they are; empty when there is no journal.
+QByteArray journalBytesOnDisk(const QString &journalFile)
+{
+    if (!somethingAtPath(journalFile))
+        return {};
+    return platform::readFileBytes(journalFile);
+}
+
+// Each distinct text as a number, so that lines compare as numbers.
+class LineIds
+{
+public:
+    std::vector<int> idsOf(const QStringList &lines)
+    {
+        std::vector<int> ids;
+        ids.reserve(lines.size());
+        for (const QString &line : lines) {
+            auto id = m_ids.constFind(line);
+            if (id == m_ids.constEnd())
+                id = m_ids.insert(line, int(m_ids.size()));
+            ids.push_back(id.value());
+        }
+        return ids;
+    }
+
+private:
+    QHash<QStringView, int> m_ids;
+};
+
+// The longest common run of two line lists, as the saved line each loaded line stays as.
+class LineMatcher
+{
+public:
+    LineMatcher(const std::vector<int> &a, const std::vector<int> &b, std::vector<qsizetype> &match)
+        : m_a(a), m_b(b), m_match(match)
+    {
+    }
+
+    void run(qsizetype aLo, qsizetype aHi, qsizetype bLo, qsizetype bHi)
+    {
+        while (aLo < aHi && bLo < bHi && m_a[aLo] == m_b[bLo])
+            m_match[bLo++] = aLo++;
+        while (aLo < aHi && bLo < bHi && m_a[aHi - 1] == m_b[bHi - 1])
+            m_match[--bHi] = --aHi;
+        if (aLo == aHi || bLo == bHi)
+            return;
+        if ((aHi - aLo) * (bHi - bLo) <= kLargestTable)
+            table(aLo, aHi, bLo, bHi);
+        else
+            anchors(aLo, aHi, bLo, bHi);
+    }
+
+private:
+    // Small enough for a table of every pair: 4M cells of 16 bits, where the shorter side has at
+    // most 2048 lines.
+    static constexpr qsizetype kLargestTable = qsizetype(1) << 22;
+
+    void table(qsizetype aLo, qsizetype aHi, qsizetype bLo, qsizetype bHi)
+    {
+        const qsizetype n = aHi - aLo;
+        const qsizetype m = bHi - bLo;
+        // length(i, j): the longest common run of a[aLo + i..] and b[bLo + j..].
+        std::vector<std::uint16_t> length((n + 1) * (m + 1), 0);
+        const auto at = [m](qsizetype i, qsizetype j) { return i * (m + 1) + j; };
+        for (qsizetype i = n - 1; i >= 0; --i) {
+            for (qsizetype j = m - 1; j >= 0; --j) {
+                length[at(i, j)] = m_a[aLo + i] == m_b[bLo + j]
+                                       ? length[at(i + 1, j + 1)] + 1
+                                       : std::max(length[at(i + 1, j)], length[at(i, j + 1)]);
+            }
+        }
+        qsizetype i = 0;
+        qsizetype j = 0;
+        while (i < n && j < m) {
+            if (m_a[aLo + i] == m_b[bLo + j]) {
+                m_match[bLo + j] = aLo + i;
+                ++i;
+                ++j;
+            } else if (length[at(i + 1, j)] >= length[at(i, j + 1)]) {
+                ++i;
+            } else {
+                ++j;
+            }
+        }
+    }
+
+    // Too large for a table: the lines found once on each side are the anchors, in the longest
+    // run whose order both sides share, and the stretches between them are matched in turn.
+    void anchors(qsizetype aLo, qsizetype aHi, qsizetype bLo, qsizetype bHi)
+    {
+        struct Seen
+        {
+            int inA = 0;
+            int inB = 0;
+            qsizetype at = -1; // in a
+        };
+        QHash<int, Seen> seen;
+        for (qsizetype i = aLo; i < aHi; ++i) {
+            Seen &s = seen[m_a[i]];
+            ++s.inA;
+            s.at = i;
+        }
+        for (qsizetype j = bLo; j < bHi; ++j)
+            ++seen[m_b[j]].inB;
+        // Unique pairs in b's order; the longest run of them rising in a (patience sorting).
+        std::vector<std::pair<qsizetype, qsizetype>> pairs; // (a, b)
+        for (qsizetype j = bLo; j < bHi; ++j) {
+            const Seen &s = seen[m_b[j]];
+            if (s.inA == 1 && s.inB == 1)
+                pairs.emplace_back(s.at, j);
+        }
+        if (pairs.empty())
+            return;
+        std::vector<qsizetype> tops;                    // index into pairs, pile by pile
+        std::vector<qsizetype> below(pairs.size(), -1); // the pair before it in the run
+        for (qsizetype k = 0; k < qsizetype(pairs.size()); ++k) {
+            const auto pile = std::lower_bound(
+                tops.begin(), tops.end(), pairs[k].first,
+                [&pairs](qsizetype top, qsizetype a) { return pairs[top].first < a; });
+            if (pile != tops.begin())
+                below[k] = *(pile - 1);
+            if (pile == tops.end())
+                tops.push_back(k);
+            else
+                *pile = k;
+        }
+        std::vector<std::pair<qsizetype, qsizetype>> chain;
+        for (qsizetype k = tops.back(); k >= 0; k = below[k])
+            chain.push_back(pairs[k]);
+        std::reverse(chain.begin(), chain.end());
+        for (const auto &[a, b] : chain) {
+            run(aLo, a, bLo, b);
+            m_match[b] = a;
+            aLo = a + 1;
+            bLo = b + 1;
+        }
+        run(aLo, aHi, bLo, bHi);
+    }
+
+    const std::vector<int> &m_a;
+    const std::vector<int> &m_b;
+    std::vector<qsizetype> &m_match; // per line of b, its line in a or -1
+};
+
+void writeJournal(const QString &journalFile, const QByteArray &before, const QByteArray &after)
+{
+    if (after != before)
+        platform::writeFileSafely(journalFile, after);
+}
+
+} // namespace
+
+QString journalFileFor(const QString &recordFile)
+{
+    QString base = recordFile;
+    if (base.endsWith(kRecordSuffix, Qt::CaseInsensitive))
+        base.chop(kRecordSuffix.size());
+    return base + kJournalSuffix;
+}
+
+JournalRead parseJournal(const QByteArray &bytes)
+{
+    JournalRead read;
+    QByteArrayView rest(bytes);
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    while (!rest.isEmpty()) {
+        const qsizetype end = rest.indexOf('\n');
+        QByteArrayView line = end < 0 ? rest : rest.first(end);
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (std::optional<JournalEntry> entry = parseLine(line))
+            read.entries.push_back(std::move(*entry));
+        else
+            ++read.unreadableLines;
+    }
+    return read;
+}
+
+JournalRead readJournal(const QString &journalFile)
+{
+    return parseJournal(journalBytesOnDisk(journalFile));
+}
+
+std::vector<std::optional<PlayStamp>> stampPlays(const QStringList &recordLines,
+                                                 const std::vector<JournalEntry> &entries)
+{
+    std::vector<std::optional<PlayStamp>> stamps(recordLines.size());
+    // Entries mostly follow their lines one by one, so the next few lines are looked at first;
+    // only an entry that is not among them needs the index of where each text stands.
+    constexpr qsizetype kNearby = 32;
+    QHash<QStringView, std::vector<qsizetype>> where;
+    const auto indexed = [&] {
+        if (where.isEmpty()) {
+            for (qsizetype i = 0; i < recordLines.size(); ++i)
+                where[recordLines[i]].push_back(i);
+        }
+        return &where;
+    };
+    qsizetype next = 0; // the first line the next entry may take
+    for (const JournalEntry &entry : entries) {
+        qsizetype found = -1;
+        const qsizetype nearbyEnd = std::min(recordLines.size(), next + kNearby);
+        for (qsizetype i = next; i < nearbyEnd; ++i) {
+            if (recordLines[i] == entry.recordLine) {
+                found = i;
+                break;
+            }
+        }
+        if (found < 0 && nearbyEnd < recordLines.size()) {
+            const auto lines = indexed()->constFind(QStringView(entry.recordLine));
+            if (lines != where.constEnd()) {
+                const auto at = std::lower_bound(lines->begin(), lines->end(), nearbyEnd);
+                if (at != lines->end())
+                    found = *at;
+            }
+        }
+        if (found < 0)
+            continue;
+        stamps[found] = entry.stamp;
+        next = found + 1;
+    }
+    return stamps;
+}
+
+std::vector<JournalEntry> entriesFor(const QStringList &recordLines,
+                                     const std::vector<std::optional<PlayStamp>> &stamps)
+{
+    std::vector<JournalEntry> entries;
+    for (qsizetype i = 0; i < recordLines.size() && i < qsizetype(stamps.size()); ++i) {
+        if (stamps[i])
+            entries.push_back({*stamps[i], recordLines[i]});
+    }
+    return entries;
+}
+
+QString journalDateTime(const QDateTime &savedAt)
+{
+    const QDate date = savedAt.date();
+    const QTime time = savedAt.time();
+    const int offset = savedAt.offsetFromUtc();
+    const int offsetMinutes = std::abs(offset) / 60;
+    const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    return QStringLiteral("%1-%2-%3T%4:%5:%6%7%8:%9")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(two(date.month()), two(date.day()), two(time.hour()), two(time.minute()),
+             two(time.second()), offset < 0 ? QStringLiteral("-") : QStringLiteral("+"),
+             two(offsetMinutes / 60), two(offsetMinutes % 60));
+}
+
+QByteArray journalBytes(const std::vector<JournalEntry> &entries)
+{
+    QByteArray bytes;
+    for (const JournalEntry &entry : entries) {
+        bytes += journalDateTime(entry.stamp.savedAt).toLatin1();
+        bytes += '\t';
+        for (const bool item : entry.stamp.items)
+            bytes += item ? '1' : '0';
+        bytes += '\t';
+        bytes += platform::encodeUtf8Raw(entry.recordLine);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+QDateTime journalNow()
+{
+    {
+        const std::lock_guard lock(clockMutex);
+        if (testClock)
+            return testClock();
+    }
+    return QDateTime::currentDateTime();
+}
+
+void setJournalClock(std::function<QDateTime()> clock)
+{
+    const std::lock_guard lock(clockMutex);
+    testClock = std::move(clock);
+}
+
+std::vector<std::optional<qsizetype>> keptLines(const QStringList &loaded, const QStringList &saved)
+{
+    LineIds ids;
+    const std::vector<int> a = ids.idsOf(loaded);
+    const std::vector<int> b = ids.idsOf(saved);
+    std::vector<qsizetype> match(b.size(), -1);
+    LineMatcher(a, b, match).run(0, qsizetype(a.size()), 0, qsizetype(b.size()));
+
+    // What is left on either side: a line taken out here and put in there is one line moved.
+    std::vector<bool> stayed(a.size(), false);
+    for (const qsizetype i : match) {
+        if (i >= 0)
+            stayed[i] = true;
+    }
+    QHash<int, std::deque<qsizetype>> takenOut;
+    for (qsizetype i = 0; i < qsizetype(a.size()); ++i) {
+        if (!stayed[i])
+            takenOut[a[i]].push_back(i);
+    }
+    std::vector<std::optional<qsizetype>> kept(b.size());
+    for (qsizetype j = 0; j < qsizetype(b.size()); ++j) {
+        if (match[j] >= 0) {
+            kept[j] = match[j];
+            continue;
+        }
+        const auto lines = takenOut.find(b[j]);
+        if (lines != takenOut.end() && !lines->empty()) {
+            kept[j] = lines->front();
+            lines->pop_front();
+        }
+    }
+    return kept;
+}
+
+JournalFailure::JournalFailure(const platform::Failure &cause)
+    : Failure(QStringLiteral("記録は保存しましたが、プレイの日時と使用アイテムを記録できません"
+                             "でした。%1")
+                  .arg(cause.message()))
+{
+}
+
+void journalPlay(const QString &recordFile, const QStringList &recordLines, const PlayStamp &stamp)
+{
+    if (recordLines.isEmpty() || !platform::FileExists(recordFile))
+        return;
+    const QString journalFile = journalFileFor(recordFile);
+    try {
+        const platform::SaveLock lock(journalFile);
+        const QByteArray before = journalBytesOnDisk(journalFile);
+        const QStringList earlier = recordLines.first(recordLines.size() - 1);
+        std::vector<std::optional<PlayStamp>> stamps =
+            stampPlays(earlier, parseJournal(before).entries);
+        stamps.push_back(stamp);
+        writeJournal(journalFile, before, journalBytes(entriesFor(recordLines, stamps)));
+    } catch (const platform::Failure &failure) {
+        throw JournalFailure(failure);
+    }
+}
+
+void journalEdit(const QString &recordFile, const QStringList &loaded, const QStringList &saved)
+{
+    if (!platform::FileExists(recordFile))
+        return;
+    const QString journalFile = journalFileFor(recordFile);
+    try {
+        if (!somethingAtPath(journalFile))
+            return; // no line has an entry to keep
+        const platform::SaveLock lock(journalFile);
+        const QByteArray before = journalBytesOnDisk(journalFile);
+        const std::vector<std::optional<PlayStamp>> loadedStamps =
+            stampPlays(loaded, parseJournal(before).entries);
+        const std::vector<std::optional<qsizetype>> kept = keptLines(loaded, saved);
+        std::vector<std::optional<PlayStamp>> stamps(saved.size());
+        for (qsizetype j = 0; j < saved.size(); ++j) {
+            if (kept[j])
+                stamps[j] = loadedStamps[*kept[j]];
+        }
+        writeJournal(journalFile, before, journalBytes(entriesFor(saved, stamps)));
+    } catch (const platform::Failure &failure) {
+        throw JournalFailure(failure);
+    }
+}
+
+} // namespace records
