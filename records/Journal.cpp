@@ -4,6 +4,7 @@
 #include "platform/RawBytes.h"
 #include "platform/SaveLock.h"
 #include "platform/TextFile.h"
+#include "records/StorageLayout.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -18,7 +19,6 @@ namespace records {
 
 namespace {
 
-constexpr QLatin1StringView kRecordSuffix(".csv");
 constexpr QLatin1StringView kJournalSuffix(".plays");
 
 // YYYY-MM-DDTHH:MM:SS±HH:MM
@@ -246,8 +246,8 @@ void writeJournal(const QString &journalFile, const QByteArray &before, const QB
 QString journalFileFor(const QString &recordFile)
 {
     QString base = recordFile;
-    if (base.endsWith(kRecordSuffix, Qt::CaseInsensitive))
-        base.chop(kRecordSuffix.size());
+    if (base.endsWith(kRecordFileSuffix, Qt::CaseInsensitive))
+        base.chop(kRecordFileSuffix.size());
     return base + kJournalSuffix;
 }
 
@@ -420,7 +420,7 @@ void journalPlay(const QString &recordFile, const QStringList &recordLines, cons
         return;
     const QString journalFile = journalFileFor(recordFile);
     try {
-        const platform::SaveLock lock(journalFile);
+        const platform::SaveLock lock(journalFile, lockFileFor(journalFile));
         const QByteArray before = journalBytesOnDisk(journalFile);
         const QStringList earlier = recordLines.first(recordLines.size() - 1);
         std::vector<std::optional<PlayStamp>> stamps =
@@ -440,7 +440,7 @@ void journalEdit(const QString &recordFile, const QStringList &loaded, const QSt
     try {
         if (!somethingAtPath(journalFile))
             return; // no line has an entry to keep
-        const platform::SaveLock lock(journalFile);
+        const platform::SaveLock lock(journalFile, lockFileFor(journalFile));
         const QByteArray before = journalBytesOnDisk(journalFile);
         const std::vector<std::optional<PlayStamp>> loadedStamps =
             stampPlays(loaded, parseJournal(before).entries);

@@ -1,7 +1,7 @@
 #include "TestFiles.h"
 #include "platform/Failure.h"
-#include "platform/SaveLock.h"
 #include "records/Journal.h"
+#include "records/StorageLayout.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -334,7 +334,7 @@ void TestJournal::playAppendsOneEntry()
     DataFolder fresh;
     records::journalPlay(fresh.recordFile(), {"1,1,1"}, stamp);
     QCOMPARE(readAll(fresh.journalFile()), "2027-01-02T12:34:56+09:00\t1001010\t1,1,1\r\n");
-    QVERIFY(!QFile::exists(platform::SaveLock::lockFileFor(fresh.journalFile())));
+    QVERIFY(!QFile::exists(records::lockFileFor(fresh.journalFile())));
 }
 
 void TestJournal::playDropsEntriesOfNoLine()
