@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <tuple>
+#include <utility>
 
 namespace records {
 
@@ -143,10 +145,29 @@ bool CharacterBook::recordPlay(const TypedPlay &play, const UsedItems &used)
         // over), its save may put a file without this play in place of this one: the play is
         // then added to that file. Where it does reach it, nothing can have taken this file's
         // place, and the check and its wait are left out.
+        const QDateTime savedAt = journalNow();
         if (lock.keepsEveryProgramOut() || attempt == kSaveAttempts ||
-            keepsSaved(file, m_recordLines, std::chrono::steady_clock::now() - saveStarted))
+            keepsSaved(file, m_recordLines, std::chrono::steady_clock::now() - saveStarted)) {
+            // The journal keeps the seven ticks of the item form; a further item would need a
+            // journal of its own format.
+            static_assert(std::tuple_size_v<UsedItems> ==
+                          std::tuple_size_v<decltype(PlayStamp::items)>);
+            PlayStamp stamp{savedAt, {}};
+            std::copy(used.begin(), used.end(), stamp.items.begin());
+            // Spelt as the data folder keeps it, so that every spelling of the name on a disk
+            // that ignores letter case has the one journal.
+            QString stored = CharacterOnDisk(paths, play.name).recordFile();
+            m_playToJournal = PlayToJournal{stored.isEmpty() ? file : std::move(stored),
+                                            recordLinesOf(m_recordLines), stamp};
             return existed;
+        }
     }
+}
+
+void CharacterBook::journalPlayed()
+{
+    if (std::optional<PlayToJournal> play = std::exchange(m_playToJournal, std::nullopt))
+        addPlayToJournal(play->recordFile, play->lines, play->stamp);
 }
 
 void CharacterBook::showPlayed(const QString &name)
@@ -210,9 +231,19 @@ RecordText CharacterBook::saveRecordText(const QString &name, const QString &edi
     const QString file = recordFile(name);
     const platform::SaveLock lock(file, lockFileFor(file));
     checkUnchangedSince(file, from.m_read);
+    m_editToJournal.reset();
     text.saveToFile(file);
+    QString stored = CharacterOnDisk(programPaths(), name).recordFile();
+    m_editToJournal = EditToJournal{stored.isEmpty() ? file : std::move(stored),
+                                    recordLinesOf(from.m_read), recordLinesOf(text)};
     // Written in the encoding the save chose, which need not be the one the bytes read as.
     return RecordText(text.encoding(), asReadBack(text));
+}
+
+void CharacterBook::journalEdited()
+{
+    if (std::optional<EditToJournal> edit = std::exchange(m_editToJournal, std::nullopt))
+        carryJournalOverEdit(edit->recordFile, edit->loaded, edit->saved);
 }
 
 void CharacterBook::reloadRecordLines(const QString &name)
@@ -277,8 +308,12 @@ bool CharacterBook::removeRecordFile(const QString &file,
                                      const std::function<bool(const QString &)> &deleteForGood)
 {
     QString whyNoTrash;
-    if (file.isEmpty() || platform::trashFile(file, &whyNoTrash) != platform::TrashResult::NoTrash)
+    if (file.isEmpty())
         return true;
+    if (platform::trashFile(file, &whyNoTrash) != platform::TrashResult::NoTrash) {
+        removeJournal(file, true);
+        return true;
+    }
     // Offering to delete for good a file that cannot be deleted either would only fail next.
     if (const QString reason = platform::whyNotRemovable(file); !reason.isEmpty())
         throw platform::FileFailure(
@@ -288,8 +323,24 @@ bool CharacterBook::removeRecordFile(const QString &file,
     if (!deleteForGood(whyNoTrash))
         return false;
     platform::deleteFileForGood(file);
+    removeJournal(file, false);
     emit recordFileDeletedForGood();
     return true;
+}
+
+void CharacterBook::removeJournal(const QString &recordFile, bool toTrash)
+{
+    // Once its record file is gone, a journal says nothing: where it cannot follow the record
+    // file into the trash it is deleted, and where it cannot be deleted either it stays, to be
+    // emptied by the first play recorded under the name again (its entries have no lines).
+    const QString journal = journalFileFor(recordFile);
+    if (!platform::FileExists(journal))
+        return;
+    try {
+        if (!toTrash || platform::trashFile(journal) == platform::TrashResult::NoTrash)
+            platform::deleteFileForGood(journal);
+    } catch (const platform::Failure &) {
+    }
 }
 
 } // namespace records

@@ -4,6 +4,7 @@
 #include "platform/Failure.h"
 #include "platform/LineList.h"
 #include "records/CharacterList.h"
+#include "records/Journal.h"
 #include "records/PlayRecord.h"
 #include "records/RecordText.h"
 #include "records/SkillSummary.h"
@@ -85,6 +86,10 @@ public:
     // first (checkScore), and a new file is created by the save itself, so a failed save leaves
     // no empty file.
     bool recordPlay(const TypedPlay &play, const UsedItems &used);
+    // Right after recordPlay saved a play: its entry in the journal beside the record file, with
+    // the moment of the save and the items used (addPlayToJournal). A step of its own, as the
+    // play is saved whatever becomes of its entry. Throws JournalFailure.
+    void journalPlayed();
     // The steps after a play was recorded, each to be run whatever the other did: the play is
     // recorded whatever fails here, since recording it again would double it.
     //
@@ -94,8 +99,9 @@ public:
     // record file was restored from the trash, say), then written.
     void listPlayed(const QString &name);
 
-    // Deletes the named character, whatever the list's selection: its record file goes to the
-    // trash, or for good once deleteForGood, given why no trash can take it, says so, and every
+    // Deletes the named character, whatever the list's selection: its record file, and its
+    // journal with it, go to the trash, or for good once deleteForGood, given why no trash can
+    // take it, says so, and every
     // entry of it leaves the list, which is read afresh from disk first so that a list that
     // cannot be read is never written over. A record file that can neither go to the trash nor
     // be deleted (a read-only file system, a file marked immutable) is never offered for
@@ -118,8 +124,8 @@ public:
     // character. Returns the name the character now has in the list; nothing when the user
     // keeps the two apart. Its record lines are emptied, for openRenamed to read.
     //
-    // A character's files are its record file alone; a journal of its plays, once there is
-    // one, is renamed and merged beside the record file in moveRecords and mergeRecords.
+    // A character's journal of plays goes with its record file: renamed with it, and merged
+    // into the other's journal, its entries after the other's.
     std::optional<QString> renameCharacter(const QString &name, const QString &newName,
                                            const std::function<bool()> &confirmMerge);
     // After a rename: the character's record lines and their summary, when it has records.
@@ -133,6 +139,10 @@ public:
     // encoding of the text it was edited from, never over what another program wrote since that
     // was read from the file or saved there. Returns the text as now saved, to be edited on.
     RecordText saveRecordText(const QString &name, const QString &edited, const RecordText &from);
+    // Right after saveRecordText: the journal keeps the entries of the lines that stayed or
+    // moved (carryJournalOverEdit). A step of its own, as the text is saved whatever becomes of
+    // the journal. Throws JournalFailure.
+    void journalEdited();
     // The character's record file was rewritten: it is reported saved, and the record lines are
     // read back from it and summed up again.
     void reloadRecordLines(const QString &name);
@@ -170,8 +180,26 @@ private:
     // Moves a deleted character's record file away; false when the user keeps it.
     bool removeRecordFile(const QString &file,
                           const std::function<bool(const QString &)> &deleteForGood);
+    // The journal of a record file just removed follows it: into the trash, or for good.
+    static void removeJournal(const QString &recordFile, bool toTrash);
+
+    // What the journal is still to be told of the last save (journalPlayed, journalEdited).
+    struct PlayToJournal
+    {
+        QString recordFile; // as the data folder spells it
+        QStringList lines;  // the record file's, the play's the last
+        PlayStamp stamp;
+    };
+    struct EditToJournal
+    {
+        QString recordFile;
+        QStringList loaded;
+        QStringList saved;
+    };
 
     CharacterList m_list;
+    std::optional<PlayToJournal> m_playToJournal;
+    std::optional<EditToJournal> m_editToJournal;
     platform::LineList m_recordLines;
     SkillBuckets m_buckets;
     std::array<QString, 2 * kSkillLevels> m_summaryTexts; // score, coins, level by level

@@ -19,8 +19,6 @@ namespace records {
 
 namespace {
 
-constexpr QLatin1StringView kJournalSuffix(".plays");
-
 // YYYY-MM-DDTHH:MM:SS±HH:MM
 constexpr qsizetype kDateTimeSize = 25;
 constexpr qsizetype kItemsSize = 7;
@@ -248,7 +246,7 @@ QString journalFileFor(const QString &recordFile)
     QString base = recordFile;
     if (base.endsWith(kRecordFileSuffix, Qt::CaseInsensitive))
         base.chop(kRecordFileSuffix.size());
-    return base + kJournalSuffix;
+    return base + kJournalFileSuffix;
 }
 
 JournalRead parseJournal(const QByteArray &bytes)
@@ -269,6 +267,13 @@ JournalRead parseJournal(const QByteArray &bytes)
             ++read.unreadableLines;
     }
     return read;
+}
+
+std::optional<QByteArray> readJournalBytes(const QString &journalFile)
+{
+    if (!somethingAtPath(journalFile))
+        return std::nullopt;
+    return platform::readFileBytes(journalFile);
 }
 
 JournalRead readJournal(const QString &journalFile)
@@ -407,6 +412,28 @@ std::vector<std::optional<qsizetype>> keptLines(const QStringList &loaded, const
     return kept;
 }
 
+QStringList recordLinesOf(const platform::LineList &lines)
+{
+    QStringList result;
+    result.reserve(lines.count());
+    lines.forEachLine([&result](QStringView line, qsizetype) {
+        result.append(line.toString());
+        return true;
+    });
+    return result;
+}
+
+std::vector<JournalEntry> mergedEntries(const QStringList &intoLines,
+                                        const std::vector<JournalEntry> &intoEntries,
+                                        const QStringList &fromLines,
+                                        const std::vector<JournalEntry> &fromEntries)
+{
+    std::vector<std::optional<PlayStamp>> stamps = stampPlays(intoLines, intoEntries);
+    const std::vector<std::optional<PlayStamp>> moved = stampPlays(fromLines, fromEntries);
+    stamps.insert(stamps.end(), moved.begin(), moved.end());
+    return entriesFor(intoLines + fromLines, stamps);
+}
+
 JournalFailure::JournalFailure(const platform::Failure &cause)
     : Failure(QStringLiteral("記録は保存しましたが、プレイの日時と使用アイテムを記録できません"
                              "でした。%1")
@@ -414,7 +441,8 @@ JournalFailure::JournalFailure(const platform::Failure &cause)
 {
 }
 
-void journalPlay(const QString &recordFile, const QStringList &recordLines, const PlayStamp &stamp)
+void addPlayToJournal(const QString &recordFile, const QStringList &recordLines,
+                      const PlayStamp &stamp)
 {
     if (recordLines.isEmpty() || !platform::FileExists(recordFile))
         return;
@@ -432,7 +460,8 @@ void journalPlay(const QString &recordFile, const QStringList &recordLines, cons
     }
 }
 
-void journalEdit(const QString &recordFile, const QStringList &loaded, const QStringList &saved)
+void carryJournalOverEdit(const QString &recordFile, const QStringList &loaded,
+                          const QStringList &saved)
 {
     if (!platform::FileExists(recordFile))
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Failure.h"
+#include "platform/LineList.h"
 
 #include <QDateTime>
 #include <QString>
@@ -63,6 +64,8 @@ struct JournalRead
     qsizetype unreadableLines = 0;
 };
 JournalRead readJournal(const QString &journalFile);
+// A journal's bytes as they are; nothing when there is none. Throws platform::FileFailure.
+std::optional<QByteArray> readJournalBytes(const QString &journalFile);
 // The same from a journal's bytes.
 JournalRead parseJournal(const QByteArray &bytes);
 
@@ -105,16 +108,28 @@ public:
     explicit JournalFailure(const platform::Failure &cause);
 };
 
+// The lines of a record file's text, as stampPlays takes them.
+QStringList recordLinesOf(const platform::LineList &lines);
+
 // After a play was saved as the last of recordLines (the record file as it is on disk now):
 // the journal gets its entry, and loses the entries that belong to none of the lines before it,
 // in one safe write. Another program writing the journal meanwhile waits for this write. A
 // journal is never made for a character without a record file. Throws JournalFailure; the
 // journal then stays as it was.
-void journalPlay(const QString &recordFile, const QStringList &recordLines, const PlayStamp &stamp);
+void addPlayToJournal(const QString &recordFile, const QStringList &recordLines,
+                      const PlayStamp &stamp);
 
 // After the record editor saved `saved` over the loaded lines: lines that stayed or moved keep
-// their entries, edited or typed ones have none. A journal that does not exist stays so when
-// no line keeps an entry. Throws JournalFailure; the journal then stays as it was.
-void journalEdit(const QString &recordFile, const QStringList &loaded, const QStringList &saved);
+// their entries, edited or typed ones have none. A journal that does not exist stays so. Throws
+// JournalFailure; the journal then stays as it was.
+void carryJournalOverEdit(const QString &recordFile, const QStringList &loaded,
+                          const QStringList &saved);
+
+// The entries of two characters merged into one record file, the lines of `into` followed by
+// those of `from`: each keeps the entries of its own lines, the merged one's after the others.
+std::vector<JournalEntry> mergedEntries(const QStringList &intoLines,
+                                        const std::vector<JournalEntry> &intoEntries,
+                                        const QStringList &fromLines,
+                                        const std::vector<JournalEntry> &fromEntries);
 
 } // namespace records

@@ -8,6 +8,7 @@
 #include "platform/TextFile.h"
 #include "records/CharacterListFile.h"
 #include "records/FilesOnDisk.h"
+#include "records/Journal.h"
 #include "records/StorageLayout.h"
 
 #include <QFileInfo>
@@ -118,7 +119,28 @@ void CharacterBook::moveRecords(const QString &from, const QString &to)
 {
     // A play another program saves meanwhile would bring the old name back as a file of its own.
     const platform::SaveLock lock(from, lockFileFor(from));
+    const QString fromJournal = journalFileFor(from);
+    const QString toJournal = journalFileFor(to);
+    const platform::SaveLock journalLock(fromJournal, lockFileFor(fromJournal));
+    // A journal left under the new name belongs to no record file; kept, its entries would be
+    // taken for plays of the renamed character's equal lines.
+    if (!sameFile(fromJournal, toJournal) && somethingAt(toJournal)) {
+        if (platform::trashFile(toJournal) == platform::TrashResult::NoTrash)
+            platform::deleteFileForGood(toJournal);
+    }
     platform::renameFile(from, to);
+    if (!somethingAt(fromJournal))
+        return;
+    try {
+        platform::renameFile(fromJournal, toJournal);
+    } catch (const platform::Failure &) {
+        // The record file goes back to its journal, and the rename ends as not done.
+        try {
+            platform::renameFile(to, from);
+        } catch (const platform::Failure &) {
+        }
+        throw;
+    }
 }
 
 void CharacterBook::mergeRecords(const QString &from, const QString &into)
@@ -126,6 +148,10 @@ void CharacterBook::mergeRecords(const QString &from, const QString &into)
     // Both files as they are, while no other program saves a play into either.
     const platform::SaveLock intoLock(into, lockFileFor(into));
     const platform::SaveLock fromLock(from, lockFileFor(from));
+    const QString intoJournal = journalFileFor(into);
+    const QString fromJournal = journalFileFor(from);
+    const platform::SaveLock intoJournalLock(intoJournal, lockFileFor(intoJournal));
+    const platform::SaveLock fromJournalLock(fromJournal, lockFileFor(fromJournal));
     const bool existed = platform::FileExists(into);
     const std::optional<QByteArray> before =
         existed ? std::optional(platform::readFileBytes(into)) : std::nullopt;
@@ -133,15 +159,42 @@ void CharacterBook::mergeRecords(const QString &from, const QString &into)
     const platform::LineList moved = readRecordLines(from);
     if (!existed)
         merged.setEncoding(moved.encoding());
+    // The journals as they are: one that cannot be read ends the merge before anything changed.
+    const std::optional<QByteArray> journalBefore = readJournalBytes(intoJournal);
+    const std::optional<QByteArray> movedJournal = readJournalBytes(fromJournal);
+    const QByteArray mergedJournal = journalBytes(mergedEntries(
+        recordLinesOf(merged), parseJournal(journalBefore.value_or(QByteArray())).entries,
+        recordLinesOf(moved), parseJournal(movedJournal.value_or(QByteArray())).entries));
     // The lines of `from` as they are, after a line break that ends the last line of `into`.
     QString text = merged.text();
     if (!text.isEmpty() && !text.endsWith(u'\n'))
         text += QStringLiteral("\r\n");
     merged.setText(text + moved.text());
-    merged.saveToFile(into);
 
-    // Only once its lines are in the other file does `from` go; where it cannot, the other file
-    // gets its own bytes back, so no play is in two listed characters' files.
+    // Each step that fails gives the files before it their bytes back, so no play is in two
+    // listed characters' files, nor an entry in two journals.
+    const bool journalChanges = (journalBefore || movedJournal) && journalBefore != mergedJournal;
+    const auto restoreJournal = [&] {
+        try {
+            if (!journalChanges)
+                return;
+            if (journalBefore)
+                platform::writeFileSafely(intoJournal, *journalBefore);
+            else
+                platform::deleteFileForGood(intoJournal);
+        } catch (const platform::Failure &) {
+        }
+    };
+    if (journalChanges)
+        platform::writeFileSafely(intoJournal, mergedJournal);
+    try {
+        merged.saveToFile(into);
+    } catch (const platform::Failure &) {
+        restoreJournal();
+        throw;
+    }
+
+    // Only once its lines are in the other file does `from` go.
     try {
         if (platform::trashFile(from) == platform::TrashResult::NoTrash)
             platform::deleteFileForGood(from);
@@ -153,8 +206,11 @@ void CharacterBook::mergeRecords(const QString &from, const QString &into)
                 platform::deleteFileForGood(into);
         } catch (const platform::Failure &) {
         }
+        restoreJournal();
         throw;
     }
+    if (movedJournal)
+        removeJournal(from, true);
     emit recordFileSaved(into);
 }
 

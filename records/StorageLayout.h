@@ -19,6 +19,8 @@ inline constexpr QLatin1String kDataFolderName("data");
 inline constexpr QLatin1String kCharacterListName("List.ls");
 // A record file is the character's name followed by this.
 inline constexpr QLatin1String kRecordFileSuffix(".csv");
+// A record file's journal of plays (records/Journal.h) has its name with this instead.
+inline constexpr QLatin1String kJournalFileSuffix(".plays");
 
 // The program's folders, worked out afresh from where the program is now.
 platform::ProgramPaths programPaths();

@@ -46,8 +46,13 @@ void TForm18::Button1Click()
         for (std::size_t i = 0; i < used.size(); ++i)
             used[i] = m_items[i]->isChecked();
         const bool existed = m_book.recordPlay(m_play, used);
+        // The journal beside the record file is told at once, so that its entry carries the
+        // moment of the save; what becomes of it is said after the play is said to be saved.
+        const std::optional<platform::StepFailure> journal =
+            platform::runStep([this] { m_book.journalPlayed(); });
         platform::showMessage(existed ? QStringLiteral("上書き保存しました")
                                       : QStringLiteral("新規保存しました"));
+        reportFailure(journal);
 
         // The record file holds the play: the recording is done, and ends as a successful one
         // even when bringing the main window up to date fails. Each step runs whatever the one

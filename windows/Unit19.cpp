@@ -53,9 +53,12 @@ void TForm10::Button1Click()
         // error would think nothing was written and enter the play again. A line the summary
         // cannot read is shown after that, with the text left open to be put right.
         // The line it stopped on is marked, with the caret on it, behind the error box.
+        const std::optional<platform::StepFailure> journal =
+            platform::runStep([this] { m_book.journalEdited(); });
         const std::optional<platform::StepFailure> failure =
             platform::runStep([this] { m_book.reloadRecordLines(m_name); });
         platform::showMessage(QStringLiteral("保存しました"));
+        reportFailure(journal);
         if (failure) {
             if (const auto lineFailure = failure->as<records::RecordLineFailure>())
                 m_ui->Memo1->markLine(lineFailure->line());

@@ -327,12 +327,12 @@ void TestJournal::playAppendsOneEntry()
     PlayStamp stamp;
     stamp.savedAt = kTokyoNoon;
     stamp.items = {true, false, false, true, false, true, false};
-    records::journalPlay(folder.recordFile(), {"1,1,1", "2,2,2", "3,3,3"}, stamp);
+    records::addPlayToJournal(folder.recordFile(), {"1,1,1", "2,2,2", "3,3,3"}, stamp);
     QCOMPARE(readAll(folder.journalFile()), "2027-01-01T08:00:00+09:00\t0000000\t2,2,2\r\n"
                                             "2027-01-02T12:34:56+09:00\t1001010\t3,3,3\r\n");
     // A first journal.
     DataFolder fresh;
-    records::journalPlay(fresh.recordFile(), {"1,1,1"}, stamp);
+    records::addPlayToJournal(fresh.recordFile(), {"1,1,1"}, stamp);
     QCOMPARE(readAll(fresh.journalFile()), "2027-01-02T12:34:56+09:00\t1001010\t1,1,1\r\n");
     QVERIFY(!QFile::exists(records::lockFileFor(fresh.journalFile())));
 }
@@ -346,7 +346,7 @@ void TestJournal::playDropsEntriesOfNoLine()
                                    "garbage\r\n"
                                    "2026-12-02T08:00:00+09:00\t0000000\t9,9,9\r\n");
     PlayStamp stamp{kTokyoNoon, {}};
-    records::journalPlay(folder.recordFile(), {"9,9,9", "5,5,5"}, stamp);
+    records::addPlayToJournal(folder.recordFile(), {"9,9,9", "5,5,5"}, stamp);
     QCOMPARE(readAll(folder.journalFile()), "2026-12-02T08:00:00+09:00\t0000000\t9,9,9\r\n"
                                             "2027-01-02T12:34:56+09:00\t0000000\t5,5,5\r\n");
 }
@@ -355,14 +355,14 @@ void TestJournal::noJournalWithoutRecordFile()
 {
     QTemporaryDir dir;
     const QString recordFile = dir.filePath(QStringLiteral("Alpha.csv"));
-    records::journalPlay(recordFile, {"1,1,1"}, PlayStamp{kTokyoNoon, {}});
-    records::journalEdit(recordFile, {}, {"1,1,1"});
+    records::addPlayToJournal(recordFile, {"1,1,1"}, PlayStamp{kTokyoNoon, {}});
+    records::carryJournalOverEdit(recordFile, {}, {"1,1,1"});
     QVERIFY(QDir(dir.path())
                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
                 .isEmpty());
     // Nor is one made by an edit where there was none.
     DataFolder folder;
-    records::journalEdit(folder.recordFile(), {"1,1,1"}, {"2,2,2", "1,1,1"});
+    records::carryJournalOverEdit(folder.recordFile(), {"1,1,1"}, {"2,2,2", "1,1,1"});
     QVERIFY(!QFile::exists(folder.journalFile()));
 }
 
@@ -374,12 +374,13 @@ void TestJournal::editRewritesByTheMapping()
                                    "2027-01-03T08:00:00+09:00\t0010000\tc\r\n"
                                    "2027-01-04T08:00:00+09:00\t0001000\td\r\n");
     // "x" is an original play; b is edited, d moves up, y is typed.
-    records::journalEdit(folder.recordFile(), linesOf("x a b c d"), linesOf("d x a B y c"));
+    records::carryJournalOverEdit(folder.recordFile(), linesOf("x a b c d"),
+                                  linesOf("d x a B y c"));
     QCOMPARE(readAll(folder.journalFile()), "2027-01-04T08:00:00+09:00\t0001000\td\r\n"
                                             "2027-01-01T08:00:00+09:00\t1000000\ta\r\n"
                                             "2027-01-03T08:00:00+09:00\t0010000\tc\r\n");
     // Every line deleted: the journal is empty, not gone.
-    records::journalEdit(folder.recordFile(), linesOf("d x a B y c"), {});
+    records::carryJournalOverEdit(folder.recordFile(), linesOf("d x a B y c"), {});
     QCOMPARE(readAll(folder.journalFile()), QByteArray());
 }
 
@@ -392,10 +393,10 @@ void TestJournal::unreadableJournalIsLeftAlone()
     for (int flow = 0; flow < 2; ++flow) {
         try {
             if (flow == 0)
-                records::journalPlay(folder.recordFile(), {"1,1,1", "2,2,2"},
-                                     PlayStamp{kTokyoNoon, {}});
+                records::addPlayToJournal(folder.recordFile(), {"1,1,1", "2,2,2"},
+                                          PlayStamp{kTokyoNoon, {}});
             else
-                records::journalEdit(folder.recordFile(), {"1,1,1"}, {"1,1,1", "2,2,2"});
+                records::carryJournalOverEdit(folder.recordFile(), {"1,1,1"}, {"1,1,1", "2,2,2"});
             QFAIL("no failure");
         } catch (const records::JournalFailure &failure) {
             QCOMPARE(failure.message(),

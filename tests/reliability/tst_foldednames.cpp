@@ -82,7 +82,7 @@ void TestFoldedNames::oneCharacterOneFile_data()
     QTest::newRow("a play under another spelling")
         << QByteArray("alpha\r\nBeta\r\n") << QString() << "ALPHA" << true
         << QByteArray("alpha\r\nBeta\r\n") << QStringList{"alpha", "Beta"}
-        << QStringList{"alpha.csv"} << played;
+        << QStringList{"alpha.csv", "alpha.plays"} << played;
     QTest::newRow("a delete under another spelling")
         << QByteArray("alpha\r\nBeta\r\n") << QString() << "Alpha" << false
         << QByteArray("Beta\r\n") << QStringList{"Beta"} << QStringList() << QByteArray();
@@ -185,7 +185,8 @@ void TestFoldedNames::renameUnderAnySpelling_data()
         << "Alpha" << QStringList{"「alpha」の新しい名前", "名前を変更しました"}
         << QByteArray("Alpha\r\nBeta\r\n") << QStringList{"Alpha.csv", "Beta.csv"} << kAlpha;
     QTest::newRow("into another spelling of another character")
-        << QByteArray("alpha\r\nBeta\r\n") << "Beta" << "ALPHA"
+        << QByteArray("alpha\r\nBeta\r\n") << "Beta"
+        << "ALPHA"
         << QStringList{"「Beta」の新しい名前",
                        "「ALPHA」はすでにあります。「Beta」の記録を「ALPHA」にまとめますか？",
                        "「alpha」にまとめました"}

@@ -126,14 +126,24 @@ void TestWindowInput::characterName()
         expected << QStringLiteral("List.ls");
     if (message.isEmpty()) {
         // Recorded: the list file, now UTF-8 where code page 932 cannot hold the name.
-        expected << recordFile;
+        const QString journal = QStringLiteral("data/") + name + QStringLiteral(".plays");
+        expected << recordFile << journal;
         QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("新規保存しました")});
         QCOMPARE(m_folder->read(recordFile), QByteArray("100,10,1\r\n"));
         QVERIFY(!driver->stillShown());
         // The next play replaces the file through a temporary name beside it, which must fit
-        // too.
+        // too. The journal's, two bytes longer, does not for the longest names on Linux: the
+        // play is saved, and the box says why its entry is not.
         const auto next = recordPlay(name, QStringLiteral("200"), QStringLiteral("20"));
-        QCOMPARE(m_dialogs->errors(), QStringList());
+        QStringList errors;
+#ifndef Q_OS_WIN
+        if (QFile::encodeName(name + QStringLiteral(".plays.XXXXXX")).size() > 255)
+            errors << QStringLiteral("記録は保存しましたが、プレイの日時と使用アイテムを記録"
+                                     "できませんでした。ファイル \"%1\" を保存できません。"
+                                     "ファイル名が長すぎます。")
+                          .arg(m_folder->path(journal));
+#endif
+        QCOMPARE(m_dialogs->errors(), errors);
         QCOMPARE(m_folder->read(recordFile), QByteArray("100,10,1\r\n200,20,1\r\n"));
     } else {
         // Refused in the main window, in the plain message box: no item form, nothing written.
