@@ -160,10 +160,11 @@ void TestPlayJournal::recording()
 
 void TestPlayJournal::realClockWritesTheLocalOffset()
 {
-    // Run with TZ=Asia/Tokyo (the test of that name); under Wine the Windows time zone
-    // follows it.
-    if (qgetenv("TZ") != "Asia/Tokyo")
-        QSKIP("runs in the time zone Asia/Tokyo only");
+    // Run in Japan's time zone by the test tst_playjournal_tokyo (TZ=Asia/Tokyo on Linux,
+    // TZ=JST-9 for Windows under Wine).
+    const QByteArray zone = qgetenv("TZ");
+    if (zone != "Asia/Tokyo" && zone != "JST-9")
+        QSKIP("runs in Japan's time zone only");
     records::setJournalClock({});
     start();
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
