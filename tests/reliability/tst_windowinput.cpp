@@ -127,23 +127,38 @@ void TestWindowInput::characterName()
     if (message.isEmpty()) {
         // Recorded: the list file, now UTF-8 where code page 932 cannot hold the name.
         const QString journal = QStringLiteral("data/") + name + QStringLiteral(".plays");
-        expected << recordFile << journal;
-        QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("新規保存しました")});
+        // The journal's name is two bytes longer, and its safe save's temporary file does not
+        // fit for the longest names where names are kept in 255 bytes (Linux, and Wine, which
+        // keeps Windows names as Linux ones): the play is saved, and a box after the saved
+        // message says why its entry is not. On Linux a new file needs no temporary name.
+#ifdef Q_OS_WIN
+        const bool namesIn255Bytes = TestPlatform::runningUnderWine();
+#else
+        const bool namesIn255Bytes = true;
+#endif
+        const bool journalFits =
+            !namesIn255Bytes || (name + QStringLiteral(".plays.XXXXXX")).toUtf8().size() <= 255;
+        const QString journalBox =
+            QStringLiteral("記録は保存しましたが、プレイの日時と使用アイテムを記録できません"
+                           "でした。ファイル \"%1\" を保存できません。%2")
+                .arg(QDir::toNativeSeparators(m_folder->path(journal)),
+                     TestPlatform::runningUnderWine()
+                         ? QStringLiteral("ファイルまたはフォルダーが存在しません。")
+                         : QStringLiteral("ファイル名が長すぎます。"));
+        expected << recordFile;
+        QStringList first{QStringLiteral("新規保存しました")};
+        if (!journalFits && TestPlatform::runningUnderWine())
+            first << journalBox;
+        else
+            expected << journal;
+        QCOMPARE(m_dialogs->texts(), first);
         QCOMPARE(m_folder->read(recordFile), QByteArray("100,10,1\r\n"));
         QVERIFY(!driver->stillShown());
         // The next play replaces the file through a temporary name beside it, which must fit
-        // too. The journal's, two bytes longer, does not for the longest names on Linux: the
-        // play is saved, and the box says why its entry is not.
+        // too.
+        m_dialogs->boxes.clear();
         const auto next = recordPlay(name, QStringLiteral("200"), QStringLiteral("20"));
-        QStringList errors;
-#ifndef Q_OS_WIN
-        if (QFile::encodeName(name + QStringLiteral(".plays.XXXXXX")).size() > 255)
-            errors << QStringLiteral("記録は保存しましたが、プレイの日時と使用アイテムを記録"
-                                     "できませんでした。ファイル \"%1\" を保存できません。"
-                                     "ファイル名が長すぎます。")
-                          .arg(m_folder->path(journal));
-#endif
-        QCOMPARE(m_dialogs->errors(), errors);
+        QCOMPARE(m_dialogs->errors(), journalFits ? QStringList() : QStringList{journalBox});
         QCOMPARE(m_folder->read(recordFile), QByteArray("100,10,1\r\n200,20,1\r\n"));
     } else {
         // Refused in the main window, in the plain message box: no item form, nothing written.
