@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A journal of plays that cannot be read or written, through the real windows: the play or the
 // edit is saved once and shown as saved, then one error box names the journal and the reason;
 // the journal stays as it was, and once the fault is gone the next play gets its entry. And the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal of plays beside each record file, through the real windows: what recording a
 // play writes, what the record editor's save keeps, and the journal following its record file
 // when a character is deleted, renamed or merged.
