@@ -13,15 +13,7 @@ name=ZorpZorpCounter
 source "$(dirname "${BASH_SOURCE[0]}")/../packaging/check.sh"
 require Xvfb=xvfb xdotool=xdotool
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    # Only what this script started, by process id; one that has ended already is no error.
-    set +e
-    for pid in "${pids[@]}"; do { kill -9 "$pid" && wait "$pid"; } 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/x11-program.sh"
 same_text() { [ "$(od -An -c "$1")" = "$(od -An -c <(printf "$2"))" ]; }
 
 folder=$work/Zorp old=$work/Zorp.old
@@ -38,15 +30,6 @@ start() { # start FOLDER: the program in that folder; its process id in $started
         >>"$work/program.log" 2>&1 &
     started=$!
     pids+=("$started")
-}
-windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null || true; }
-wait_for_windows() { # wait_for_windows PID COUNT WHAT: until the program shows COUNT windows
-    for _ in $(seq 200); do
-        [ "$(windows "$1" | wc -l)" -eq "$2" ] && return 0
-        kill -0 "$1" 2>/dev/null || give_up "the program ended while waiting for $3"
-        sleep 0.05
-    done
-    give_up "$3 did not show (windows: $(for w in $(windows "$1"); do printf "%s; " "$(xdotool getwindowname "$w")"; done)); program output: $(cat "$work/program.log")"
 }
 box_of() { # box_of PID TEXT: the box captioned with the application title, once it shows
     for _ in $(seq 200); do
@@ -76,15 +59,15 @@ record_play() {
     typed 5000
     click "$2" 56 300 # "記録" (left 8, top 288, 97 x 25)
     keys "$(box_of "$1" "上書きしますか？")" Return
-    wait_for_windows "$1" 2 "the item form"
+    wait_for_windows "$1" 2 "the item form" "$work/program.log"
     click "$(newest_window "$1")" 172 132 # its "記録" (left 16, top 120, 313 x 25)
     keys "$(box_of "$1" "the saved message")" Return
-    wait_for_windows "$1" 1 "the main window alone again"
+    wait_for_windows "$1" 1 "the main window alone again" "$work/program.log"
 }
 
 start "$folder"
 running=$started
-wait_for_windows "$running" 1 "the main window"
+wait_for_windows "$running" 1 "the main window" "$work/program.log"
 main=$(newest_window "$running")
 # The character and the level, typed once: the boxes keep them after each play.
 click "$main" 100 42 # the name box (left 8, top 32, 221 x 21)
@@ -109,7 +92,7 @@ check "the copy keeps what it was copied with" \
 
 start "$folder"
 beside=$started
-wait_for_windows "$beside" 1 "the main window of the start in the copy"
+wait_for_windows "$beside" 1 "the main window of the start in the copy" "$work/program.log"
 check "a start in the copy runs as a program of its own" \
     test "$(xdotool getwindowname "$(newest_window "$beside")")" = "Zorp Zorp Counter"
 

@@ -15,17 +15,9 @@ for tool in Xvfb xdotool xwininfo; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    # Only what this script started, by process id; one that has ended already is no error.
-    set +e
-    for pid in "${pids[@]}"; do { kill -9 "$pid" && wait "$pid"; } 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/../packaging/check.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/x11-program.sh"
 
 # Three program folders, each with the program, a list and a record file. The user nobody may
 # enter the one for odd lock files (for the case the program runs as nobody).

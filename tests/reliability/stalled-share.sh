@@ -17,19 +17,14 @@ require Xvfb=xvfb xdotool=xdotool
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: mounting the FUSE share needs root"; exit 77; }
 [ -c /dev/fuse ] || { echo "SKIP: no /dev/fuse here"; exit 77; }
 
-work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/x11-program.sh"
 folder=$work/$name
-pids=() share_pid=''
-cleanup() {
-    # Only what this script started, by process id; one that has ended already is no error.
-    set +e
-    for pid in "${pids[@]}"; do { kill -9 "$pid" && wait "$pid"; } 2>/dev/null; done
+share_pid=''
+at_end() {
     # Ending the share ends every request still waiting on it.
     [ -z "$share_pid" ] || { kill "$share_pid" && wait "$share_pid"; } 2>/dev/null
     umount -l "$folder/data" 2>/dev/null
-    rm -rf "$work"
 }
-trap cleanup EXIT
 
 mkdir -p "$folder/data"
 cp "$program" "$folder/$name"
@@ -55,15 +50,6 @@ start() { # the program in its folder; its process id in $started
     started=$!
     pids+=("$started")
 }
-windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null || true; }
-wait_for_windows() { # wait_for_windows PID COUNT WHAT: until the program shows COUNT windows
-    for _ in $(seq 200); do
-        [ "$(windows "$1" | wc -l)" -eq "$2" ] && return 0
-        kill -0 "$1" 2>/dev/null || give_up "the program ended while waiting for $3"
-        sleep 0.05
-    done
-    give_up "$3 did not show; program output: $(cat "$work/program.log")"
-}
 newest_window() { windows "$1" | tail -1; }
 keys() { # keys WINDOW KEY...: give WINDOW the keyboard, then press the keys
     xdotool windowfocus --sync "$1"
@@ -84,12 +70,12 @@ ended_within() { # ended_within PID SECONDS: the process ends by then; its statu
 
 start
 running=$started
-wait_for_windows "$running" 1 "the main window"
+wait_for_windows "$running" 1 "the main window" "$work/program.log"
 main=$(newest_window "$running")
 
 # 全キャラクター in the list's pop-up menu.
 xdotool mousemove --window "$main" 500 100 click 3
-wait_for_windows "$running" 2 "the list's pop-up menu"
+wait_for_windows "$running" 2 "the list's pop-up menu" "$work/program.log"
 keys "$(newest_window "$running")" $(printf 'Down %.0s' $(seq "$entry")) Return
 for _ in $(seq 200); do
     grep -q '^stalled ' "$work/share.log" && break
@@ -104,7 +90,7 @@ check "the all-characters window shows beside the main window" \
 # first comes in front of the all-characters window, which opened over it.
 xdotool windowraise "$main"
 xdotool mousemove --window "$main" 544 300 click 1
-wait_for_windows "$running" 3 "the exit question"
+wait_for_windows "$running" 3 "the exit question" "$work/program.log"
 keys "$(newest_window "$running")" Return
 ended_within "$running" 10 || {
     # What each of its threads waits in, to tell why.
@@ -119,7 +105,7 @@ check "the share still has not answered" kill -0 "$share_pid"
 
 start
 next=$started
-wait_for_windows "$next" 1 "the next start's window"
+wait_for_windows "$next" 1 "the next start's window" "$work/program.log"
 check "the next start runs: its main window, not はすでに起動しています" \
     test "$(xdotool getwindowname "$(newest_window "$next")")" = "Zorp Zorp Counter"
 
