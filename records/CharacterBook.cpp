@@ -156,8 +156,8 @@ bool CharacterBook::recordPlay(const TypedPlay &play, const UsedItems &used)
             std::copy(used.begin(), used.end(), stamp.items.begin());
             // Spelt as the data folder keeps it, so that every spelling of the name on a disk
             // that ignores letter case has the one journal.
-            QString stored = CharacterOnDisk(paths, play.name).recordFile();
-            m_playToJournal = PlayToJournal{stored.isEmpty() ? file : std::move(stored),
+            const QString stored = CharacterOnDisk(paths, play.name).recordFile();
+            m_playToJournal = PlayToJournal{stored.isEmpty() ? file : stored,
                                             recordLinesOf(m_recordLines), stamp};
             return existed;
         }
@@ -233,9 +233,9 @@ RecordText CharacterBook::saveRecordText(const QString &name, const QString &edi
     checkUnchangedSince(file, from.m_read);
     m_editToJournal.reset();
     text.saveToFile(file);
-    QString stored = CharacterOnDisk(programPaths(), name).recordFile();
-    m_editToJournal = EditToJournal{stored.isEmpty() ? file : std::move(stored),
-                                    recordLinesOf(from.m_read), recordLinesOf(text)};
+    const QString stored = CharacterOnDisk(programPaths(), name).recordFile();
+    m_editToJournal = EditToJournal{stored.isEmpty() ? file : stored, recordLinesOf(from.m_read),
+                                    recordLinesOf(text)};
     // Written in the encoding the save chose, which need not be the one the bytes read as.
     return RecordText(text.encoding(), asReadBack(text));
 }

@@ -53,10 +53,10 @@ QString Period::label() const
     case Kind::Range:
         break;
     }
-    const QString from = m_from.toString(Qt::ISODate);
-    if (m_from == m_to)
-        return from;
-    return from + u'〜' + m_to.toString(Qt::ISODate);
+    QString text = m_from.toString(Qt::ISODate);
+    if (m_from != m_to)
+        text += u'〜' + m_to.toString(Qt::ISODate);
+    return text;
 }
 
 } // namespace records
