@@ -32,6 +32,8 @@ private slots:
     void deleteTakesTheJournalAlong();
     void renameAndMerge_data();
     void renameAndMerge();
+    void mergeStopsAtAJournalItCannotRead();
+    void selectingReadsNoJournal();
 
 private:
     void prepare() override;
@@ -360,6 +362,40 @@ void TestPlayJournal::renameAndMerge()
     QCOMPARE(m_folder->read("data/" + newName + ".plays"),
              (journalAfter == "<missing>" ? QByteArray() : journalAfter) +
                  entry(kSaved1, "0000000", "3,3,3"));
+}
+
+void TestPlayJournal::mergeStopsAtAJournalItCannotRead()
+{
+    // The merged journal cannot be made: the merge ends before any file changes, and both
+    // characters keep their records.
+    m_folder->write(QStringLiteral("List.ls"), "a\r\nb\r\n");
+    m_folder->write(QStringLiteral("data/a.csv"), "1,1,1\r\n");
+    m_folder->write(QStringLiteral("data/b.csv"), "2,2,2\r\n");
+    QVERIFY(QDir().mkdir(m_folder->path(QStringLiteral("data/b.plays"))));
+    start();
+    select(QStringLiteral("a"));
+    m_dialogs->textAnswers = {QStringLiteral("b")};
+    m_dialogs->answers = {true};
+    triggerAction(QStringLiteral("N5"));
+
+    QCOMPARE(m_dialogs->errors(),
+             QStringList{QStringLiteral("ファイル \"%1\" を開けません。フォルダーです。")
+                             .arg(QDir::toNativeSeparators(m_folder->path("data/b.plays")))});
+    QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), QByteArray("1,1,1\r\n"));
+    QCOMPARE(m_folder->read(QStringLiteral("data/b.csv")), QByteArray("2,2,2\r\n"));
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("a\r\nb\r\n"));
+}
+
+void TestPlayJournal::selectingReadsNoJournal()
+{
+    // A journal that cannot be read is no matter to the summary, which never reads one.
+    m_folder->write(QStringLiteral("List.ls"), "a\r\n");
+    m_folder->write(QStringLiteral("data/a.csv"), "1000,500,1\r\n");
+    QVERIFY(QDir().mkdir(m_folder->path(QStringLiteral("data/a.plays"))));
+    start();
+    select(QStringLiteral("a"));
+    QCOMPARE(m_dialogs->texts(), QStringList());
+    QCOMPARE(main().skil01->text(), QStringLiteral("1000点 / 1回"));
 }
 
 QTEST_MAIN(TestPlayJournal)
