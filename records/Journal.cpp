@@ -5,6 +5,7 @@
 #include "platform/RawBytes.h"
 #include "platform/SaveLock.h"
 #include "platform/TextFile.h"
+#include "records/FilesOnDisk.h"
 #include "records/StorageLayout.h"
 
 #include <QFileInfo>
@@ -451,11 +452,25 @@ void addPlayToJournal(const QString &recordFile, const QStringList &recordLines,
     try {
         const platform::SaveLock lock(journalFile, lockFileFor(journalFile));
         const QByteArray before = journalBytesOnDisk(journalFile);
-        const QStringList earlier = recordLines.first(recordLines.size() - 1);
+        // The record file as it is now: another program may have recorded a play behind this
+        // one and written its entry meanwhile, which must stay.
+        const QStringList now = recordLinesOf(readRecordLines(recordFile));
+        // This play's line: where it was saved or behind, as only plays are added meanwhile;
+        // else the last of its text.
+        const QString &line = recordLines.last();
+        qsizetype at = now.indexOf(line, recordLines.size() - 1);
+        if (at < 0)
+            at = now.lastIndexOf(line);
+        // The other lines take their entries without it, so that an entry of a line another
+        // program took out never takes the new play's line for its own.
+        QStringList others = now;
+        if (at >= 0)
+            others.removeAt(at);
         std::vector<std::optional<PlayStamp>> stamps =
-            stampPlays(earlier, parseJournal(before).entries);
-        stamps.push_back(stamp);
-        writeJournal(journalFile, before, journalBytes(entriesFor(recordLines, stamps)));
+            stampPlays(others, parseJournal(before).entries);
+        if (at >= 0)
+            stamps.insert(stamps.begin() + at, stamp);
+        writeJournal(journalFile, before, journalBytes(entriesFor(now, stamps)));
     } catch (const platform::Failure &failure) {
         throw JournalFailure(failure);
     }

@@ -38,6 +38,7 @@ private slots:
     void editorKeepsLinesOfLargeFiles();
     void playAppendsOneEntry();
     void playDropsEntriesOfNoLine();
+    void playKeepsAnotherProgramsLaterEntry();
     void noJournalWithoutRecordFile();
     void editRewritesByTheMapping();
     void unreadableJournalIsLeftAlone();
@@ -323,7 +324,7 @@ void TestJournal::editorKeepsLinesOfLargeFiles()
 
 void TestJournal::playAppendsOneEntry()
 {
-    DataFolder folder("1,1,1\r\n2,2,2\r\n");
+    DataFolder folder("1,1,1\r\n2,2,2\r\n3,3,3\r\n");
     writeAll(folder.journalFile(), "2027-01-01T08:00:00+09:00\t0000000\t2,2,2\r\n");
     PlayStamp stamp;
     stamp.savedAt = kTokyoNoon;
@@ -342,7 +343,7 @@ void TestJournal::playDropsEntriesOfNoLine()
 {
     // Another program changed the record file: the entries of the lines it took out would take
     // the new play's line for theirs, older ones first; they go as the play is written.
-    DataFolder folder("9,9,9\r\n");
+    DataFolder folder("9,9,9\r\n5,5,5\r\n");
     writeAll(folder.journalFile(), "2026-12-01T08:00:00+09:00\t0000000\t5,5,5\r\n"
                                    "garbage\r\n"
                                    "2026-12-02T08:00:00+09:00\t0000000\t9,9,9\r\n");
@@ -350,6 +351,17 @@ void TestJournal::playDropsEntriesOfNoLine()
     records::addPlayToJournal(folder.recordFile(), {"9,9,9", "5,5,5"}, stamp);
     QCOMPARE(readAll(folder.journalFile()), "2026-12-02T08:00:00+09:00\t0000000\t9,9,9\r\n"
                                             "2027-01-02T12:34:56+09:00\t0000000\t5,5,5\r\n");
+}
+
+void TestJournal::playKeepsAnotherProgramsLaterEntry()
+{
+    // Two programs record at once: this one saved 3,3,3, the other then 4,4,4 behind it and
+    // wrote its entry first. Both entries stay, in the lines' order.
+    DataFolder folder("1,1,1\r\n3,3,3\r\n4,4,4\r\n");
+    writeAll(folder.journalFile(), "2027-01-02T12:34:57+09:00\t0000001\t4,4,4\r\n");
+    records::addPlayToJournal(folder.recordFile(), {"1,1,1", "3,3,3"}, PlayStamp{kTokyoNoon, {}});
+    QCOMPARE(readAll(folder.journalFile()), "2027-01-02T12:34:56+09:00\t0000000\t3,3,3\r\n"
+                                            "2027-01-02T12:34:57+09:00\t0000001\t4,4,4\r\n");
 }
 
 void TestJournal::noJournalWithoutRecordFile()

@@ -35,10 +35,12 @@ int main(int argc, char **argv)
         return 2;
     records::CharacterBook book;
     try {
-        for (qint64 score = first; score < first + count; ++score)
+        for (qint64 score = first; score < first + count; ++score) {
             book.recordPlay(
                 {name, QString::number(score), QStringLiteral("100"), QStringLiteral("1")},
                 records::UsedItems{});
+            book.journalPlayed();
+        }
     } catch (const platform::Failure &failure) {
         std::fputs(failure.message().toUtf8().constData(), stdout);
         return 3;

@@ -201,10 +201,22 @@ void TestConcurrentSaves::twoProgramsOneCharacter()
     if (!before.endsWith("\r\n") && before != TestFiles::kMissing)
         rebuilt.chop(2);
     QCOMPARE(bytes, rebuilt);
+    // The journal beside it: one entry for every play, in the record file's order, none lost
+    // to the other program's entry written at the same moment.
+    QList<QByteArray> entries =
+        TestFiles::readAll(folder + QStringLiteral("/data/Alpha.plays")).split('\n');
+    if (entries.last().isEmpty())
+        entries.removeLast();
+    QCOMPARE(entries.size(), lines.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        QVERIFY(entries[i].endsWith('\r'));
+        QCOMPARE(entries[i].mid(34).chopped(1),
+                 lines[i].endsWith('\r') ? lines[i].chopped(1) : lines[i]);
+    }
     // No lock file left, nor one a crash left moved aside.
     QCOMPARE(QDir(folder + QStringLiteral("/data"))
                  .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
-             QStringList{"Alpha.csv"});
+             (QStringList{"Alpha.csv", "Alpha.plays"}));
 }
 
 QTEST_GUILESS_MAIN(TestConcurrentSaves)
