@@ -1,8 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// all-characters FOLDER: opens the all-characters window from the list menu of the real main
-// window (offscreen) for the program folder FOLDER (List.ls and data/ in it) and prints, one a
-// line: the milliseconds from the menu choice until the full table has been painted; the
-// longest the event loop went without turning meanwhile, in milliseconds; the table's rows.
+// all-characters FOLDER [TIMEOUT_S]: opens the all-characters window from the list menu of the
+// real main window (offscreen) for the program folder FOLDER (List.ls and data/ in it) and
+// prints, one a line:
+//   the milliseconds from the menu choice until the window is first painted (on screen);
+//   the milliseconds from the menu choice until the table is painted with every row, once the
+//   reading has ended;
+//   the longest the window's thread went without turning its event loop between the menu
+//   choice and the full table, in milliseconds (a timer ticks every 2 ms, so 2 is idle);
+//   the table's rows;
+//   a digest of every cell the table shows, in the order shown, to tell that two builds show
+//   the same figures.
+// A figure never reached before the timeout (default 600 s) is printed as -1.
 
 #include "platform/ProgramPaths.h"
 #include "windows/AllCharactersWindow.h"
@@ -12,6 +20,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTableView>
@@ -19,40 +28,77 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-// Stops the clock at the first paint of the table once it holds the figures.
+// The window the watched widget is in, while it is the all-characters window.
+AllCharactersWindow *allCharactersWindowOf(QObject *watched)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    return widget ? qobject_cast<AllCharactersWindow *>(widget->window()) : nullptr;
+}
+
+// Every cell's text as shown, row by row, digested.
+QByteArray digestOf(const QAbstractItemModel *model)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (int r = 0; r < model->rowCount(); ++r) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            hash.addData(model->index(r, c).data().toString().toUtf8());
+            hash.addData(QByteArrayView("\t"));
+        }
+        hash.addData(QByteArrayView("\n"));
+    }
+    return hash.result().toHex().left(16);
+}
+
+// Stops one clock at the window's first paint and another at the first paint of the table with
+// the reading ended. Each is read once the paint has been done, from the event loop.
 class PaintWatch : public QObject
 {
 public:
     explicit PaintWatch(const QElapsedTimer &clock) : m_clock(clock) {}
 
-    double ms = -1;
+    double shownMs = -1;
+    double filledMs = -1;
     int rows = 0;
+    QByteArray digest = "-";
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Paint || ms >= 0)
+        if (event->type() != QEvent::Paint || !m_clock.isValid() || filledMs >= 0)
             return false;
-        auto *table = qobject_cast<QTableView *>(watched->parent());
-        if (!table || !qobject_cast<AllCharactersWindow *>(table->window()) ||
-            table->model()->rowCount() == 0)
+        AllCharactersWindow *window = allCharactersWindowOf(watched);
+        if (!window)
             return false;
-        QMetaObject::invokeMethod(
-            table,
-            [this, table] {
-                ms = double(m_clock.nsecsElapsed()) / 1e6;
-                rows = table->model()->rowCount();
-                QApplication::quit();
-            },
-            Qt::QueuedConnection);
+        if (shownMs < 0 && !m_shownPending) {
+            m_shownPending = true;
+            QMetaObject::invokeMethod(
+                window, [this] { shownMs = double(m_clock.nsecsElapsed()) / 1e6; }, Qt::QueuedConnection);
+        }
+        auto *view = qobject_cast<QTableView *>(watched->parent());
+        if (view && !window->isReading() && view->model()->rowCount() > 0 && !m_filledPending) {
+            m_filledPending = true;
+            QMetaObject::invokeMethod(
+                view,
+                [this, view] {
+                    filledMs = double(m_clock.nsecsElapsed()) / 1e6;
+                    rows = view->model()->rowCount();
+                    digest = digestOf(view->model());
+                    // Also closes the window, which deletes itself then.
+                    QApplication::quit();
+                },
+                Qt::QueuedConnection);
+        }
         return false;
     }
 
 private:
     const QElapsedTimer &m_clock;
+    bool m_shownPending = false;
+    bool m_filledPending = false;
 };
 
 } // namespace
@@ -62,10 +108,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     program::setUpApplication(app);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: all-characters FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: all-characters FOLDER [TIMEOUT_S]\n");
         return 2;
     }
+    const int timeoutS = argc == 3 ? std::atoi(argv[2]) : 600;
     platform::setProgramFileForTesting(
         QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("ZorpZorpCounter")));
     program::createWindows();
@@ -75,25 +122,38 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     PaintWatch watch(clock);
     app.installEventFilter(&watch);
-    // How long the event loop goes without turning while the files are read.
+    // How long the event loop goes without turning, from the menu choice until the full table.
     QElapsedTimer sinceTick;
     double longestGap = 0;
     QTimer tick;
-    tick.setInterval(5);
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(2);
     QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (!clock.isValid() || watch.filledMs >= 0)
+            return;
         longestGap = std::max(longestGap, double(sinceTick.nsecsElapsed()) / 1e6);
         sinceTick.restart();
     });
-
-    clock.start();
-    Form17->findChild<QAction *>(QStringLiteral("N4"))->trigger();
-    sinceTick.start();
     tick.start();
-    QTimer::singleShot(60000, &app, &QApplication::quit);
+    // The choice is made from the running event loop, as a click on the menu is.
+    QTimer::singleShot(100, [&] {
+        clock.start();
+        sinceTick.start();
+        Form17->findChild<QAction *>(QStringLiteral("N4"))->trigger();
+    });
+    QTimer::singleShot(timeoutS * 1000, &app, &QApplication::quit);
     QApplication::exec();
     app.removeEventFilter(&watch);
+    if (watch.filledMs < 0 && clock.isValid()) // the gap still open at the timeout
+        longestGap = std::max(longestGap, double(sinceTick.nsecsElapsed()) / 1e6);
 
-    std::printf("%.1f\n%.1f\n%d\n", watch.ms, longestGap, watch.rows);
+    std::printf("%.1f\n%.1f\n%.1f\n%d\n%s\n", watch.shownMs, watch.filledMs, longestGap, watch.rows,
+                watch.digest.constData());
+    std::fflush(stdout);
+    if (watch.filledMs < 0) {
+        // A reading thread may still wait in the file system: end without waiting for it.
+        std::_Exit(1);
+    }
     program::destroyWindows();
-    return watch.ms >= 0 ? 0 : 1;
+    return 0;
 }

@@ -1,45 +1,183 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Times opening the all-characters window from the list menu of the real main window
-# (offscreen) for 200 characters of 10,000 plays each (2,000,000 record lines): from the menu
-# choice until the full table is painted. The files are read in a worker thread; the script
-# also reports the longest the window's event loop went without turning meanwhile.
-# Usage: bench/run-all-characters.sh [BUILD_DIR] [RUNS] [CHARACTERS] [PLAYS]
-#        (default: build-release, 9 runs, 200 characters, 10000 plays)
+# (offscreen), with the program folder on the local disk and on a FAT image, for each size
+# asked (characters x plays each):
+#   - from the menu choice until the window is on screen (first painted);
+#   - the longest the window's thread stood still from the menu choice until the full table;
+#   - from the menu choice until the table is painted with every row;
+#   - that last time as a ratio to zzc-summary (a whole process, as a player would run it) over
+#     the same record lines concatenated in one file in the same place, run in turn with it.
+# The FAT image is mounted through the kernel's vfat where it has one, else through FUSE
+# (fusefat); both need root. Without either, the FAT rows are left out and the reason told.
+# Every run's table is digested: the digest tells that two builds show the same rows and figures.
+#
+# Usage: bench/run-all-characters.sh [BUILD_DIR] [RUNS] [SIZE...]
+#        BUILD_DIR default build-release (built if missing), RUNS default 5,
+#        SIZE as CHARACTERSxPLAYS, default: 1000x100 200x10000.
+# Environment: ZZC_BENCH_PLACES ("local fat" by default), ZZC_BENCH_TIMEOUT (seconds a run may
+# take before it is given up, default 600), ZZC_BENCH_CPUS (a CPU list for taskset, to keep the
+# runs off cores other work is using).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-release}
-runs=${2:-9}
-characters=${3:-200}
-plays=${4:-10000}
-if [ ! -x "$build/bench/zzc-bench-all-characters" ]; then
+runs=${2:-5}
+shift $(($# < 2 ? $# : 2))
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(1000x100 200x10000)
+places=${ZZC_BENCH_PLACES:-local fat}
+timeout=${ZZC_BENCH_TIMEOUT:-600}
+pin=()
+[ -z "${ZZC_BENCH_CPUS:-}" ] || pin=(taskset -c "$ZZC_BENCH_CPUS")
+
+if [ ! -x "$build/bench/zzc-bench-all-characters" ] || [ ! -x "$build/tools/zzc-summary" ]; then
     generator=()
     [ -f "$build/CMakeCache.txt" ] || generator=(-G Ninja)
     cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$build" --target zzc-bench-all-characters >/dev/null
+    cmake --build "$build" --target zzc-bench-all-characters zzc-summary >/dev/null
 fi
+if [[ " $places " == *" fat "* ]]; then
+    source scripts/ensure-packages.sh
+    ensure_packages dosfstools fusefat mtools
+fi
+bench=$(realpath "$build/bench/zzc-bench-all-characters")
+summary=$(realpath "$build/tools/zzc-summary")
+
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/data"
-# Names in code page 932, as a Japanese Windows writes List.ls; each character its own plays.
-for i in $(seq -w 1 "$characters"); do
-    printf 'キャラ%s\r\n' "$i"
-    python3 bench/make-records.py "$work/data/キャラ$i.csv" "$plays" "$i"
-done | iconv -f UTF-8 -t CP932 >"$work/List.ls"
+mounts=()
+cleanup() {
+    for m in "${mounts[@]}"; do umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A program folder: List.ls with the names in code page 932, as a Japanese Windows writes it,
+# each character's plays in data/ (the plays bench/make-records.py writes for the seed that is
+# the character's number), and all.csv beside them holding every character's lines in one file.
+make_folder() { # FOLDER CHARACTERS PLAYS
+    python3 - "$@" <<'PY'
+import os, random, sys
+folder, characters, plays = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+os.makedirs(os.path.join(folder, "data"))
+width = len(str(characters))
+names = []
+with open(os.path.join(folder, "all.csv"), "wb") as everything:
+    for i in range(1, characters + 1):
+        name = f"キャラ{i:0{width}d}"
+        names.append(name)
+        rng = random.Random(i)
+        lines = "".join(
+            f"{rng.randint(100000, 5000000)},{rng.randint(-4000, 6000)},{rng.randint(1, 6)}\r\n"
+            for _ in range(plays)).encode("cp932")
+        with open(os.path.join(folder, "data", name + ".csv"), "wb") as out:
+            out.write(lines)
+        everything.write(lines)
+with open(os.path.join(folder, "List.ls"), "wb") as out:
+    out.write("".join(n + "\r\n" for n in names).encode("cp932"))
+PY
+}
+
+# Mounts a fresh FAT image, room enough for the folder, at the mount point, and copies the
+# folder onto it; sets fat_type, or why when it cannot. FUSE's fusefat cannot make a file of a
+# name beyond ASCII, so under it the record files are put in by mtools while it is unmounted.
+mount_fat() { # SOURCE_FOLDER MOUNT_POINT
+    local bytes image kernel fuse
+    if [ "$(id -u)" != 0 ]; then why="mounting a FAT image needs root"; return 1; fi
+    bytes=$(du -sb "$1" | cut -f1)
+    image="$work/$(basename "$2").img"
+    truncate -s $((bytes * 3 / 2 + (64 << 20))) "$image"
+    mkfs.vfat "$image" >/dev/null 2>&1 || { why="mkfs.vfat failed"; return 1; }
+    mkdir -p "$2"
+    if kernel=$(mount -t vfat -o loop,utf8 "$image" "$2" 2>&1); then
+        fat_type=vfat
+        mounts+=("$2")
+        cp -r "$1"/. "$2"/
+        return 0
+    fi
+    if ! fuse=$(fusefat -o rw+ "$image" "$2" 2>&1 >/dev/null) || ! mountpoint -q "$2"; then
+        why="neither the kernel's vfat ($kernel) nor fusefat (${fuse:-not mounted}) mounts it"
+        return 1
+    fi
+    fat_type=fusefat
+    mkdir "$2/data"
+    cp "$1/List.ls" "$1/all.csv" "$2"/
+    umount "$2"
+    # fusefat leaves a first FAT byte mtools would refuse the image for.
+    MTOOLS_SKIP_CHECK=1 LANG=C.UTF-8 mcopy -i "$image" "$1"/data/* ::data/
+    fusefat -o rw+ "$image" "$2" >/dev/null 2>&1
+    mounts+=("$2")
+}
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-times=(); gaps=()
-for _ in $(seq "$runs"); do
-    LANG=ja_JP.UTF-8 "$build/bench/zzc-bench-all-characters" "$work" 2>/dev/null >"$work/out"
-    times+=("$(sed -n 1p "$work/out")")
-    gaps+=("$(sed -n 2p "$work/out")")
-    rows=$(sed -n 3p "$work/out")
-done
+seconds_of() { # COMMAND...: the wall time of one run, in seconds
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null 2>&1 || true
+    end=$(date +%s.%N)
+    echo "$end - $start" | bc -l
+}
+goal() { # APPLIES VALUE LIMIT: whether the value is within the goal, where the goal applies
+    [ "$1" = yes ] || return 0
+    if [ "$(echo "$2 >= 0 && $2 <= $3" | bc -l)" = 1 ]; then
+        printf ' (goal <= %s: met)' "$3"
+    else
+        printf ' (goal <= %s: NOT met)' "$3"
+    fi
+}
 
-printf '%d characters, %d lines, %d bytes of records; %d runs\n' "$characters" \
-    "$((characters * plays))" "$(du -cb "$work"/data/*.csv | tail -1 | cut -f1)" "$runs"
-printf 'menu choice to the full table painted: median %.1f ms (goal <= 1000), all runs: %s\n' \
-    "$(printf '%s\n' "${times[@]}" | median)" "${times[*]}"
-printf 'longest the event loop stood still meanwhile: median %.1f ms, all runs: %s\n' \
-    "$(printf '%s\n' "${gaps[@]}" | median)" "${gaps[*]}"
-printf 'table rows: %d\n' "$rows"
+printf 'build %s, %d runs a place%s\n' "$build" "$runs" "${ZZC_BENCH_CPUS:+, on CPUs $ZZC_BENCH_CPUS}"
+for size in "${sizes[@]}"; do
+    characters=${size%x*}
+    plays=${size#*x}
+    origin="$work/local-$size"
+    make_folder "$origin" "$characters" "$plays"
+    for place in $places; do
+        folder=$origin
+        where="local disk"
+        if [ "$place" = fat ]; then
+            folder="$work/fat-$size"
+            if ! mount_fat "$origin" "$folder"; then
+                printf '\n%d characters x %d plays on a FAT image: left out (%s)\n' \
+                    "$characters" "$plays" "$why"
+                continue
+            fi
+            where="a FAT image ($fat_type)"
+        fi
+        shown=(); filled=(); still=(); sums=(); digests=()
+        for _ in $(seq "$runs"); do
+            out=$(LANG=ja_JP.UTF-8 "${pin[@]}" "$bench" "$folder" "$timeout" 2>/dev/null) || true
+            shown+=("$(sed -n 1p <<<"$out")")
+            filled+=("$(sed -n 2p <<<"$out")")
+            still+=("$(sed -n 3p <<<"$out")")
+            rows=$(sed -n 4p <<<"$out")
+            digests+=("$(sed -n 5p <<<"$out")")
+            sums+=("$(printf '%.1f' "$(echo "$(seconds_of "${pin[@]}" "$summary" "$folder/all.csv") * 1000" | bc -l)")")
+        done
+        shown_ms=$(printf '%s\n' "${shown[@]}" | median)
+        filled_ms=$(printf '%s\n' "${filled[@]}" | median)
+        still_ms=$(printf '%s\n' "${still[@]}" | median)
+        sum_ms=$(printf '%s\n' "${sums[@]}" | median)
+        ratio=$(echo "$filled_ms / $sum_ms" | bc -l)
+        distinct=$(printf '%s\n' "${digests[@]}" | sort -u | tr '\n' ' ')
+
+        printf '\n%d characters x %d plays (%d bytes of records) on %s\n' "$characters" "$plays" \
+            "$(du -cb "$folder"/data/*.csv | tail -1 | cut -f1)" "$where"
+        thousand=no; [ "$characters" = 1000 ] && thousand=yes
+        anchored=no; [ "$size" = 200x10000 ] && anchored=yes
+        printf '  menu choice to the window on screen:   median %8.1f ms%s; runs: %s\n' \
+            "$shown_ms" "$(goal $thousand "$shown_ms" 150)" "${shown[*]}"
+        printf '  longest the window thread stood still: median %8.1f ms%s; runs: %s\n' \
+            "$still_ms" "$(goal $thousand "$still_ms" 50)" "${still[*]}"
+        printf '  menu choice to every row shown:        median %8.1f ms%s; runs: %s\n' \
+            "$filled_ms" "$(goal $thousand "$filled_ms" 2000)" "${filled[*]}"
+        printf '  zzc-summary over the same lines in one file: median %.1f ms; runs: %s\n' \
+            "$sum_ms" "${sums[*]}"
+        printf '  every row shown / zzc-summary: %.2fx%s\n' "$ratio" "$(goal $anchored "$ratio" 1.2)"
+        given_up=$(printf '%s\n' "${filled[@]}" | grep -c '^-1' || true)
+        [ "$given_up" = 0 ] ||
+            printf '  %d runs gave up after %d s (their figures are -1)\n' "$given_up" "$timeout"
+        printf '  table rows: %s; digest of the table: %s\n' "$rows" "$distinct"
+    done
+done
+printf '\n(the goals: for 1,000 characters on screen in 150 ms, never standing still over 50 ms,\n'
+printf ' every row in 2 s; for 200 x 10,000 every row within 1.2x zzc-summary)\n'
