@@ -7,7 +7,9 @@
 #   - the longest the window's thread stood still from the menu choice until the full table;
 #   - from the menu choice until the table is painted with every row;
 #   - that last time as a ratio to zzc-summary (a whole process, as a player would run it) over
-#     the same record lines concatenated in one file in the same place, run in turn with it.
+#     the same record lines concatenated in one file in the same place, run in turn with it;
+#   - the time the file system alone takes to hand over the record files, read whole with
+#     nothing done (by Python, on one thread and on eight): the floor of any reading of them.
 # The FAT image is mounted through the kernel's vfat where it has one, else through FUSE
 # (fusefat); both need root. Without either, the FAT rows are left out and the reason told.
 # Every run's table is digested: the digest tells that two builds show the same rows and figures.
@@ -108,6 +110,24 @@ mount_fat() { # SOURCE_FOLDER MOUNT_POINT
     mounts+=("$2")
 }
 
+# The milliseconds the file system itself takes to hand over the files' bytes, with nothing done
+# with them: read whole by Python on THREADS threads at once. A floor for the window's reading.
+plain_read_ms() { # THREADS FILE...
+    python3 - "$@" <<'PY'
+import sys, time
+from concurrent.futures import ThreadPoolExecutor
+threads, paths = int(sys.argv[1]), sys.argv[2:]
+def read(path):
+    with open(path, "rb") as f:
+        while f.read(1 << 20):
+            pass
+start = time.perf_counter()
+with ThreadPoolExecutor(threads) as pool:
+    list(pool.map(read, paths))
+print(f"{(time.perf_counter() - start) * 1000:.1f}")
+PY
+}
+
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 seconds_of() { # COMMAND...: the wall time of one run, in seconds
     local start end
@@ -143,7 +163,7 @@ for size in "${sizes[@]}"; do
             fi
             where="a FAT image ($fat_type)"
         fi
-        shown=(); filled=(); still=(); sums=(); digests=()
+        shown=(); filled=(); still=(); sums=(); digests=(); plain1=(); plain8=()
         for _ in $(seq "$runs"); do
             out=$(LANG=ja_JP.UTF-8 "${pin[@]}" "$bench" "$folder" "$timeout" 2>/dev/null) || true
             shown+=("$(sed -n 1p <<<"$out")")
@@ -151,6 +171,8 @@ for size in "${sizes[@]}"; do
             still+=("$(sed -n 3p <<<"$out")")
             rows=$(sed -n 4p <<<"$out")
             digests+=("$(sed -n 5p <<<"$out")")
+            plain1+=("$(plain_read_ms 1 "$folder"/data/*.csv)")
+            plain8+=("$(plain_read_ms 8 "$folder"/data/*.csv)")
             sums+=("$(printf '%.1f' "$(echo "$(seconds_of "${pin[@]}" "$summary" "$folder/all.csv") * 1000" | bc -l)")")
         done
         shown_ms=$(printf '%s\n' "${shown[@]}" | median)
@@ -173,6 +195,8 @@ for size in "${sizes[@]}"; do
         printf '  zzc-summary over the same lines in one file: median %.1f ms; runs: %s\n' \
             "$sum_ms" "${sums[*]}"
         printf '  every row shown / zzc-summary: %.2fx%s\n' "$ratio" "$(goal $anchored "$ratio" 1.2)"
+        printf '  the record files read with nothing done (the file system alone): median %.1f ms on 1 thread, %.1f ms on 8\n' \
+            "$(printf '%s\n' "${plain1[@]}" | median)" "$(printf '%s\n' "${plain8[@]}" | median)"
         given_up=$(printf '%s\n' "${filled[@]}" | grep -c '^-1' || true)
         [ "$given_up" = 0 ] ||
             printf '  %d runs gave up after %d s (their figures are -1)\n' "$given_up" "$timeout"
