@@ -166,6 +166,8 @@ for size in "${sizes[@]}"; do
         shown=(); filled=(); still=(); sums=(); digests=(); plain1=(); plain8=()
         for _ in $(seq "$runs"); do
             out=$(LANG=ja_JP.UTF-8 "${pin[@]}" "$bench" "$folder" "$timeout" 2>/dev/null) || true
+            # A run that printed nothing (it failed to start) counts as one that gave up.
+            [ -n "$out" ] || out=$'-1\n-1\n-1\n0\n-'
             shown+=("$(sed -n 1p <<<"$out")")
             filled+=("$(sed -n 2p <<<"$out")")
             still+=("$(sed -n 3p <<<"$out")")
