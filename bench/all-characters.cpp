@@ -76,7 +76,8 @@ protected:
         if (shownMs < 0 && !m_shownPending) {
             m_shownPending = true;
             QMetaObject::invokeMethod(
-                window, [this] { shownMs = double(m_clock.nsecsElapsed()) / 1e6; }, Qt::QueuedConnection);
+                window, [this] { shownMs = double(m_clock.nsecsElapsed()) / 1e6; },
+                Qt::QueuedConnection);
         }
         auto *view = qobject_cast<QTableView *>(watched->parent());
         if (view && !window->isReading() && view->model()->rowCount() > 0 && !m_filledPending) {
