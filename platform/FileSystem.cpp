@@ -126,7 +126,14 @@ void renameFile(const QString &from, const QString &to)
 
 bool fileNameFits(const QString &folder, const QString &fileName)
 {
-    return detail::nameLength(fileName) + kTemporarySuffix <= detail::longestFileName(folder);
+    return FileNameRoom(folder).fits(fileName);
+}
+
+FileNameRoom::FileNameRoom(const QString &folder) : m_longest(detail::longestFileName(folder)) {}
+
+bool FileNameRoom::fits(const QString &fileName) const
+{
+    return detail::nameLength(fileName) + kTemporarySuffix <= m_longest;
 }
 
 TrashResult trashFile(const QString &path, QString *reason)

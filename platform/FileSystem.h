@@ -65,6 +65,19 @@ FileIdentity fileIdentity(const QString &path);
 // saving, both fit the longest name the folder's file system allows.
 bool fileNameFits(const QString &folder, const QString &fileName);
 
+// The longest name a folder's file system allows, asked once, for many names to be checked
+// against it: fileNameFits asks the file system each time.
+class FileNameRoom
+{
+public:
+    explicit FileNameRoom(const QString &folder);
+    // Whether a file of this name, and the temporary file of its safe save, fit (fileNameFits).
+    bool fits(const QString &fileName) const;
+
+private:
+    qsizetype m_longest;
+};
+
 // The largest file the program reads: far above a lifetime of records (a million plays make
 // 16 MB), and small enough that reading one can never exhaust the memory.
 constexpr qint64 kLargestReadFile = qint64(256) << 20;

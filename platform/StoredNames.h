@@ -27,7 +27,10 @@ public:
     // The name under which the folder keeps the file that fileName leads to: fileName itself
     // where a file is stored under exactly that name, the stored spelling where the file system
     // took fileName for another ("alpha.csv" for "Alpha.csv" on FAT), and empty where fileName
-    // leads to nothing. A link counts as the file it is, not as what it points to.
+    // leads to nothing. A link counts as the file it is, not as what it points to. Where the
+    // system keeps a listing of the folder, it is read at the first name that leads to a file
+    // and answers for every later name it holds: one StoredNames asked about many names reads
+    // the folder once.
     QString of(const QString &fileName) const;
 
 private:

@@ -75,6 +75,9 @@ FolderListing &listingOf(const QString &folder, std::shared_ptr<FolderListing> &
 QString storedNameOf(const QString &folder, const QString &fileName,
                      std::shared_ptr<FolderListing> &listing)
 {
+    // A name the folder was listed with needs no asking.
+    if (listing && listing->names.contains(fileName))
+        return fileName;
     const QString path = folder + u'/' + fileName;
     Identity identity;
     if (!identityOf(path, identity))

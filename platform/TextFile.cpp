@@ -52,6 +52,9 @@ DecodedText readTextFile(const QString &path, qint64 limit)
     // The ANSI code page, decoded as it is read, straight into a text of the file's size: a
     // large record file of plain ASCII is never held as bytes and as text at once. Meanwhile the
     // bytes are checked for UTF-8.
+    // Asked once the first piece is read, not taken from the opening: a FUSE share (bindfs) may
+    // give the size a file had before another program appended to it, and reads stop there
+    // until the file is asked again.
     const qint64 size = file.size();
     constexpr qsizetype kRoom = AnsiDecoder::kMostWaiting + 1;
     QString text(std::max<qint64>(size, got) + kRoom, Qt::Uninitialized);
