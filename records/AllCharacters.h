@@ -43,14 +43,33 @@ CharacterFigures readCharacterFigures(const platform::ProgramPaths &paths, const
 // its first name.
 QStringList distinctCharacters(const platform::ProgramPaths &paths, const QStringList &names);
 
-// The characters a reading of all characters reads, and the folders it reads them from, as the
-// program's folders are when it begins: the listed names, each character once.
-struct CharactersToRead
+// A character's record file, as a reading of many characters finds it: the data folder's file
+// system asked once for all of them.
+struct CharacterFile
 {
-    platform::ProgramPaths paths;
-    QStringList names;
+    QString name;
+    std::optional<QString> path; // nothing where the name can be no record file's
+    QString refusal;             // why not, then
 };
-CharactersToRead charactersToRead(const QStringList &listed);
+
+// The record files of the names, each name's in the order given; with distinct, each character
+// once, as distinctCharacters has them. However many names, the data folder is listed once and
+// its longest name asked once.
+std::vector<CharacterFile> characterFiles(const platform::ProgramPaths &paths,
+                                          const QStringList &names, bool distinct);
+
+// Reads the character's record file, as readCharacterFigures does.
+CharacterFigures readCharacterFigures(const CharacterFile &file);
+
+// Reads every character's record file into figures in the order of the files, on up to threads
+// threads at once. After each character, done(count so far) is called, on the calling thread.
+// When stop becomes true, reading ends after the characters at hand and the figures read so
+// far, from the first on, come back. A record file of more than a few megabytes is read alone,
+// so that reading side by side takes about the memory of reading one file after the other.
+std::vector<CharacterFigures> readAllCharacters(const std::vector<CharacterFile> &files,
+                                                const std::atomic_bool &stop,
+                                                const std::function<void(qsizetype)> &done = {},
+                                                int threads = 1);
 
 // Reads every character's record file, one after the other, into figures in the order of the
 // names. After each character, done(count so far) is called, on the calling thread. When stop
@@ -59,5 +78,23 @@ std::vector<CharacterFigures> readAllCharacters(const platform::ProgramPaths &pa
                                                 const QStringList &names,
                                                 const std::atomic_bool &stop,
                                                 const std::function<void(qsizetype)> &done = {});
+
+// The characters a reading of all characters reads, and the folders it reads them from, as the
+// program's folders are when it begins: the listed names, each character once when read. Taken
+// without asking the file system, so that the window that reads them never waits for it.
+struct CharactersToRead
+{
+    platform::ProgramPaths paths;
+    QStringList listed;
+};
+CharactersToRead charactersToRead(const QStringList &listed);
+
+// Reads each listed character once (distinctCharacters) on up to threads threads, as
+// readAllCharacters does; done(count) counts the listed names dealt with, a name that stands for
+// a character listed before it among them.
+std::vector<CharacterFigures> readListedCharacters(const CharactersToRead &toRead,
+                                                   const std::atomic_bool &stop,
+                                                   const std::function<void(qsizetype)> &done,
+                                                   int threads);
 
 } // namespace records

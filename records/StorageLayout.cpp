@@ -95,6 +95,11 @@ QString programLockFile(const QString &programFolder)
 
 std::optional<QString> whyNotRecordName(const platform::ProgramPaths &paths, const QString &name)
 {
+    return whyNotRecordName(name, platform::FileNameRoom(paths.Dir));
+}
+
+std::optional<QString> whyNotRecordName(const QString &name, const platform::FileNameRoom &room)
+{
     if (name.isEmpty())
         return QStringLiteral("キャラクター名が入力されていません");
     // A final dot or blank is dropped by Windows from many names it is given ("a." and "a"
@@ -106,7 +111,7 @@ std::optional<QString> whyNotRecordName(const platform::ProgramPaths &paths, con
         return QStringLiteral("キャラクター名に使えない文字が含まれています");
     // Refused before anything is written: the first play would save, but every later save
     // needs a temporary name beside the file, which is longer still.
-    if (!platform::fileNameFits(paths.Dir, name + kRecordFileSuffix))
+    if (!room.fits(name + kRecordFileSuffix))
         return QStringLiteral("キャラクター名が長すぎます");
     return std::nullopt;
 }
@@ -120,7 +125,13 @@ QString recordFilePath(const platform::ProgramPaths &paths, const QString &name)
 
 std::optional<QString> recordFileOf(const platform::ProgramPaths &paths, const QString &name)
 {
-    if (whyNotRecordName(paths, name))
+    return recordFileOf(paths, name, platform::FileNameRoom(paths.Dir));
+}
+
+std::optional<QString> recordFileOf(const platform::ProgramPaths &paths, const QString &name,
+                                    const platform::FileNameRoom &room)
+{
+    if (whyNotRecordName(name, room))
         return std::nullopt;
     return recordFileIn(paths, name);
 }

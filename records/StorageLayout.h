@@ -9,6 +9,10 @@
 
 #include <optional>
 
+namespace platform {
+class FileNameRoom;
+}
+
 // Where the program keeps what it stores. Every name a file of the program has on disk is named
 // here, and only here: the platform below is given them.
 namespace records {
@@ -58,11 +62,16 @@ public:
 // alone or before an extension, and names too long for the data folder's file system to hold as
 // a record file and as the temporary file of its safe save.
 std::optional<QString> whyNotRecordName(const platform::ProgramPaths &paths, const QString &name);
+// The same, with the data folder's longest name asked beforehand, for many names at once.
+std::optional<QString> whyNotRecordName(const QString &name, const platform::FileNameRoom &room);
 
 // The record file of a character: data/<name>.csv, the one place a name becomes a path. Throws
 // CharacterNameRefused, saying why, for every name whyNotRecordName refuses.
 QString recordFilePath(const platform::ProgramPaths &paths, const QString &name);
 // The same record file, asked rather than demanded: nothing for a name that cannot have one.
 std::optional<QString> recordFileOf(const platform::ProgramPaths &paths, const QString &name);
+// The same, with the data folder's longest name asked beforehand.
+std::optional<QString> recordFileOf(const platform::ProgramPaths &paths, const QString &name,
+                                    const platform::FileNameRoom &room);
 
 } // namespace records

@@ -27,6 +27,12 @@ QString noteOf(const CharacterFigures &character)
 
 void AllCharactersModel::setCharacters(const std::vector<CharacterFigures> &characters)
 {
+    setRows(rowsOf(characters), int(characters.size()));
+}
+
+std::vector<AllCharactersModel::Row>
+AllCharactersModel::rowsOf(const std::vector<CharacterFigures> &characters)
+{
     // The names' places in the list's order, worked out once: sorting then compares numbers.
     QStringList names;
     names.reserve(qsizetype(characters.size()));
@@ -37,9 +43,7 @@ void AllCharactersModel::setCharacters(const std::vector<CharacterFigures> &char
     for (int i = 0; i < names.size(); ++i)
         ranks.insert(names[i], i);
 
-    beginResetModel();
-    m_rows.clear();
-    m_characters = int(characters.size());
+    std::vector<Row> rows;
     for (const CharacterFigures &character : characters) {
         Row base;
         base.name = character.name;
@@ -54,15 +58,23 @@ void AllCharactersModel::setCharacters(const std::vector<CharacterFigures> &char
             levelRow.texts = figures.row(level).texts;
             for (std::size_t c = 0; c < records::kFigureColumns.size(); ++c)
                 levelRow.values[c] = records::kFigureColumns[c].value(figures);
-            m_rows.push_back(std::move(levelRow));
+            rows.push_back(std::move(levelRow));
         }
         const QString note = noteOf(character);
         if (!note.isEmpty()) {
             Row noteRow = base;
             noteRow.note = note;
-            m_rows.push_back(std::move(noteRow));
+            rows.push_back(std::move(noteRow));
         }
     }
+    return rows;
+}
+
+void AllCharactersModel::setRows(std::vector<Row> rows, int characters)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_characters = characters;
     endResetModel();
 }
 
@@ -75,9 +87,8 @@ QString AllCharactersModel::header(int column)
     return records::kFigureColumns[std::size_t(column - FirstFigure)].headerText();
 }
 
-QString AllCharactersModel::text(int r, int column) const
+QString AllCharactersModel::text(const Row &entry, int column)
 {
-    const Row &entry = m_rows[std::size_t(r)];
     if (column == Name)
         return entry.name;
     if (entry.isNote())

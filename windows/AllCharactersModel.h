@@ -45,13 +45,18 @@ public:
 
     // Replaces the rows by those of the characters' figures, characters in the order given.
     void setCharacters(const std::vector<records::CharacterFigures> &characters);
+    // The rows of the characters' figures as setCharacters makes them, on any thread, and the
+    // rows so made of that many characters put in place.
+    static std::vector<Row> rowsOf(const std::vector<records::CharacterFigures> &characters);
+    void setRows(std::vector<Row> rows, int characters);
     const Row &row(int r) const { return m_rows[std::size_t(r)]; }
     int characterCount() const { return m_characters; }
 
     // The header of a column, as the table and the copied text show it.
     static QString header(int column);
     // The text of a cell, as the table shows it.
-    QString text(int r, int column) const;
+    QString text(int r, int column) const { return text(m_rows[std::size_t(r)], column); }
+    static QString text(const Row &entry, int column);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
@@ -21,17 +22,25 @@
 #include <vector>
 
 // One reading of the record files. The worker thread writes only here; the window takes the
-// figures once the thread has ended. Shared by the window and its thread: a reading given up
-// stays with its thread until that ends.
+// rows once the thread has ended. Shared by the window and its thread: a reading given up stays
+// with its thread until that ends.
 struct AllCharactersWindow::Reading
 {
     std::atomic_bool stop{false};
     std::atomic<qsizetype> done{0};
     qsizetype total = 0;
-    std::vector<records::CharacterFigures> figures;
+    int characters = 0;
+    std::vector<AllCharactersModel::Row> rows;
 };
 
 namespace {
+
+// Record files are read side by side: on a share or a USB stick each mostly waits for the
+// device, which may answer several at once.
+const int kReadingThreads = std::clamp(QThread::idealThreadCount(), 4, 8);
+
+// How long the window's thread works out column widths before it turns to its events again.
+constexpr qint64 kFitSliceNs = 10'000'000;
 
 // Every reading thread that has not been deleted yet, on the user-interface thread. A thread
 // deletes itself once it has ended; one that waits on a share that stopped answering may never
@@ -57,7 +66,7 @@ QString field(QString text)
 
 AllCharactersWindow::AllCharactersWindow(QWidget *parent)
     : QWidget(parent), m_ui(new Ui::AllCharactersWindow), m_model(new AllCharactersModel(this)),
-      m_filter(new AllCharactersFilter(this))
+      m_filter(new AllCharactersFilter(this)), m_cells(QFont())
 {
     m_ui->setupUi(this);
     setWindowFlag(Qt::Window);
@@ -107,8 +116,11 @@ AllCharactersWindow::AllCharactersWindow(QWidget *parent)
 
     m_progressTimer.setInterval(50);
     connect(&m_progressTimer, &QTimer::timeout, this, &AllCharactersWindow::showProgress);
+    m_fitTimer.setInterval(0);
+    connect(&m_fitTimer, &QTimer::timeout, this, &AllCharactersWindow::fitSlice);
     m_ui->progress->hide();
-    fitColumns();
+    m_widths = startingWidths();
+    applyWidths();
 }
 
 AllCharactersWindow::~AllCharactersWindow()
@@ -119,6 +131,7 @@ AllCharactersWindow::~AllCharactersWindow()
 void AllCharactersWindow::stopReading()
 {
     m_progressTimer.stop();
+    m_fitTimer.stop();
     if (!m_reading)
         return;
     // Told to stop before the next file; the file at hand may take for ever (a share that
@@ -147,11 +160,15 @@ void AllCharactersWindow::readCharacters(const QStringList &names)
     m_model->setCharacters({});
     const records::CharactersToRead toRead = records::charactersToRead(names);
     auto reading = std::make_shared<Reading>();
-    reading->total = toRead.names.size();
+    reading->total = toRead.listed.size();
+    // What asks the file system, also which names are one character, is done on the reading
+    // thread, and so are the rows: the window is on screen at once, however many there are.
     QThread *thread = QThread::create([reading, toRead] {
-        reading->figures =
-            records::readAllCharacters(toRead.paths, toRead.names, reading->stop,
-                                       [&reading](qsizetype done) { reading->done = done; });
+        const std::vector<records::CharacterFigures> figures = records::readListedCharacters(
+            toRead, reading->stop, [&reading](qsizetype done) { reading->done = done; },
+            kReadingThreads);
+        reading->characters = int(figures.size());
+        reading->rows = AllCharactersModel::rowsOf(figures);
     });
     std::vector<QPointer<QThread>> &threads = readingThreads();
     threads.erase(std::remove(threads.begin(), threads.end(), nullptr), threads.end());
@@ -181,11 +198,34 @@ void AllCharactersWindow::finishReading(int generation)
     if (generation != m_generation || !m_reading)
         return;
     m_progressTimer.stop();
-    // The thread wrote the figures before it signalled its end.
+    m_ui->progress->setValue(m_ui->progress->maximum());
+    // The thread wrote the rows before it signalled its end. The columns' widths for them are
+    // worked out a slice at a time between the window's events, and the rows shown once they
+    // are known, never in columns about to change.
+    m_widths = startingWidths();
+    m_fitted = 0;
+    m_fitTimer.start();
+}
+
+void AllCharactersWindow::fitSlice()
+{
+    if (!m_reading) {
+        m_fitTimer.stop();
+        return;
+    }
+    const std::vector<AllCharactersModel::Row> &rows = m_reading->rows;
+    QElapsedTimer slice;
+    slice.start();
+    while (m_fitted < rows.size()) {
+        widenFor(rows[m_fitted++]);
+        if (m_fitted % 64 == 0 && slice.nsecsElapsed() > kFitSliceNs)
+            return;
+    }
+    m_fitTimer.stop();
     const std::shared_ptr<Reading> reading = std::move(m_reading);
-    m_model->setCharacters(reading->figures);
+    m_model->setRows(std::move(reading->rows), reading->characters);
     m_ui->progress->hide();
-    fitColumns();
+    applyWidths();
     showStatus();
     emit readingFinished();
 }
@@ -216,26 +256,40 @@ void AllCharactersWindow::updateSpans()
     }
 }
 
-void AllCharactersWindow::fitColumns()
+std::array<int, AllCharactersModel::ColumnCount> AllCharactersWindow::startingWidths()
 {
-    // Each column as wide as its header and its widest figure; a note's text runs over the
-    // columns to its right, so it leaves the widths alone.
-    QTableView *table = m_ui->table;
+    // Each column as wide as its header and, for the figures, room for seven digits and a sign
+    // before any figure is known.
+    const QTableView *table = m_ui->table;
     const QFontMetrics header = table->horizontalHeader()->fontMetrics();
-    const QFontMetrics cells = table->fontMetrics();
-    const int padding = 2 * table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
-    // Room for seven digits and a sign before any figure is known.
-    const int figure = cells.horizontalAdvance(QStringLiteral("-0000000")) + padding;
+    m_cells = table->fontMetrics();
+    m_padding = 2 * table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    const int figure = m_cells.horizontalAdvance(QStringLiteral("-0000000")) + m_padding;
+    std::array<int, AllCharactersModel::ColumnCount> widths;
     for (int c = 0; c < AllCharactersModel::ColumnCount; ++c) {
-        int width = header.horizontalAdvance(AllCharactersModel::header(c)) + padding + 16;
+        widths[c] = header.horizontalAdvance(AllCharactersModel::header(c)) + m_padding + 16;
         if (c >= AllCharactersModel::FirstFigure)
-            width = std::max(width, figure);
-        for (int r = 0; r < m_model->rowCount(); ++r) {
-            if (!m_model->row(r).isNote() || c == AllCharactersModel::Name)
-                width = std::max(width, cells.horizontalAdvance(m_model->text(r, c)) + padding);
-        }
-        table->setColumnWidth(c, width);
+            widths[c] = std::max(widths[c], figure);
     }
+    return widths;
+}
+
+void AllCharactersWindow::widenFor(const AllCharactersModel::Row &row)
+{
+    // As wide as the widest text; a note's text runs over the columns to its right, so it
+    // leaves the widths alone.
+    for (int c = 0; c < AllCharactersModel::ColumnCount; ++c) {
+        if (!row.isNote() || c == AllCharactersModel::Name)
+            m_widths[c] =
+                std::max(m_widths[c],
+                         m_cells.horizontalAdvance(AllCharactersModel::text(row, c)) + m_padding);
+    }
+}
+
+void AllCharactersWindow::applyWidths()
+{
+    for (int c = 0; c < AllCharactersModel::ColumnCount; ++c)
+        m_ui->table->setColumnWidth(c, m_widths[c]);
 }
 
 void AllCharactersWindow::showOver(const QWidget *over)

@@ -2,15 +2,17 @@
 #pragma once
 
 #include "records/AllCharacters.h"
+#include "windows/AllCharactersModel.h"
 
 #include <QDeadlineTimer>
+#include <QFontMetrics>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
-class AllCharactersModel;
 class AllCharactersFilter;
 class QAction;
 
@@ -61,11 +63,14 @@ private:
     void stopReading();
     void showProgress();
     void finishReading(int generation);
+    void fitSlice();
     void copySelection();
     void showContextMenu(const QPoint &position);
     void rowsChanged();
     void updateSpans();
-    void fitColumns();
+    std::array<int, AllCharactersModel::ColumnCount> startingWidths();
+    void widenFor(const AllCharactersModel::Row &row);
+    void applyWidths();
     void showStatus();
 
     const std::unique_ptr<Ui::AllCharactersWindow> m_ui;
@@ -76,4 +81,9 @@ private:
     std::shared_ptr<Reading> m_reading;
     int m_generation = 0;
     QTimer m_progressTimer;
+    QTimer m_fitTimer;
+    QFontMetrics m_cells; // of the table's cells, as the widths are worked out
+    int m_padding = 0;
+    std::array<int, AllCharactersModel::ColumnCount> m_widths{};
+    std::size_t m_fitted = 0; // the rows of the reading the widths take in so far
 };

@@ -14,7 +14,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <algorithm>
 #include <atomic>
 
 using records::CharacterFigures;
@@ -102,6 +104,8 @@ private slots:
     void distinctCharacters_data();
     void distinctCharacters();
     void readsInOrderAndStops();
+    void readsOnThreads_data();
+    void readsOnThreads();
 
 private:
     platform::ProgramPaths folderWith(QTemporaryDir &dir,
@@ -282,6 +286,79 @@ void TestAllCharacters::readsInOrderAndStops()
         });
     QCOMPARE(first.size(), std::size_t(1));
     QCOMPARE(done, QList<qsizetype>{1});
+}
+
+void TestAllCharacters::readsOnThreads_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::newRow("2 threads") << 2;
+    QTest::newRow("8 threads") << 8;
+    QTest::newRow("more threads than characters") << 64;
+}
+
+// On several threads, each character's figures are those one thread reads, in the order of the
+// names, whichever files fail among them; progress is told on the calling thread, up to every
+// character, and a reading told to stop gives the characters read from the first on.
+void TestAllCharacters::readsOnThreads()
+{
+    QFETCH(int, threads);
+    QTemporaryDir dir;
+    QList<std::pair<QString, QByteArray>> files;
+    QStringList names;
+    for (int i = 0; i < 30; ++i) {
+        names.append(QStringLiteral("c%1").arg(i));
+        files.append({names.last() + QStringLiteral(".csv"),
+                      randomRecords(quint32(i), 20 + 7 * i).toLatin1()});
+    }
+    const platform::ProgramPaths paths = folderWith(dir, files);
+    QDir(paths.Dir).mkdir(QStringLiteral("folder.csv"));
+    names.insert(3, QStringLiteral("nobody"));
+    names.insert(9, QStringLiteral("folder"));
+    names.insert(15, QStringLiteral("a/b"));
+#ifndef Q_OS_WIN
+    // Opened, but reading from offset 0 of a process's memory fails with EIO.
+    QFile::link(QStringLiteral("/proc/self/mem"), paths.Dir + QStringLiteral("/mem.csv"));
+    names.insert(21, QStringLiteral("mem"));
+#endif
+    const std::vector<records::CharacterFile> characters =
+        records::characterFiles(paths, names, true);
+    QCOMPARE(qsizetype(characters.size()), names.size());
+
+    std::atomic_bool stop = false;
+    const std::vector<CharacterFigures> one = records::readAllCharacters(characters, stop);
+    QList<qsizetype> done;
+    bool elsewhere = false;
+    QThread *const caller = QThread::currentThread();
+    const std::vector<CharacterFigures> all = records::readAllCharacters(
+        characters, stop,
+        [&](qsizetype count) {
+            elsewhere = elsewhere || QThread::currentThread() != caller;
+            done.append(count);
+        },
+        threads);
+    QCOMPARE(all.size(), one.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        QCOMPARE(all[i].name, names[qsizetype(i)]);
+        QCOMPARE(all[i].failure, one[i].failure);
+        QCOMPARE(all[i].leftOut, one[i].leftOut);
+        QCOMPARE(tableOf(all[i]), tableOf(one[i]));
+    }
+    QCOMPARE(all[3].failure, QStringLiteral("記録ファイルがありません"));
+    QVERIFY(all[9].failure && all[9].failure->contains(QStringLiteral("folder.csv")));
+    QCOMPARE(all[15].failure, QStringLiteral("キャラクター名に使えない文字が含まれています"));
+#ifndef Q_OS_WIN
+    QVERIFY(all[21].failure && all[21].failure->contains(QStringLiteral("mem.csv")));
+#endif
+    QVERIFY(!tableOf(all[29]).isEmpty());
+    QVERIFY(!elsewhere);
+    QVERIFY(std::is_sorted(done.begin(), done.end()));
+    QCOMPARE(done.last(), names.size());
+
+    const std::vector<CharacterFigures> first = records::readAllCharacters(
+        characters, stop, [&](qsizetype) { stop = true; }, threads);
+    QVERIFY(!first.empty());
+    for (std::size_t i = 0; i < first.size(); ++i)
+        QCOMPARE(first[i].name, names[qsizetype(i)]);
 }
 
 QTEST_MAIN(TestAllCharacters)

@@ -8,10 +8,13 @@
 #include "TestPlatform.h"
 #include "WindowTest.h"
 
+#include "windows/AllCharactersWindow.h"
 #include "windows/Unit17.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -35,6 +38,7 @@ private slots:
 #endif
     void renameUnderAnySpelling_data();
     void renameUnderAnySpelling();
+    void allCharactersOnePerFile();
 
 private:
     // Mounts a FAT image as the data folder (on Windows, where every drive ignores letter case,
@@ -219,6 +223,39 @@ void TestFoldedNames::renameUnderAnySpelling()
     QCOMPARE(main().ListBox1->entries().size(), listAfter.count("\r\n"));
     QCOMPARE(dataNames(), namesAfter);
     QCOMPARE(m_folder->read(QStringLiteral("data/") + namesAfter.first()), alphaAfter);
+}
+
+// 全キャラクター tells the characters apart with one listing of the data folder: every spelling
+// of a record file is one character, shown under the spelling listed first, and names without a
+// record file are told apart by their text alone.
+void TestFoldedNames::allCharactersOnePerFile()
+{
+    if (const QString whyNot = mountFat(); !whyNot.isEmpty())
+        QSKIP(qPrintable(whyNot));
+    m_folder->write(QStringLiteral("List.ls"),
+                    "ALPHA\r\nBeta\r\nalpha\r\nghost\r\nbeta\r\nGhost\r\nAlpha\r\n");
+    m_folder->write(QStringLiteral("data/alpha.csv"), kAlpha);
+    m_folder->write(QStringLiteral("data/Beta.csv"), "2000,600,2\r\n");
+    start();
+    triggerAction(QStringLiteral("N4"));
+    AllCharactersWindow *window = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<AllCharactersWindow *>(widget); found && found->isVisible())
+            window = found;
+    }
+    QVERIFY(window);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isReading(), 10000);
+
+    const QAbstractItemModel *table = control<QTableView>(window, "table")->model();
+    QStringList rows;
+    for (int r = 0; r < table->rowCount(); ++r)
+        rows.append(table->index(r, 0).data().toString() + u'|' +
+                    table->index(r, 1).data().toString() + u'|' +
+                    table->index(r, 3).data().toString());
+    QCOMPARE(rows, (QStringList{"Beta|2|2000", "ALPHA|1|1000", "ghost|記録ファイルがありません|",
+                                "Ghost|記録ファイルがありません|"}));
+    QCOMPARE(control<QLabel>(window, "statusLabel")->text(),
+             QStringLiteral("キャラクター数: 4　表示中の行: 4"));
 }
 
 QTEST_MAIN(TestFoldedNames)
