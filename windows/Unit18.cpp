@@ -2,11 +2,44 @@
 #include "windows/Unit18.h"
 #include "ui_Unit18.h"
 
+#include "platform/Convert.h"
 #include "platform/widgets/Dialogs.h"
 #include "windows/HandlerEdge.h"
 #include "windows/ScreenFit.h"
 
 #include <QCheckBox>
+#include <QLabel>
+
+#include <optional>
+
+namespace {
+
+// A number as the line shows it: a negative one with the real minus sign, as the one between
+// the figures, so that "3000 − 7000 = −4000" reads as one sum.
+QString shownNumber(std::int64_t value)
+{
+    QString text = platform::intToStr(value);
+    if (value < 0)
+        text.replace(0, 1, QChar(0x2212));
+    return text;
+}
+
+// What the play nets: the coins typed, less what the ticked items cost together, and what is
+// left. The coins are read and the net computed exactly as recording does, so the line never
+// shows a figure the save would not write; coins it would refuse (or an empty box) show
+// nothing. The costs are given as one sum, so the line stays one short line with every item
+// ticked, and with none it still shows the same sum, less 0.
+QString netCoinsText(const QString &typedCoins, const records::UsedItems &used)
+{
+    std::int32_t coins = 0;
+    if (!platform::tryStrToInt(typedCoins, coins))
+        return {};
+    const std::int64_t net = records::netCoins(coins, used);
+    return QStringLiteral("%1 \u2212 %2 = %3コイン")
+        .arg(shownNumber(coins), shownNumber(coins - net), shownNumber(net));
+}
+
+} // namespace
 
 TForm18::TForm18(records::CharacterBook &book, QWidget *parent)
     : ModalForm(parent), m_book(book), m_ui(new Ui::TForm18)
@@ -20,6 +53,7 @@ TForm18::TForm18(records::CharacterBook &book, QWidget *parent)
         Q_ASSERT(m_items[i]);
         m_items[i]->setText(item.name.toString());
         m_items[i]->setToolTip(QStringLiteral("%1コイン").arg(item.cost));
+        connect(m_items[i], &QCheckBox::toggled, this, &TForm18::showNetCoins);
     }
     m_ui->Label1->adjustSize();
     // Placed in the middle of the desktop rather than over the main window.
@@ -32,7 +66,19 @@ TForm18::~TForm18() = default;
 void TForm18::choose(const records::TypedPlay &play)
 {
     m_play = play;
+    showNetCoins();
     exec();
+}
+
+void TForm18::showNetCoins()
+{
+    records::UsedItems used{};
+    for (std::size_t i = 0; i < used.size(); ++i)
+        used[i] = m_items[i]->isChecked();
+    const QString text = netCoinsText(m_play.coins, used);
+    // A screen reader says the line as the description of its name, as it says the summary.
+    m_ui->netCoinsLine->setText(text);
+    m_ui->netCoinsLine->setAccessibleDescription(text);
 }
 
 void TForm18::Button1Click()

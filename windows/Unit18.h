@@ -33,6 +33,8 @@ signals:
     void playRecorded();
 
 private:
+    // The line under the items: the coins typed, less the ticked items' cost, and the net.
+    void showNetCoins();
     void Button1Click();
 
     records::CharacterBook &m_book;

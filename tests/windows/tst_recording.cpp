@@ -32,6 +32,11 @@ private slots:
     void knownCharacter_data();
     void knownCharacter();
     void ticksPersistBetweenRecordings();
+    void netCoinsLine_data();
+    void netCoinsLine();
+    void netCoinsLineFollowsTicks();
+    void netCoinsLineAgreesWithRecording_data();
+    void netCoinsLineAgreesWithRecording();
     void firstPlayNotKept_data();
     void firstPlayNotKept();
     void escapeClosesNoItemForm();
@@ -49,7 +54,23 @@ private slots:
     void failedSaveRestoresRecordLines();
     void failedSummaryKeepsWrittenFile();
     void unreadableListAtEnd();
+
+private:
+    // The item form's line of what the play nets.
+    QLabel *netLine() const { return control<QLabel>(itemForm(), "netCoinsLine"); }
+    // Shows the item form for a play of these coins, runs the action inside it, and leaves it
+    // closed. The main window refuses coins that recording would refuse before the form opens,
+    // so the form is given them directly here.
+    void showItemForm(const QString &coins, const std::function<void()> &inside);
 };
+
+void TestRecording::showItemForm(const QString &coins, const std::function<void()> &inside)
+{
+    ModalDriver driver([&](QWidget *) { inside(); });
+    itemForm()->choose({QStringLiteral("a"), QStringLiteral("1"), coins, QStringLiteral("1")});
+    QVERIFY(driver.ran());
+    QVERIFY(itemForm()->isHidden());
+}
 
 void TestRecording::newCharacterEndToEnd()
 {
@@ -130,11 +151,14 @@ void TestRecording::fullWidthCoinsTyped_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QByteArray>("line"); // empty: refused, naming the coins as shown
+    QTest::addColumn<QString>("net");     // what the item form's line says
 
-    QTest::newRow("full-width digits") << "１０" << QByteArray("1,10,3\r\n");
-    QTest::newRow("full-width minus") << "－５００" << QByteArray("1,-500,3\r\n");
-    QTest::newRow("plain dollar stays hexadecimal") << "$10" << QByteArray("1,16,3\r\n");
-    QTest::newRow("full-width dollar is no hexadecimal") << "＄１０" << QByteArray();
+    QTest::newRow("full-width digits") << "１０" << QByteArray("1,10,3\r\n") << "10 − 0 = 10コイン";
+    QTest::newRow("full-width minus")
+        << "－５００" << QByteArray("1,-500,3\r\n") << "−500 − 0 = −500コイン";
+    QTest::newRow("plain dollar stays hexadecimal")
+        << "$10" << QByteArray("1,16,3\r\n") << "16 − 0 = 16コイン";
+    QTest::newRow("full-width dollar is no hexadecimal") << "＄１０" << QByteArray() << QString();
 }
 
 // Coins typed key by key in full-width mode, as an input method sends them, then recorded.
@@ -142,6 +166,7 @@ void TestRecording::fullWidthCoinsTyped()
 {
     QFETCH(QString, typed);
     QFETCH(QByteArray, line);
+    QFETCH(QString, net);
 
     start();
     fillPlay(QStringLiteral("a"), QStringLiteral("1"), QString(), 3);
@@ -153,7 +178,11 @@ void TestRecording::fullWidthCoinsTyped()
         QApplication::sendEvent(main().Edit3, &release);
     }
     const QString shown = main().Edit3->text();
-    const auto driver = pressRecord();
+    QString netShown;
+    const auto driver = pressRecord([&](QWidget *) {
+        netShown = netLine()->text();
+        QTest::mouseClick(items().Button1, Qt::LeftButton);
+    });
 
     if (line.isEmpty()) {
         // Refused in the main window: no name listed, no item form.
@@ -166,6 +195,7 @@ void TestRecording::fullWidthCoinsTyped()
         QVERIFY(driver->ran());
         QCOMPARE(m_dialogs->errors(), QStringList());
         QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), line);
+        QCOMPARE(netShown, net);
     }
 }
 
@@ -238,6 +268,139 @@ void TestRecording::ticksPersistBetweenRecordings()
     QVERIFY(items().CheckBox[3]->isChecked());
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), QByteArray("1,4000,1\r\n2,4000,1\r\n"));
     QCOMPARE(main().skil01->text(), QStringLiteral("2点 / 2回")); // 1.5 rounds to even
+}
+
+void TestRecording::netCoinsLine_data()
+{
+    QTest::addColumn<QString>("coins");
+    QTest::addColumn<QString>("ticked");
+    QTest::addColumn<QString>("line"); // empty: nothing shown
+
+    QTest::newRow("no item") << "3000"
+                             << "......."
+                             << "3000 − 0 = 3000コイン";
+    QTest::newRow("one item") << "3000"
+                              << "...x..."
+                              << "3000 − 1000 = 2000コイン";
+    QTest::newRow("two items, their sum") << "5000"
+                                          << "...x.x."
+                                          << "5000 − 2800 = 2200コイン";
+    QTest::newRow("all seven, below zero") << "3000"
+                                           << "xxxxxxx"
+                                           << "3000 − 7000 = −4000コイン";
+    QTest::newRow("negative coins") << "-500"
+                                    << "x......"
+                                    << "−500 − 500 = −1000コイン";
+    QTest::newRow("as read: sign and blank") << " +42"
+                                             << "......."
+                                             << "42 − 0 = 42コイン";
+    QTest::newRow("as read: leading zeros") << "0300"
+                                            << "......."
+                                            << "300 − 0 = 300コイン";
+    QTest::newRow("as read: hexadecimal") << "$FFFFFFFF"
+                                          << "x......"
+                                          << "−1 − 500 = −501コイン";
+    QTest::newRow("smallest, all seven") << "-2147483648"
+                                         << "xxxxxxx"
+                                         << "−2147483648 − 7000 = −2147490648コイン";
+    QTest::newRow("empty box") << ""
+                               << "x......"
+                               << "";
+    QTest::newRow("letters") << "abc"
+                             << "......."
+                             << "";
+    QTest::newRow("dollar alone") << "$"
+                                  << "x......"
+                                  << "";
+    QTest::newRow("comma alone") << ","
+                                 << "......."
+                                 << "";
+    QTest::newRow("thousands separator") << "3,000"
+                                         << "......."
+                                         << "";
+    QTest::newRow("beyond 32 bits") << "2147483648"
+                                    << "......."
+                                    << "";
+}
+
+// The line as the form opens with the boxes ticked, and what a screen reader says of it.
+void TestRecording::netCoinsLine()
+{
+    QFETCH(QString, coins);
+    QFETCH(QString, ticked);
+    QFETCH(QString, line);
+
+    start();
+    tick(RuleTables::tickedBoxes(ticked));
+    showItemForm(coins, [&] {
+        QCOMPARE(netLine()->text(), line);
+        QCOMPARE(netLine()->accessibleDescription(), line);
+        QCOMPARE(netLine()->accessibleName(), QStringLiteral("差し引きのコイン"));
+    });
+}
+
+// Ticking and unticking by mouse and by keyboard changes the line at once; the ticks a form
+// keeps from the play before count as it opens for the next.
+void TestRecording::netCoinsLineFollowsTicks()
+{
+    start();
+    fillPlay(QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("3000"), 2);
+    QStringList seen;
+    const auto first = pressRecord([&](QWidget *) {
+        seen.append(netLine()->text());
+        QTest::mouseClick(items().CheckBox[3], Qt::LeftButton);
+        seen.append(netLine()->text());
+        QTest::mouseClick(items().CheckBox[5], Qt::LeftButton);
+        seen.append(netLine()->text());
+        QTest::mouseClick(items().CheckBox[3], Qt::LeftButton);
+        seen.append(netLine()->text());
+        items().CheckBox[0]->setFocus();
+        QTest::keyClick(items().CheckBox[0], Qt::Key_Space);
+        seen.append(netLine()->text());
+        QTest::mouseClick(items().Button1, Qt::LeftButton);
+    });
+    QVERIFY(first->ran());
+    QCOMPARE(seen, (QStringList{"3000 − 0 = 3000コイン", "3000 − 1000 = 2000コイン",
+                                "3000 − 2800 = 200コイン", "3000 − 1800 = 1200コイン",
+                                "3000 − 2300 = 700コイン"}));
+    QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), QByteArray("1,700,2\r\n"));
+
+    fillPlay(QStringLiteral("a"), QStringLiteral("2"), QStringLiteral("100"), 2);
+    QString next;
+    const auto second = pressRecord([&](QWidget *) { next = netLine()->text(); });
+    QVERIFY(second->ran());
+    QCOMPARE(next, QStringLiteral("100 − 2300 = −2200コイン"));
+}
+
+// Over every coin rule: the line shows the net that recording writes, and nothing where
+// recording refuses the coins.
+void TestRecording::netCoinsLineAgreesWithRecording_data()
+{
+    QTest::addColumn<QString>("coins");
+    QTest::addColumn<QString>("ticked");
+    QTest::addColumn<QString>("ending"); // empty: nothing shown
+
+    for (const RuleTables::CoinRow &row : RuleTables::coins()) {
+        QString ending;
+        if (row.net)
+            ending = QStringLiteral(" = %1コイン")
+                         .arg(QString::number(*row.net).replace(u'-', QChar(0x2212)));
+        QTest::addRow("%s", row.row) << row.coins << row.ticked << ending;
+    }
+}
+
+void TestRecording::netCoinsLineAgreesWithRecording()
+{
+    QFETCH(QString, coins);
+    QFETCH(QString, ticked);
+    QFETCH(QString, ending);
+
+    start();
+    tick(RuleTables::tickedBoxes(ticked));
+    showItemForm(coins, [&] {
+        const QString line = netLine()->text();
+        QVERIFY2(ending.isEmpty() ? line.isEmpty() : line.endsWith(ending), qPrintable(line));
+    });
 }
 
 void TestRecording::firstPlayNotKept_data()
