@@ -131,6 +131,9 @@ void TestAccessibleNames::controlNames_data()
         QTest::addRow("item %s", item.checkBox)
             << "items" << QString::fromLatin1(item.checkBox) << item.name.toString();
     }
+    QTest::newRow("net coins line") << "items"
+                                    << "netCoinsLine"
+                                    << "差し引きのコイン";
     QTest::newRow("record text") << "editor"
                                  << "Memo1"
                                  << "記録ファイルの内容";

@@ -49,6 +49,7 @@ private slots:
     void placement();
     void resizeKeepsPlaces_data() { placement_data(); }
     void resizeKeepsPlaces();
+    void netCoinsLineFits();
     void startState();
     void screenshots();
     void focusOrder_data();
@@ -293,6 +294,36 @@ void TestLayout::resizeKeepsPlaces()
     }
 }
 
+// The item form's line of what the play nets, at its widest (the smallest coins with every item
+// ticked), is drawn whole in the room its label has between the items and 記録.
+void TestLayout::netCoinsLineFits()
+{
+    if (!hasSystemFonts())
+        QSKIP(kNoSystemFonts);
+    tick({1, 2, 3, 4, 5, 6, 7});
+    QString text;
+    QRect room;
+    QRect textRect;
+    int height = 0;
+    ModalDriver driver([&](QWidget *w) {
+        const auto *line = control<QLabel>(w, "netCoinsLine");
+        text = line->text();
+        room = line->contentsRect();
+        textRect = line->fontMetrics().boundingRect(text);
+        height = line->fontMetrics().height();
+    });
+    itemForm()->choose({QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("-2147483648"),
+                        QStringLiteral("1")});
+    QVERIFY(driver.ran());
+    QCOMPARE(text, QStringLiteral("−2147483648 − 7000 = −2147490648コイン"));
+    QVERIFY2(textRect.width() <= room.width() && height <= room.height(),
+             qPrintable(QStringLiteral("text %1 x %2 in room %3 x %4")
+                            .arg(textRect.width())
+                            .arg(height)
+                            .arg(room.width())
+                            .arg(room.height())));
+}
+
 // With ZZC_SCREENSHOTS=FOLDER, saves the three windows as a user sees them, with a few
 // characters recorded, as main-window.png, item-form.png and record-editor.png; the pictures
 // in docs/screenshots are made so, under Xvfb.
@@ -310,6 +341,14 @@ void TestLayout::screenshots()
     select(QStringLiteral("ユキ"));
     main().combobox1->setCurrentIndex(4);
     tick({1, 6});
+    {
+        // The item form as it was opened for a play of 3000 coins, its line saying what the
+        // play nets.
+        ModalDriver opened([](QWidget *) {});
+        itemForm()->choose({QStringLiteral("ユキ"), QStringLiteral("1281333"),
+                            QStringLiteral("3000"), QStringLiteral("5")});
+        QVERIFY(opened.ran());
+    }
     recordEditor()->setEditorText(
         records::RecordText(QStringLiteral("990000,100,3\r\n1000000,100,3\r\n1197500,2050,4\r\n")));
     const struct
