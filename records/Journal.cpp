@@ -450,6 +450,10 @@ void addPlayToJournal(const QString &recordFile, const QStringList &recordLines,
         return;
     const QString journalFile = journalFileFor(recordFile);
     try {
+        // The record file is read while no other program saves it (on Windows a file open for
+        // reading cannot be replaced), then the journal is written while no other program
+        // writes it: the locks in the order every flow takes them.
+        const platform::SaveLock recordLock(recordFile, lockFileFor(recordFile));
         const platform::SaveLock lock(journalFile, lockFileFor(journalFile));
         const QByteArray before = journalBytesOnDisk(journalFile);
         // The record file as it is now: another program may have recorded a play behind this

@@ -114,9 +114,10 @@ QStringList recordLinesOf(const platform::LineList &lines);
 
 // After a play was saved as the last of recordLines (the record file as this save wrote it):
 // the journal gets the entry of the play's line in the record file as it is now, and loses the
-// entries that belong to none of its other lines, in one safe write. Another program writing the
-// journal meanwhile waits for this write. A journal is never made for a character without a record
-// file. Throws JournalFailure; the journal then stays as it was.
+// entries that belong to none of its other lines, in one safe write. Another program saving the
+// record file or writing the journal meanwhile waits for this write (both save locks). A journal is
+// never made for a character without a record file. Throws JournalFailure; the journal then stays
+// as it was.
 void addPlayToJournal(const QString &recordFile, const QStringList &recordLines,
                       const PlayStamp &stamp);
 
