@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// all-characters FOLDER [TIMEOUT_S]: opens the all-characters window from the list menu of the
-// real main window (offscreen) for the program folder FOLDER (List.ls and data/ in it) and
-// prints, one a line:
+// all-characters FOLDER [TIMEOUT_S [PERIOD]]: opens the all-characters window from the list
+// menu of the real main window (offscreen) for the program folder FOLDER (List.ls and data/ in
+// it), with PERIOD the index of the period chosen in it at once (0 全期間, the default;
+// 3 直近30日), and prints, one a line:
 //   the milliseconds from the menu choice until the window is first painted (on screen);
 //   the milliseconds from the menu choice until the table is painted with every row, once the
 //   reading has ended;
@@ -20,6 +21,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -109,11 +111,12 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     program::setUpApplication(app);
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: all-characters FOLDER [TIMEOUT_S]\n");
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: all-characters FOLDER [TIMEOUT_S [PERIOD]]\n");
         return 2;
     }
-    const int timeoutS = argc == 3 ? std::atoi(argv[2]) : 600;
+    const int timeoutS = argc >= 3 ? std::atoi(argv[2]) : 600;
+    const int period = argc == 4 ? std::atoi(argv[3]) : 0;
     platform::setProgramFileForTesting(
         QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("ZorpZorpCounter")));
     program::createWindows();
@@ -141,6 +144,15 @@ int main(int argc, char **argv)
         clock.start();
         sinceTick.start();
         Form17->findChild<QAction *>(QStringLiteral("N4"))->trigger();
+        // Chosen before the event loop turns again: the reading of 全期間 just begun is given
+        // up, and its cost counts.
+        if (period == 0)
+            return;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *shown = qobject_cast<AllCharactersWindow *>(window))
+                shown->findChild<QComboBox *>(QStringLiteral("periodChoice"))
+                    ->setCurrentIndex(period);
+        }
     });
     QTimer::singleShot(timeoutS * 1000, &app, &QApplication::quit);
     QApplication::exec();

@@ -13,6 +13,9 @@
 # The FAT image is mounted through the kernel's vfat where it has one, else through FUSE
 # (fusefat); both need root. Without either, the FAT rows are left out and the reason told.
 # Every run's table is digested: the digest tells that two builds show the same rows and figures.
+# On the local disk, every character then gets a journal (bench/make-records.py: one entry per
+# play, over the last 60 days) and the window is timed again in 全期間 and in 直近30日, each as a
+# ratio to the time to every row without journals (goals: 1.2 and 1.5 for 200 x 10,000).
 #
 # Usage: bench/run-all-characters.sh [BUILD_DIR] [RUNS] [SIZE...]
 #        BUILD_DIR default build-release (built if missing), RUNS default 5,
@@ -203,7 +206,31 @@ for size in "${sizes[@]}"; do
         [ "$given_up" = 0 ] ||
             printf '  %d runs gave up after %d s (their figures are -1)\n' "$given_up" "$timeout"
         printf '  table rows: %s; digest of the table: %s\n' "$rows" "$distinct"
+        [ "$place" = local ] || continue
+
+        # The same plays, each with its journal entry: bench/make-records.py writes the same
+        # record file for the character's number, and its journal beside it.
+        for record in "$folder"/data/*.csv; do
+            number=$(basename "$record" .csv)
+            python3 bench/make-records.py "$record" "$plays" "$((10#${number#キャラ}))" --journal
+        done
+        printf '  with a journal for every character (%d bytes of journals):\n' \
+            "$(du -cb "$folder"/data/*.plays | tail -1 | cut -f1)"
+        for period in "0 全期間 1.2" "3 直近30日 1.5"; do
+            set -- $period
+            with=()
+            for _ in $(seq "$runs"); do
+                out=$(LANG=ja_JP.UTF-8 "${pin[@]}" "$bench" "$folder" "$timeout" "$1" 2>/dev/null) ||
+                    true
+                with+=("$(sed -n 2p <<<"${out:--1}")")
+            done
+            with_ms=$(printf '%s\n' "${with[@]}" | median)
+            ratio=$(echo "$with_ms / $filled_ms" | bc -l)
+            printf '    %s: every row shown median %.1f ms, %.2fx the time without journals%s; runs: %s\n' \
+                "$2" "$with_ms" "$ratio" "$(goal $anchored "$ratio" "$3")" "${with[*]}"
+        done
     done
 done
 printf '\n(the goals: for 1,000 characters on screen in 150 ms, never standing still over 50 ms,\n'
-printf ' every row in 2 s; for 200 x 10,000 every row within 1.2x zzc-summary)\n'
+printf ' every row in 2 s; for 200 x 10,000 every row within 1.2x zzc-summary, and with journals\n'
+printf ' within 1.2x the time without them in 全期間, 1.5x in 直近30日)\n'

@@ -3,6 +3,8 @@
 
 #include "platform/Failure.h"
 #include "records/FilesOnDisk.h"
+#include "records/Journal.h"
+#include "records/PlayDates.h"
 #include "records/StorageLayout.h"
 
 #include "platform/FileSystem.h"
@@ -87,7 +89,27 @@ std::vector<CharacterFile> characterFiles(const platform::ProgramPaths &paths,
     return files;
 }
 
-CharacterFigures readCharacterFigures(const CharacterFile &file)
+CharacterFigures figuresOfLines(const QString &name, const platform::LineList &records,
+                                const Period &period, const std::vector<QDate> &dates)
+{
+    if (period.isAll())
+        return figuresOfLines(name, records);
+    CharacterFigures figures;
+    figures.name = name;
+    const QString decimalPoint = QLocale().decimalPoint();
+    figures.leftOut =
+        forEachPlay(records, decimalPoint, [&](int level, double score, double coins, qsizetype i) {
+            // As Period::counts for a dated play: by the date written with its save.
+            if (std::size_t(i) >= dates.size())
+                return;
+            const QDate date = dates[std::size_t(i)];
+            if (date.isValid() && date >= period.from() && date <= period.to())
+                figures.levels[level - 1].add(score, coins);
+        }).count;
+    return figures;
+}
+
+CharacterFigures readCharacterFigures(const CharacterFile &file, const Period &period)
 {
     CharacterFigures figures;
     figures.name = file.name;
@@ -100,7 +122,15 @@ CharacterFigures readCharacterFigures(const CharacterFile &file)
         failure = platform::runStep([&] {
             platform::LineList lines;
             lines.loadFromFile(*file.path);
-            figures = figuresOfLines(file.name, lines);
+            if (period.isAll()) {
+                figures = figuresOfLines(file.name, lines);
+                return;
+            }
+            // A journal that cannot be read leaves this character without figures for the
+            // period, its reason told, rather than showing its dated plays as none.
+            const std::optional<QByteArray> journal = readJournalBytes(journalFileFor(*file.path));
+            figures = figuresOfLines(file.name, lines, period,
+                                     journal ? playDates(lines, *journal) : std::vector<QDate>());
         });
     } catch (const std::bad_alloc &) {
         // A file near the size limit while memory is short: this character goes without.
@@ -140,7 +170,7 @@ struct SharedReading
     int running = 0;
 };
 
-void readSideBySide(SharedReading &shared, const std::atomic_bool &stop)
+void readSideBySide(SharedReading &shared, const std::atomic_bool &stop, const Period &period)
 {
     while (!stop.load(std::memory_order_relaxed)) {
         const std::size_t i = shared.next.fetch_add(1);
@@ -150,10 +180,10 @@ void readSideBySide(SharedReading &shared, const std::atomic_bool &stop)
         CharacterFigures figures;
         if (file.path && QFileInfo(*file.path).size() > kReadSideBySide) {
             const std::unique_lock alone(shared.largeFile);
-            figures = readCharacterFigures(file);
+            figures = readCharacterFigures(file, period);
         } else {
             const std::shared_lock sideBySide(shared.largeFile);
-            figures = readCharacterFigures(file);
+            figures = readCharacterFigures(file, period);
         }
         {
             const std::lock_guard lock(shared.mutex);
@@ -175,7 +205,7 @@ void readSideBySide(SharedReading &shared, const std::atomic_bool &stop)
 std::vector<CharacterFigures> readAllCharacters(const std::vector<CharacterFile> &files,
                                                 const std::atomic_bool &stop,
                                                 const std::function<void(qsizetype)> &done,
-                                                int threads)
+                                                int threads, const Period &period)
 {
     SharedReading shared(files);
     std::vector<std::thread> readers;
@@ -184,7 +214,8 @@ std::vector<CharacterFigures> readAllCharacters(const std::vector<CharacterFile>
         shared.running = threads;
         for (int t = 0; t < threads; ++t) {
             try {
-                readers.emplace_back(readSideBySide, std::ref(shared), std::cref(stop));
+                readers.emplace_back(readSideBySide, std::ref(shared), std::cref(stop),
+                                     std::cref(period));
             } catch (const std::system_error &) {
                 // No more threads to be had: those started read every file.
                 const std::lock_guard lock(shared.mutex);
@@ -199,7 +230,7 @@ std::vector<CharacterFigures> readAllCharacters(const std::vector<CharacterFile>
         for (const CharacterFile &file : files) {
             if (stop.load(std::memory_order_relaxed))
                 break;
-            all.push_back(readCharacterFigures(file));
+            all.push_back(readCharacterFigures(file, period));
             if (done)
                 done(qsizetype(all.size()));
         }
@@ -257,7 +288,7 @@ std::vector<CharacterFigures> readListedCharacters(const CharactersToRead &toRea
             if (done)
                 done(merged + count);
         },
-        threads);
+        threads, toRead.period);
 }
 
 } // namespace records

@@ -4,6 +4,7 @@
 #include "platform/LineList.h"
 #include "platform/ProgramPaths.h"
 #include "records/LevelFigures.h"
+#include "records/Period.h"
 #include "records/SkillSummary.h"
 
 #include <QString>
@@ -31,8 +32,12 @@ struct CharacterFigures
     bool hasPlays() const;
 };
 
-// The figures of record lines already read.
+// The figures of record lines already read. In a period other than 全期間, only the lines whose
+// date (dates[i] for line i, as playDates gives them; invalid or missing for a play without a
+// date) lies inside it count.
 CharacterFigures figuresOfLines(const QString &name, const platform::LineList &records);
+CharacterFigures figuresOfLines(const QString &name, const platform::LineList &records,
+                                const Period &period, const std::vector<QDate> &dates);
 
 // Reads the character's record file from the data folder. Never throws a platform::Failure:
 // what goes wrong is told by the failure, and the reading of the next character goes on.
@@ -58,8 +63,10 @@ struct CharacterFile
 std::vector<CharacterFile> characterFiles(const platform::ProgramPaths &paths,
                                           const QStringList &names, bool distinct);
 
-// Reads the character's record file, as readCharacterFigures does.
-CharacterFigures readCharacterFigures(const CharacterFile &file);
+// Reads the character's record file, as readCharacterFigures does, and in a period other than
+// 全期間 its journal too (全期間 counts every play, so it never needs one).
+CharacterFigures readCharacterFigures(const CharacterFile &file,
+                                      const Period &period = Period::all());
 
 // Reads every character's record file into figures in the order of the files, on up to threads
 // threads at once. After each character, done(count so far) is called, on the calling thread.
@@ -69,7 +76,8 @@ CharacterFigures readCharacterFigures(const CharacterFile &file);
 std::vector<CharacterFigures> readAllCharacters(const std::vector<CharacterFile> &files,
                                                 const std::atomic_bool &stop,
                                                 const std::function<void(qsizetype)> &done = {},
-                                                int threads = 1);
+                                                int threads = 1,
+                                                const Period &period = Period::all());
 
 // Reads every character's record file, one after the other, into figures in the order of the
 // names. After each character, done(count so far) is called, on the calling thread. When stop
@@ -81,11 +89,13 @@ std::vector<CharacterFigures> readAllCharacters(const platform::ProgramPaths &pa
 
 // The characters a reading of all characters reads, and the folders it reads them from, as the
 // program's folders are when it begins: the listed names, each character once when read. Taken
-// without asking the file system, so that the window that reads them never waits for it.
+// without asking the file system, so that the window that reads them never waits for it. Their
+// figures count the plays of the period.
 struct CharactersToRead
 {
     platform::ProgramPaths paths;
     QStringList listed;
+    Period period = Period::all();
 };
 CharactersToRead charactersToRead(const QStringList &listed);
 

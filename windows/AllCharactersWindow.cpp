@@ -3,12 +3,14 @@
 #include "ui_AllCharactersWindow.h"
 
 #include "windows/AllCharactersModel.h"
+#include "windows/PeriodChooser.h"
 #include "windows/ScreenFit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
@@ -69,6 +71,15 @@ AllCharactersWindow::AllCharactersWindow(QWidget *parent)
       m_filter(new AllCharactersFilter(this)), m_cells(QFont())
 {
     m_ui->setupUi(this);
+    m_periodChooser = new PeriodChooser(this);
+    m_periodChooser->setObjectName(QStringLiteral("periodChooser"));
+    // A row of its own below the filters, so the window stays as narrow as its table.
+    auto *periodRow = new QHBoxLayout;
+    periodRow->addWidget(m_periodChooser);
+    periodRow->addStretch();
+    m_ui->layout->insertLayout(m_ui->layout->indexOf(m_ui->filters) + 1, periodRow);
+    connect(m_periodChooser, &PeriodChooser::periodChanged, this,
+            [this] { readCharacters(m_names); });
     setWindowFlag(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     // The program ends when the main window closes, also while this one is open.
@@ -154,11 +165,18 @@ bool AllCharactersWindow::waitForReadings(QDeadlineTimer deadline)
     return true;
 }
 
+records::Period AllCharactersWindow::period() const
+{
+    return m_periodChooser->period();
+}
+
 void AllCharactersWindow::readCharacters(const QStringList &names)
 {
     stopReading();
+    m_names = names;
     m_model->setCharacters({});
-    const records::CharactersToRead toRead = records::charactersToRead(names);
+    records::CharactersToRead toRead = records::charactersToRead(names);
+    toRead.period = m_periodChooser->period();
     auto reading = std::make_shared<Reading>();
     reading->total = toRead.listed.size();
     // What asks the file system, also which names are one character, is done on the reading
@@ -234,9 +252,13 @@ void AllCharactersWindow::showStatus()
 {
     if (m_reading)
         return;
-    m_ui->statusLabel->setText(QStringLiteral("キャラクター数: %1　表示中の行: %2")
-                                   .arg(m_model->characterCount())
-                                   .arg(m_filter->rowCount()));
+    const QString counts = QStringLiteral("キャラクター数: %1　表示中の行: %2")
+                               .arg(m_model->characterCount())
+                               .arg(m_filter->rowCount());
+    // 全期間 says what it always said; a period says first which one it counts.
+    const records::Period period = m_periodChooser->period();
+    m_ui->statusLabel->setText(
+        period.isAll() ? counts : QStringLiteral("期間: %1　%2").arg(period.label(), counts));
 }
 
 void AllCharactersWindow::rowsChanged()

@@ -14,6 +14,7 @@
 #include <memory>
 
 class AllCharactersFilter;
+class PeriodChooser;
 class QAction;
 
 namespace Ui {
@@ -36,7 +37,10 @@ public:
 
     // Reads the record files of the named characters afresh, from the program's data folder as
     // it is now; the table empties until all are read. A reading still under way is given up.
+    // In a period other than 全期間 their journals are read in the same pass.
     void readCharacters(const QStringList &names);
+    // The period the figures count; choosing another reads the same characters afresh.
+    records::Period period() const;
     bool isReading() const { return m_reading != nullptr; }
 
     // Waits, until the deadline at most, for the threads of every reading, also those given up,
@@ -78,6 +82,8 @@ private:
     AllCharactersFilter *m_filter;
     QAction *m_copy;
     QAction *m_selectAll;
+    PeriodChooser *m_periodChooser;
+    QStringList m_names;
     std::shared_ptr<Reading> m_reading;
     int m_generation = 0;
     QTimer m_progressTimer;

@@ -5,6 +5,7 @@
 
 #include "WindowTest.h"
 #include "platform/LineList.h"
+#include "records/Journal.h"
 #include "records/StorageLayout.h"
 #include "records/Trends.h"
 #include "windows/AllCharactersWindow.h"
@@ -20,8 +21,10 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QTableView>
@@ -71,6 +74,9 @@ private slots:
     void doubleClickSelectsInMainWindow();
     void doubleClickOnNameNoLongerListed();
     void chosenAgainReadsAfresh();
+    void periods_data();
+    void periods();
+    void periodWithUnreadableJournal();
     void fitsScreenAndFollowsSize();
     void mainWindowEndsProgram();
     void screenshot();
@@ -85,6 +91,12 @@ private:
     void clickHeader(int column);
     void clickRow(int row, Qt::KeyboardModifiers modifiers = {});
     void doubleClick(const QModelIndex &cell);
+    // Writes journals for the fixture's plays at the edges of 2027-01-02 and 2027-01-03, in
+    // offsets other than the local one.
+    void writeEdgeJournals();
+    // Chooses a period (its index in the chooser; a range typed as two dates) and waits for
+    // the figures.
+    bool choosePeriod(int index, const QString &from = {}, const QString &to = {});
 
     QPointer<AllCharactersWindow> m_window;
 };
@@ -155,6 +167,44 @@ void TestAllCharactersWindow::doubleClick(const QModelIndex &cell)
     const QPoint at = table()->visualRect(cell).center();
     QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, at);
+}
+
+void TestAllCharactersWindow::writeEdgeJournals()
+{
+    // ソラ: the last second of the day before, the first of the first day, and a play without
+    // a date. milo: the last second of the last day west of UTC (the next day in UTC), the
+    // first second of the day after east of it (still the last day in UTC), and the last
+    // second of the day before west of UTC (the first day in UTC). Aki has no journal.
+    m_folder->write(QStringLiteral("data/ソラ.plays"),
+                    QByteArray("2027-01-01T23:59:59+09:00\t0000000\t1001,1,3\r\n"
+                               "2027-01-02T00:00:00+09:00\t1000000\t1002,2,3\r\n"));
+    m_folder->write(QStringLiteral("data/milo.plays"),
+                    QByteArray("2027-01-03T23:59:59-05:00\t0000000\t1002,-1,3\r\n"
+                               "2027-01-04T00:00:00+09:00\t0000000\t1003,0,3\r\n"
+                               "2027-01-01T23:59:59-05:00\t0000000\t5,3,6\r\n"));
+}
+
+bool TestAllCharactersWindow::choosePeriod(int index, const QString &from, const QString &to)
+{
+    auto *choice = control<QComboBox>(m_window, "periodChoice");
+    choice->setCurrentIndex(index);
+    if (!from.isEmpty()) {
+        for (const auto &[name, text] :
+             {std::pair{"periodFrom", from}, std::pair{"periodTo", to}}) {
+            auto *edit = control<QLineEdit>(m_window, name);
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+        }
+        auto *show = control<QPushButton>(m_window, "periodShow");
+        if (!show->isEnabled())
+            return false;
+        QTest::mouseClick(show, Qt::LeftButton);
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (m_window->isReading() && waited.elapsed() < 10000)
+        QTest::qWait(5);
+    return !m_window->isReading();
 }
 
 // The list's fourth entry, below the trends, with nothing selected and the name box empty: the
@@ -546,6 +596,93 @@ void TestAllCharactersWindow::mainWindowEndsProgram()
     });
     QApplication::exec();
     QVERIFY(!timedOut);
+}
+
+// Only plays dated inside the period count, by the date written with their save, its edges
+// included; plays without a date count in 全期間 alone, which shows what it always showed.
+void TestAllCharactersWindow::periods_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("status");
+
+    // A character with no play in the period says so in its row, as one without plays does.
+    const QString miloOn3 = QStringLiteral("milo|3|1|1002|1002|1002|-1|-1");
+    const QString akiNone = QStringLiteral("Aki|記録がありません");
+    QTest::newRow("both edge days")
+        << 4 << "2027-01-02"
+        << "2027-01-03" << QStringList{miloOn3, "ソラ|3|1|1002|1002|1002|2|2", akiNone}
+        << "期間: 2027-01-02〜2027-01-03　キャラクター数: 3　表示中の行: 3";
+    QTest::newRow("days given the other way round")
+        << 4 << "2027-01-03"
+        << "2027-01-02" << QStringList{miloOn3, "ソラ|3|1|1002|1002|1002|2|2", akiNone}
+        << "期間: 2027-01-02〜2027-01-03　キャラクター数: 3　表示中の行: 3";
+    QTest::newRow("the day before")
+        << 4 << "2027-01-01"
+        << "2027-01-01" << QStringList{"ソラ|3|1|1001|1001|1001|1|1", "milo|6|1|5|5|5|3|3", akiNone}
+        << "期間: 2027-01-01　キャラクター数: 3　表示中の行: 3";
+    QTest::newRow("today") << 1 << ""
+                           << "" << QStringList{miloOn3, akiNone, "ソラ|記録がありません"}
+                           << "期間: 今日　キャラクター数: 3　表示中の行: 3";
+    // 2026-12-28 to today: the play of 2027-01-04 (east of UTC) is not in yet.
+    QTest::newRow("last 7 days") << 2 << ""
+                                 << ""
+                                 << QStringList{miloOn3, "ソラ|3|2|1002|1002|1002|2|3",
+                                                "milo|6|1|5|5|5|3|3", akiNone}
+                                 << "期間: 直近7日　キャラクター数: 3　表示中の行: 4";
+    QTest::newRow("last 30 days") << 3 << ""
+                                  << ""
+                                  << QStringList{miloOn3, "ソラ|3|2|1002|1002|1002|2|3",
+                                                 "milo|6|1|5|5|5|3|3", akiNone}
+                                  << "期間: 直近30日　キャラクター数: 3　表示中の行: 4";
+    QTest::newRow("all") << 0 << ""
+                         << "" << kFirstOrder << "キャラクター数: 3　表示中の行: 6";
+}
+
+void TestAllCharactersWindow::periods()
+{
+    QFETCH(int, choice);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, status);
+
+    writeEdgeJournals();
+    // Today is 2027-01-03 where the program runs, whatever the offset of the plays.
+    records::setJournalClock(
+        [] { return QDateTime(QDate(2027, 1, 3), QTime(12, 0), Qt::OffsetFromUTC, 3600); });
+    const auto restore = qScopeGuard([] { records::setJournalClock({}); });
+    start();
+    QVERIFY(open());
+    QCOMPARE(shownRows(), kFirstOrder);
+    // From another period first, so 全期間 is chosen, not merely left as it was.
+    QVERIFY(choosePeriod(choice == 0 ? 1 : 0));
+    QVERIFY(choosePeriod(choice, from, to));
+    QCOMPARE(shownRows(), rows);
+    QCOMPARE(control<QLabel>(m_window, "statusLabel")->text(), status);
+    QCOMPARE(m_dialogs->boxes.size(), 0);
+}
+
+// A journal that cannot be read leaves its character without figures in a period, its row
+// naming the reason, and the others shown; 全期間 reads no journal at all.
+void TestAllCharactersWindow::periodWithUnreadableJournal()
+{
+    writeEdgeJournals();
+    QVERIFY(QDir(m_folder->path(QStringLiteral("data"))).mkdir(QStringLiteral("Aki.plays")));
+    start();
+    QVERIFY(open());
+    QCOMPARE(shownRows(), kFirstOrder);
+    QVERIFY(choosePeriod(4, QStringLiteral("2027-01-02"), QStringLiteral("2027-01-03")));
+    const QStringList rows = shownRows();
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.mid(0, 2),
+             (QStringList{"milo|3|1|1002|1002|1002|-1|-1", "ソラ|3|1|1002|1002|1002|2|2"}));
+    // The reason as the system gives it, after the journal's name.
+    QVERIFY2(rows[2].startsWith(QStringLiteral("Aki|")) && rows[2].contains(u"Aki.plays"),
+             qPrintable(rows[2]));
+    QCOMPARE(m_dialogs->boxes.size(), 0);
 }
 
 // With ZZC_SCREENSHOTS=FOLDER, saves the window as all-characters.png, with a few more

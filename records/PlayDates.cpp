@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "records/PlayDates.h"
+
+#include "platform/RawBytes.h"
+
+#include <QHash>
+#include <QLatin1StringView>
+#include <QString>
+#include <QStringView>
+#include <QTime>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace records {
+
+namespace {
+
+constexpr qsizetype kDateTimeSize = 25; // YYYY-MM-DDTHH:MM:SS±HH:MM
+constexpr qsizetype kItemsSize = 7;
+constexpr qsizetype kRecordLineAt = kDateTimeSize + 1 + kItemsSize + 1;
+
+int digitsAt(QByteArrayView text, qsizetype at, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The date of a journal line, when it is one: the moment, its offset and the items as the
+// journal's reader takes them; nothing for a line it skips. Entries come in runs of one day, so
+// the last day made is kept for the next line that writes it alike.
+class LineDates
+{
+public:
+    std::optional<QDate> dateOf(QByteArrayView line)
+    {
+        if (line.size() < kRecordLineAt || line[kDateTimeSize] != '\t' ||
+            line[kRecordLineAt - 1] != '\t')
+            return std::nullopt;
+        if (line[4] != '-' || line[7] != '-' || line[10] != 'T' || line[13] != ':' ||
+            line[16] != ':' || (line[19] != '+' && line[19] != '-') || line[22] != ':')
+            return std::nullopt;
+        const int hour = digitsAt(line, 11, 2);
+        const int minute = digitsAt(line, 14, 2);
+        const int second = digitsAt(line, 17, 2);
+        const int offsetHours = digitsAt(line, 20, 2);
+        const int offsetMinutes = digitsAt(line, 23, 2);
+        if (hour < 0 || minute < 0 || second < 0 || offsetHours < 0 || offsetMinutes < 0 ||
+            offsetHours > 18 || offsetMinutes > 59 || !QTime::isValid(hour, minute, second))
+            return std::nullopt;
+        for (qsizetype i = kDateTimeSize + 1; i < kRecordLineAt - 1; ++i) {
+            if (line[i] != '0' && line[i] != '1')
+                return std::nullopt;
+        }
+        const QByteArrayView day = line.first(10);
+        if (day != m_dayText) {
+            const int year = digitsAt(line, 0, 4);
+            const int month = digitsAt(line, 5, 2);
+            const int dayOfMonth = digitsAt(line, 8, 2);
+            m_day =
+                year < 0 || month < 0 || dayOfMonth < 0 ? QDate() : QDate(year, month, dayOfMonth);
+            std::copy(day.begin(), day.end(), m_dayBytes.begin());
+            m_dayText = QByteArrayView(m_dayBytes.data(), 10);
+        }
+        if (!m_day.isValid())
+            return std::nullopt;
+        return m_day;
+    }
+
+private:
+    std::array<char, 10> m_dayBytes{};
+    QByteArrayView m_dayText;
+    QDate m_day;
+};
+
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+} // namespace
+
+std::vector<QDate> playDates(const platform::LineList &records, QByteArrayView journal)
+{
+    std::vector<QStringView> lines;
+    lines.reserve(std::size_t(records.count()));
+    records.forEachLine([&lines](QStringView line, qsizetype) {
+        lines.push_back(line);
+        return true;
+    });
+    const auto count = qsizetype(lines.size());
+    std::vector<QDate> dates(lines.size());
+
+    // As stampPlays: the next few lines first, the index of where each text stands only for an
+    // entry that is not among them.
+    constexpr qsizetype kNearby = 32;
+    QHash<QStringView, std::vector<qsizetype>> where;
+    QString decoded;
+    LineDates lineDates;
+    qsizetype next = 0;
+    QByteArrayView rest = journal;
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    while (!rest.isEmpty()) {
+        const qsizetype end = rest.indexOf('\n');
+        QByteArrayView line = end < 0 ? rest : rest.first(end);
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const std::optional<QDate> date = lineDates.dateOf(line);
+        if (!date)
+            continue;
+        const QByteArrayView recordLine = line.sliced(kRecordLineAt);
+        // Record lines are mostly digits and commas: those compare as they are.
+        const bool ascii = isAscii(recordLine);
+        if (!ascii)
+            decoded = platform::decodeUtf8Raw(recordLine);
+        const auto equals = [&](QStringView text) {
+            return ascii ? text == QLatin1StringView(recordLine.data(), recordLine.size())
+                         : text == decoded;
+        };
+        qsizetype found = -1;
+        const qsizetype nearbyEnd = std::min(count, next + kNearby);
+        for (qsizetype i = next; i < nearbyEnd; ++i) {
+            if (equals(lines[std::size_t(i)])) {
+                found = i;
+                break;
+            }
+        }
+        if (found < 0 && nearbyEnd < count) {
+            if (where.isEmpty()) {
+                for (qsizetype i = 0; i < count; ++i)
+                    where[lines[std::size_t(i)]].push_back(i);
+            }
+            if (ascii)
+                decoded = QString::fromLatin1(recordLine);
+            const auto at = where.constFind(QStringView(decoded));
+            if (at != where.constEnd()) {
+                const auto after = std::lower_bound(at->begin(), at->end(), nearbyEnd);
+                if (after != at->end())
+                    found = *after;
+            }
+        }
+        if (found < 0)
+            continue;
+        dates[std::size_t(found)] = *date;
+        next = found + 1;
+    }
+    return dates;
+}
+
+} // namespace records
