@@ -696,11 +696,21 @@ void TestAllCharactersWindow::screenshot()
     QRandomGenerator random(3);
     for (const QString &name : names.mid(3)) {
         QByteArray text;
-        for (int i = 0; i < 40; ++i)
-            text += QByteArray::number(random.bounded(400000, 1400000)) + ',' +
-                    QByteArray::number(random.bounded(-500, 2500)) + ',' +
-                    QByteArray::number(random.bounded(3, 6)) + "\r\n";
+        QByteArray journal;
+        for (int i = 0; i < 40; ++i) {
+            const QByteArray line = QByteArray::number(random.bounded(400000, 1400000)) + ',' +
+                                    QByteArray::number(random.bounded(-500, 2500)) + ',' +
+                                    QByteArray::number(random.bounded(3, 6));
+            text += line + "\r\n";
+            // Four plays a day from 2027-01-01 on, for the picture of a period.
+            journal += QStringLiteral("2027-01-%1T%2:00:00+09:00\t0100000\t")
+                           .arg(1 + i / 4, 2, 10, QLatin1Char('0'))
+                           .arg(10 + i % 4 * 3)
+                           .toLatin1() +
+                       line + "\r\n";
+        }
         m_folder->write(QStringLiteral("data/%1.csv").arg(name), text);
+        m_folder->write(QStringLiteral("data/%1.plays").arg(name), journal);
     }
     m_folder->write(QStringLiteral("List.ls"), ansiFile(names.join(QStringLiteral("\r\n")) +
                                                         QStringLiteral("\r\nゴースト\r\n")));
@@ -711,6 +721,11 @@ void TestAllCharactersWindow::screenshot()
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     clickRow(2, Qt::ControlModifier);
     QVERIFY(m_window->grab().save(QDir(folder).filePath(QStringLiteral("all-characters.png"))));
+
+    // The same characters in a range of days, as all-characters-period.png.
+    QVERIFY(choosePeriod(4, QStringLiteral("2027-01-03"), QStringLiteral("2027-01-07")));
+    QVERIFY(
+        m_window->grab().save(QDir(folder).filePath(QStringLiteral("all-characters-period.png"))));
 }
 
 QTEST_MAIN(TestAllCharactersWindow)
