@@ -61,30 +61,84 @@ struct LevelReading
 } // namespace
 
 Trends::Trends(const platform::LineList &records, int columns)
+    : Trends(records, columns, TrendView(), {})
+{
+}
+
+Trends::Trends(const platform::LineList &records, int columns, const TrendView &view,
+               const std::vector<std::optional<PlayStamp>> &stamps)
 {
     const QString decimalPoint = QLocale().decimalPoint();
     m_lineCount = records.count();
-    const double first = 1;
-    const double last = double(std::max<qsizetype>(m_lineCount, 1));
+    m_byDate = view.byDate;
+    static const std::optional<PlayStamp> kNoStamp;
+    const auto stampOf = [&](qsizetype i) -> const std::optional<PlayStamp> & {
+        return std::size_t(i) < stamps.size() ? stamps[std::size_t(i)] : kNoStamp;
+    };
     std::array<std::optional<LevelReading>, kSkillLevels> readings;
+    const auto chart = [&](int level, double score, double coins, double x) {
+        std::optional<LevelReading> &reading = readings[level - 1];
+        if (!reading)
+            reading.emplace(m_firstX, m_lastX, columns);
+        LevelFigures &figures = reading->figures;
+        figures.add(score, coins);
+        reading->scores.add(QPointF(x, score));
+        reading->coins.add(QPointF(x, coins));
+        reading->recentScores.add(QPointF(x, figures.recentScoreSum() / figures.recentPlays()));
+        reading->recentCoins.add(QPointF(x, figures.recentCoinSum() / figures.recentPlays()));
+    };
 
-    const LeftOutLines skipped =
-        forEachPlay(records, decimalPoint, [&](int level, double score, double coins, qsizetype i) {
-            std::optional<LevelReading> &reading = readings[level - 1];
-            if (!reading)
-                reading.emplace(first, last, columns);
-            const double x = double(i + 1);
-            LevelFigures &figures = reading->figures;
-            figures.add(score, coins);
-            reading->scores.add(QPointF(x, score));
-            reading->coins.add(QPointF(x, coins));
-            reading->recentScores.add(QPointF(x, figures.recentScoreSum() / figures.recentPlays()));
-            reading->recentCoins.add(QPointF(x, figures.recentCoinSum() / figures.recentPlays()));
-        });
+    std::array<std::optional<LevelFigures>, kSkillLevels> table;
+    LeftOutLines skipped;
+    if (!m_byDate) {
+        m_lastX = double(std::max<qsizetype>(m_lineCount, 1));
+        skipped = forEachPlay(records, decimalPoint,
+                              [&](int level, double score, double coins, qsizetype i) {
+                                  if (!view.period.counts(stampOf(i)))
+                                      return;
+                                  ++m_counted;
+                                  chart(level, score, coins, double(i + 1));
+                              });
+    } else {
+        struct DatedPlay
+        {
+            double x;
+            int level;
+            double score;
+            double coins;
+        };
+        std::vector<DatedPlay> dated;
+        skipped = forEachPlay(
+            records, decimalPoint, [&](int level, double score, double coins, qsizetype i) {
+                const std::optional<PlayStamp> &stamp = stampOf(i);
+                if (!view.period.counts(stamp))
+                    return;
+                ++m_counted;
+                std::optional<LevelFigures> &figures = table[level - 1];
+                if (!figures)
+                    figures.emplace();
+                figures->add(score, coins);
+                if (!stamp) {
+                    ++m_undated;
+                    return;
+                }
+                dated.push_back({double(stamp->savedAt.toMSecsSinceEpoch()), level, score, coins});
+            });
+        std::stable_sort(dated.begin(), dated.end(),
+                         [](const DatedPlay &a, const DatedPlay &b) { return a.x < b.x; });
+        if (!dated.empty()) {
+            m_firstX = dated.front().x;
+            m_lastX = dated.back().x;
+        }
+        for (const DatedPlay &play : dated)
+            chart(play.level, play.score, play.coins, play.x);
+    }
     m_leftOut = skipped.count;
     m_firstLeftOut = skipped.first;
 
     for (int level = 1; level <= kSkillLevels; ++level) {
+        if (m_byDate && table[level - 1])
+            m_table.append(table[level - 1]->row(level));
         const std::optional<LevelReading> &reading = readings[level - 1];
         if (!reading)
             continue;
@@ -94,16 +148,20 @@ Trends::Trends(const platform::LineList &records, int columns)
         trend.coins = reading->coins.points();
         trend.recentScores = reading->recentScores.points();
         trend.recentCoins = reading->recentCoins.points();
-        m_table.append(reading->figures.row(level));
+        if (!m_byDate)
+            m_table.append(reading->figures.row(level));
     }
 }
 
-Trends readTrends(const QString &recordFile, int columns)
+Trends readTrends(const QString &recordFile, int columns, const TrendView &view)
 {
     // The lines go once the figures are made.
     platform::LineList lines;
     lines.loadFromFile(recordFile);
-    return Trends(lines, columns);
+    if (!view.needsJournal())
+        return Trends(lines, columns);
+    const JournalRead journal = readJournal(journalFileFor(recordFile));
+    return Trends(lines, columns, view, stampPlays(recordLinesOf(lines), journal.entries));
 }
 
 } // namespace records

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "platform/LineList.h"
+#include "records/Journal.h"
 #include "records/LevelFigures.h"
+#include "records/Period.h"
 #include "records/SkillSummary.h"
 
 #include <QList>
@@ -11,6 +13,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace records {
 
@@ -94,17 +98,42 @@ struct LevelTrend
 // cannot read, the trends leave that line out and count it: a line whose score, coins or
 // level is not a number, or whose level is not 1 to 6. The series are reduced for charts of
 // `columns` pixel columns as they are read, so a million plays are never held.
+// What a trends window shows: the plays of a period, each at its line in the record file or at
+// the moment of its save. Only these two other than their defaults need the journal.
+struct TrendView
+{
+    Period period = Period::all();
+    bool byDate = false;
+
+    bool needsJournal() const { return byDate || !period.isAll(); }
+    friend bool operator==(const TrendView &, const TrendView &) = default;
+};
+
 class Trends
 {
 public:
     Trends(const platform::LineList &records, int columns);
+    // The plays the view's period counts, by their stamps (stamps[i] for line i, as stampPlays
+    // gives them). By date, a play's x is the moment of its save in milliseconds since 1970 UTC
+    // and the charts take the dated plays in the order of those moments, each level's recent
+    // average too; the plays without a date are left out of the charts (undated() counts
+    // them), while the table keeps every play the period counts, in the order of the lines.
+    Trends(const platform::LineList &records, int columns, const TrendView &view,
+           const std::vector<std::optional<PlayStamp>> &stamps);
 
     const LevelTrend &level(int level) const { return m_levels[level - 1]; } // 1 to 6
     qsizetype lineCount() const { return m_lineCount; }
     qsizetype leftOut() const { return m_leftOut; }
     // The line number (from 1) of the first line left out; 0 when none was.
     qsizetype firstLeftOut() const { return m_firstLeftOut; }
-    bool hasPlays() const { return m_lineCount > m_leftOut; }
+    bool hasPlays() const { return m_counted > 0; }
+    // The span of the charts' x: the lines 1 to lineCount(), or by date the first and the last
+    // dated play's moment.
+    double firstX() const { return m_firstX; }
+    double lastX() const { return m_lastX; }
+    bool byDate() const { return m_byDate; }
+    // By date, the plays the period counts that have no date and so stay out of the charts.
+    qsizetype undated() const { return m_undated; }
 
     // One row per level with plays, in level order. The averages are rounded as the summary
     // rounds them, from sums added in the same order, so both show the same figures.
@@ -116,10 +145,16 @@ private:
     qsizetype m_lineCount = 0;
     qsizetype m_leftOut = 0;
     qsizetype m_firstLeftOut = 0;
+    qsizetype m_counted = 0;
+    qsizetype m_undated = 0;
+    double m_firstX = 1;
+    double m_lastX = 1;
+    bool m_byDate = false;
 };
 
 // The trends of the record file at that path, read afresh, for charts of `columns` pixel columns.
-// Throws platform::FileFailure naming the file when it cannot be read.
-Trends readTrends(const QString &recordFile, int columns);
+// Throws platform::FileFailure naming the file when it cannot be read. The journal is read only
+// for a view that needs it; one that cannot be read throws platform::FileFailure naming it.
+Trends readTrends(const QString &recordFile, int columns, const TrendView &view = {});
 
 } // namespace records

@@ -37,7 +37,8 @@ const OpenTrendWindows::Open *OpenTrendWindows::find(const QString &recordFile)
 
 void OpenTrendWindows::read(TrendWindow *window, const QString &recordFile)
 {
-    window->showTrends(records::readTrends(recordFile, TrendWindow::chartColumns(window)));
+    window->showTrends(
+        records::readTrends(recordFile, TrendWindow::chartColumns(window), window->view()));
 }
 
 void OpenTrendWindows::open(const QString &name, const QString &recordFile)
@@ -54,6 +55,12 @@ void OpenTrendWindows::open(const QString &name, const QString &recordFile)
     window->setAttribute(Qt::WA_DeleteOnClose);
     screenfit::placeBeside(window.get(), m_mainWindow);
     read(window.get(), recordFile);
+    // Another period or x axis: read again, under the spelling the window was opened with. A
+    // failure is shown in the error box and leaves the window as it was.
+    TrendWindow *shown = window.get();
+    connect(shown, &TrendWindow::viewChanged, this, [shown, recordFile] {
+        reportFailure(platform::runStep([&] { read(shown, recordFile); }));
+    });
     m_open.append({recordFile, window.get()});
     window.release()->show();
 }

@@ -3,11 +3,16 @@
 #include "ui_TrendWindow.h"
 
 #include "records/Trends.h"
+#include "windows/PeriodChooser.h"
 #include "windows/TitleBarButtons.h"
 
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
+#include <QDateTimeAxis>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QScreen>
@@ -69,19 +74,33 @@ void fillChart(QChartView *view, const records::Trends &trends, Series plays, Se
     chart->legend()->setAlignment(Qt::AlignRight);
     chart->setMargins(QMargins(4, 4, 4, 4));
 
-    auto *xAxis = new QValueAxis;
-    xAxis->setTitleText(QStringLiteral("プレイ（記録ファイルの行）"));
-    xAxis->setLabelFormat(QStringLiteral("%d"));
+    // By date, the moments of the saves (milliseconds since 1970) shown as the dates of this
+    // computer's time zone; otherwise the lines.
+    QValueAxis *lineAxis = nullptr;
+    QDateTimeAxis *dateAxis = nullptr;
+    QAbstractAxis *xAxis = nullptr;
+    if (trends.byDate()) {
+        dateAxis = new QDateTimeAxis;
+        dateAxis->setTitleText(QStringLiteral("日付"));
+        xAxis = dateAxis;
+    } else {
+        lineAxis = new QValueAxis;
+        lineAxis->setTitleText(QStringLiteral("プレイ（記録ファイルの行）"));
+        lineAxis->setLabelFormat(QStringLiteral("%d"));
+        xAxis = lineAxis;
+    }
     auto *yAxis = new QValueAxis;
     yAxis->setTitleText(text.valueName);
     yAxis->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
 
-    const double first = 1;
-    const double last = std::max<double>(double(trends.lineCount()), first);
-    // Half a play at least, so that a single line stands in the middle.
-    const double playPadding = std::max((last - first) * kPlayPadding, 0.5);
+    const double first = trends.firstX();
+    const double last = std::max(trends.lastX(), first);
+    // Half a play at least, so that a single line stands in the middle; by date half an hour.
+    constexpr double kHalfHour = 30 * 60 * 1000.0;
+    const double playPadding =
+        std::max((last - first) * kPlayPadding, trends.byDate() ? kHalfHour : 0.5);
     const double left = first - playPadding;
     const double right = last + playPadding;
     bool smooth = true;
@@ -141,11 +160,21 @@ void fillChart(QChartView *view, const records::Trends &trends, Series plays, Se
     // Plays of one value stand in the middle of a span of their own size, or of 2 around 0.
     const double valuePadding =
         low == high ? std::max(std::fabs(low) / 2, 1.0) : (high - low) * kValuePadding;
-    xAxis->setRange(left, right);
-    // Ticks at round play numbers, whatever the number of lines.
-    xAxis->setTickType(QValueAxis::TicksDynamic);
-    xAxis->setTickAnchor(0);
-    xAxis->setTickInterval(roundStep((last - first) / 5));
+    if (lineAxis) {
+        lineAxis->setRange(left, right);
+        // Ticks at round play numbers, whatever the number of lines.
+        lineAxis->setTickType(QValueAxis::TicksDynamic);
+        lineAxis->setTickAnchor(0);
+        lineAxis->setTickInterval(roundStep((last - first) / 5));
+    } else {
+        dateAxis->setRange(QDateTime::fromMSecsSinceEpoch(qint64(left)),
+                           QDateTime::fromMSecsSinceEpoch(qint64(right)));
+        // Days, or within two days their hours.
+        constexpr double kTwoDays = 48 * 60 * 60 * 1000.0;
+        dateAxis->setFormat(right - left > kTwoDays ? QStringLiteral("yyyy-MM-dd")
+                                                    : QStringLiteral("MM-dd HH:mm"));
+        dateAxis->setTickCount(5);
+    }
     yAxis->setRange(low - valuePadding, high + valuePadding);
     // Round values at the ends, which only widens the span.
     yAxis->applyNiceNumbers();
@@ -173,6 +202,29 @@ TrendWindow::TrendWindow(const QString &name, QWidget *parent)
     : QWidget(parent, Qt::Window | kTitleBarButtons), m_ui(new Ui::TrendWindow)
 {
     m_ui->setupUi(this);
+    // Which plays, and against what: a row above the charts.
+    m_periodChooser = new PeriodChooser(this);
+    m_periodChooser->setObjectName(QStringLiteral("periodChooser"));
+    m_xAxisChoice = new QComboBox(this);
+    m_xAxisChoice->setObjectName(QStringLiteral("xAxisChoice"));
+    m_xAxisChoice->setAccessibleName(QStringLiteral("横軸"));
+    m_xAxisChoice->addItems({QStringLiteral("記録の行"), QStringLiteral("日付")});
+    auto *xAxisLabel = new QLabel(QStringLiteral("横軸(&X):"), this);
+    xAxisLabel->setBuddy(m_xAxisChoice);
+    m_viewLabel = new QLabel(this);
+    m_viewLabel->setObjectName(QStringLiteral("viewLabel"));
+    auto *viewRow = new QHBoxLayout;
+    viewRow->addWidget(m_periodChooser);
+    viewRow->addSpacing(12);
+    viewRow->addWidget(xAxisLabel);
+    viewRow->addWidget(m_xAxisChoice);
+    viewRow->addSpacing(12);
+    viewRow->addWidget(m_viewLabel, 1);
+    m_ui->layout->insertLayout(0, viewRow);
+    connect(m_periodChooser, &PeriodChooser::periodChanged, this,
+            [this] { emit viewChanged(view()); });
+    connect(m_xAxisChoice, &QComboBox::currentIndexChanged, this,
+            [this] { emit viewChanged(view()); });
     QStringList headers;
     for (const records::FigureColumn &column : records::kFigureColumns)
         headers.append(column.headerText());
@@ -197,6 +249,11 @@ TrendWindow::TrendWindow(const QString &name, QWidget *parent)
 
 TrendWindow::~TrendWindow() = default;
 
+records::TrendView TrendWindow::view() const
+{
+    return {m_periodChooser->period(), m_xAxisChoice->currentIndex() == 1};
+}
+
 void TrendWindow::showTrends(const records::Trends &trends)
 {
     const int columns = chartColumns(this);
@@ -213,6 +270,16 @@ void TrendWindow::showTrends(const records::Trends &trends)
     m_ui->emptyLabel->setVisible(!trends.hasPlays());
     m_ui->leftOutLabel->setText(trends.leftOut() > 0 ? leftOutText(trends) : QString());
     m_ui->leftOutLabel->setVisible(trends.leftOut() > 0);
+
+    // Which plays the window shows: the period, and by date how many have no date.
+    QStringList says;
+    const records::Period period = m_periodChooser->period();
+    if (!period.isAll())
+        says.append(QStringLiteral("期間: %1").arg(period.label()));
+    if (trends.byDate() && trends.undated() > 0)
+        says.append(QStringLiteral("日付のないプレイ %1回はグラフに含まれていません")
+                        .arg(trends.undated()));
+    m_viewLabel->setText(says.join(QStringLiteral("　")));
 }
 
 int TrendWindow::chartColumns(const QWidget *over)

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "records/Trends.h"
+
 #include <QWidget>
 
 #include <memory>
 
-namespace records {
-class Trends;
-}
+class PeriodChooser;
+class QComboBox;
+class QLabel;
 
 namespace Ui {
 class TrendWindow;
@@ -33,8 +35,18 @@ public:
     // The pixel columns the charts' series are reduced to, for a window shown over this widget.
     static int chartColumns(const QWidget *over);
 
+    // The period and the x axis chosen in the window; 全期間 by line at first.
+    records::TrendView view() const;
+
+signals:
+    // The user chose another period or x axis: the caller reads the trends for it.
+    void viewChanged(const records::TrendView &view);
+
 private:
     void fillTable(const records::Trends &trends);
 
     const std::unique_ptr<Ui::TrendWindow> m_ui;
+    PeriodChooser *m_periodChooser;
+    QComboBox *m_xAxisChoice;
+    QLabel *m_viewLabel;
 };

@@ -8,6 +8,7 @@
 
 #include "WindowTest.h"
 #include "platform/LineList.h"
+#include "records/Journal.h"
 #include "records/Trends.h"
 #include "windows/TrendWindow.h"
 
@@ -16,10 +17,14 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
+#include <QDateTimeAxis>
 #include <QDir>
 #include <QGraphicsTextItem>
+#include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
 #include <QPointer>
@@ -216,6 +221,8 @@ private slots:
     void followsSaves_data();
     void followsSaves();
     void oneWindowPerCharacter();
+    void periodsAndDates_data();
+    void periodsAndDates();
     void closingMainWindowEndsProgram();
     void screenshot();
 
@@ -828,6 +835,112 @@ void TestTrendWindow::oneWindowPerCharacter()
     QVERIFY(shownTrendWindows().isEmpty());
 }
 
+namespace {
+
+// ソラ's plays at the edges of 2027-01-02 and 2027-01-03 in offsets other than the local one,
+// one without a date, and the last saved before the others.
+const QByteArray kDatedRecords = "100,1,2\r\n200,2,2\r\n300,3,2\r\n400,4,2\r\n500,5,2\r\n"
+                                 "600,6,2\r\n";
+const QByteArray kDatedJournal = "2027-01-01T23:59:59+09:00\t0000000\t100,1,2\r\n"
+                                 "2027-01-02T00:00:00+09:00\t0000000\t200,2,2\r\n"
+                                 "2027-01-03T23:59:59-05:00\t0000000\t400,4,2\r\n"
+                                 "2027-01-04T00:00:00+09:00\t0000000\t500,5,2\r\n"
+                                 "2027-01-01T12:00:00+00:00\t0000000\t600,6,2\r\n";
+
+double moment(const char *iso)
+{
+    return double(QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch());
+}
+
+} // namespace
+
+void TestTrendWindow::periodsAndDates_data()
+{
+    QTest::addColumn<QString>("from"); // empty: 全期間
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("byDate");
+    QTest::addColumn<QList<QPointF>>("plays");
+    QTest::addColumn<QList<double>>("recent");
+    QTest::addColumn<QStringList>("table");
+    QTest::addColumn<QString>("says");
+
+    const QStringList all{"スキル2 6 350 600 350 4 21"};
+    QTest::newRow("all, by line") << QString() << QString() << false
+                                  << QList<QPointF>{{1, 100}, {2, 200}, {3, 300},
+                                                    {4, 400}, {5, 500}, {6, 600}}
+                                  << QList<double>{100, 150, 200, 250, 300, 350} << all
+                                  << QString();
+    QTest::newRow("edge days, by line")
+        << "2027-01-02"
+        << "2027-01-03" << false << QList<QPointF>{{2, 200}, {4, 400}} << QList<double>{200, 300}
+        << QStringList{"スキル2 2 300 400 300 3 6"} << "期間: 2027-01-02〜2027-01-03";
+    // By the moments of the saves: the last line was saved first; the undated play is left
+    // out of the charts, not of the table.
+    QTest::newRow("all, by date") << QString() << QString() << true
+                                  << QList<QPointF>{{moment("2027-01-01T12:00:00Z"), 600},
+                                                    {moment("2027-01-01T23:59:59+09:00"), 100},
+                                                    {moment("2027-01-02T00:00:00+09:00"), 200},
+                                                    {moment("2027-01-04T00:00:00+09:00"), 500},
+                                                    {moment("2027-01-03T23:59:59-05:00"), 400}}
+                                  << QList<double>{600, 350, 300, 350, 360} << all
+                                  << "日付のないプレイ 1回はグラフに含まれていません";
+    QTest::newRow("the day before, by date")
+        << "2027-01-01"
+        << "2027-01-01" << true
+        << QList<QPointF>{{moment("2027-01-01T12:00:00Z"), 600},
+                          {moment("2027-01-01T23:59:59+09:00"), 100}}
+        << QList<double>{600, 350} << QStringList{"スキル2 2 350 600 350 4 7"}
+        << "期間: 2027-01-01";
+}
+
+// Through the real windows: the period and the x axis chosen in the trends window read the
+// journal; 全期間 by line shows what it always did.
+void TestTrendWindow::periodsAndDates()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, byDate);
+    QFETCH(QList<QPointF>, plays);
+    QFETCH(QList<double>, recent);
+    QFETCH(QStringList, table);
+    QFETCH(QString, says);
+
+    m_folder->write(QStringLiteral("data/ソラ.csv"), kDatedRecords);
+    m_folder->write(QStringLiteral("data/ソラ.plays"), kDatedJournal);
+    start();
+    select(QStringLiteral("ソラ"));
+    QWidget *window = openTrends();
+    QVERIFY(window);
+    if (!from.isEmpty()) {
+        control<QComboBox>(window, "periodChoice")->setCurrentIndex(4);
+        for (const auto &[name, text] :
+             {std::pair{"periodFrom", from}, std::pair{"periodTo", to}}) {
+            auto *edit = control<QLineEdit>(window, name);
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+        }
+        QTest::keyClick(control<QLineEdit>(window, "periodTo"), Qt::Key_Return);
+    }
+    control<QComboBox>(window, "xAxisChoice")->setCurrentIndex(byDate ? 1 : 0);
+
+    QChartView *chart = control<QChartView>(window, "scoreChart");
+    QCOMPARE(series(chart, QStringLiteral("plays2"))->points(), plays);
+    QList<double> averages;
+    for (const QPointF &point : series(chart, QStringLiteral("recent2"))->points())
+        averages.append(point.y());
+    QCOMPARE(averages, recent);
+    QCOMPARE(tableRows(window), table);
+    QCOMPARE(control<QLabel>(window, "viewLabel")->text(), says);
+    // The x axis is of dates by date, and spans every play drawn.
+    QAbstractAxis *x = chart->chart()->axes(Qt::Horizontal).first();
+    QCOMPARE(qobject_cast<QDateTimeAxis *>(x) != nullptr, byDate);
+    if (auto *dates = qobject_cast<QDateTimeAxis *>(x)) {
+        QVERIFY(double(dates->min().toMSecsSinceEpoch()) < plays.front().x());
+        QVERIFY(double(dates->max().toMSecsSinceEpoch()) > plays.back().x());
+    }
+    QCOMPARE(m_dialogs->boxes.size(), 0);
+}
+
 void TestTrendWindow::closingMainWindowEndsProgram()
 {
     start();
@@ -869,6 +982,33 @@ void TestTrendWindow::screenshot()
     QVERIFY(window);
     QTest::qWait(200);
     QVERIFY(window->grab().save(QDir(folder).filePath(QStringLiteral("trends.png"))));
+
+    // By date in a range of days, as trends-period.png: two plays a day from 2026-12-01 on in
+    // the journal, the level 5 play from before it without a date.
+    QByteArray journal;
+    const QList<QByteArray> lines = records.split('\n');
+    int dated = 0;
+    for (QByteArray line : lines) {
+        line.chop(1);
+        if (line.isEmpty() || line.startsWith("2010000"))
+            continue;
+        const QDateTime at(QDate(2026, 12, 1).addDays(dated / 2), QTime(dated % 2 ? 20 : 12, 0),
+                           Qt::OffsetFromUTC, 9 * 3600);
+        journal += records::journalDateTime(at).toLatin1() + "\t0100000\t" + line + "\r\n";
+        ++dated;
+    }
+    m_folder->write(QStringLiteral("data/ソラ.plays"), journal);
+    control<QComboBox>(window, "periodChoice")->setCurrentIndex(4);
+    for (const auto &[name, text] :
+         {std::pair{"periodFrom", "2026-12-06"}, std::pair{"periodTo", "2026-12-31"}}) {
+        auto *edit = control<QLineEdit>(window, name);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+    }
+    QTest::keyClick(control<QLineEdit>(window, "periodTo"), Qt::Key_Return);
+    control<QComboBox>(window, "xAxisChoice")->setCurrentIndex(1);
+    QTest::qWait(200);
+    QVERIFY(window->grab().save(QDir(folder).filePath(QStringLiteral("trends-period.png"))));
 }
 
 QTEST_MAIN(TestTrendWindow)
