@@ -223,6 +223,8 @@ private slots:
     void oneWindowPerCharacter();
     void periodsAndDates_data();
     void periodsAndDates();
+    void followsPlayInPeriod();
+    void unreadableJournal();
     void closingMainWindowEndsProgram();
     void screenshot();
 
@@ -939,6 +941,52 @@ void TestTrendWindow::periodsAndDates()
         QVERIFY(double(dates->max().toMSecsSinceEpoch()) > plays.back().x());
     }
     QCOMPARE(m_dialogs->boxes.size(), 0);
+}
+
+// A play recorded while the window shows 今日 by date is in it at once: its journal entry is
+// written before the window reads again.
+void TestTrendWindow::followsPlayInPeriod()
+{
+    const QDateTime now(QDate(2027, 1, 3), QTime(12, 0), Qt::OffsetFromUTC, 9 * 3600);
+    records::setJournalClock([now] { return now; });
+    const auto restore = qScopeGuard([] { records::setJournalClock({}); });
+    start();
+    select(QStringLiteral("ソラ"));
+    QWidget *window = openTrends();
+    QVERIFY(window);
+    control<QComboBox>(window, "periodChoice")->setCurrentIndex(1);
+    control<QComboBox>(window, "xAxisChoice")->setCurrentIndex(1);
+    // ソラ's two plays have no date.
+    QCOMPARE(tableRows(window), QStringList());
+    QCOMPARE(control<QLabel>(window, "viewLabel")->text(), QStringLiteral("期間: 今日"));
+
+    fillPlay(QStringLiteral("ソラ"), QStringLiteral("700"), QStringLiteral("30"), 4);
+    QVERIFY(pressRecord()->ran());
+    QCOMPARE(m_folder->read(QStringLiteral("data/ソラ.plays")),
+             QByteArray("2027-01-03T12:00:00+09:00\t0000000\t700,30,4\r\n"));
+    QCOMPARE(tableRows(window), QStringList{"スキル4 1 700 700 700 30 30"});
+    QCOMPARE(series(control<QChartView>(window, "scoreChart"), QStringLiteral("plays4"))->points(),
+             (QList<QPointF>{{double(now.toMSecsSinceEpoch()), 700}}));
+    QCOMPARE(m_dialogs->errors(), QStringList());
+}
+
+// A journal that cannot be read: opening the window does not read it, choosing a period brings
+// the error box naming it and leaves the figures as they were.
+void TestTrendWindow::unreadableJournal()
+{
+    QVERIFY(QDir(m_folder->path(QStringLiteral("data"))).mkdir(QStringLiteral("ソラ.plays")));
+    start();
+    select(QStringLiteral("ソラ"));
+    QWidget *window = openTrends();
+    QVERIFY(window);
+    QCOMPARE(m_dialogs->errors(), QStringList());
+    const QStringList before{"スキル2 2 200 300 200 0 0"};
+    QCOMPARE(tableRows(window), before);
+    control<QComboBox>(window, "periodChoice")->setCurrentIndex(2);
+    const QStringList errors = m_dialogs->errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains(u"ソラ.plays"), qPrintable(errors[0]));
+    QCOMPARE(tableRows(window), before);
 }
 
 void TestTrendWindow::closingMainWindowEndsProgram()
