@@ -8,6 +8,8 @@
 #include "TestPlatform.h"
 #include "WindowTest.h"
 
+#include "records/Journal.h"
+
 #include "windows/AllCharactersWindow.h"
 #include "windows/Unit17.h"
 
@@ -36,6 +38,8 @@ private slots:
 #ifdef ZZC_HAVE_TRENDS
     void trendsFollowTheFileUnderAnySpelling();
 #endif
+    void editorUnderAnySpelling_data();
+    void editorUnderAnySpelling();
     void renameUnderAnySpelling_data();
     void renameUnderAnySpelling();
     void allCharactersOnePerFile();
@@ -52,6 +56,7 @@ private:
 
 void TestFoldedNames::restore()
 {
+    records::setJournalClock({});
     m_fat.reset();
 }
 
@@ -166,6 +171,71 @@ void TestFoldedNames::trendsFollowTheFileUnderAnySpelling()
     QCOMPARE(plays->item(0, 0)->text(), QStringLiteral("2"));
 }
 #endif
+
+// The record editor opened under another spelling edits the one record file: its save is no
+// change by another program, and the journal keeps the entries of the lines that stayed.
+void TestFoldedNames::editorUnderAnySpelling_data()
+{
+    QTest::addColumn<bool>("playFirst"); // the last play recorded under "ALPHA" just before
+    QTest::addColumn<QString>("edited"); // the editor's text saved; empty: as loaded
+    QTest::addColumn<QByteArray>("alphaAfter");
+    QTest::addColumn<QByteArray>("journalAfter");
+
+    const QByteArray first = "2027-01-02T12:00:01+09:00\t0000000\t1000,500,1\r\n";
+    const QByteArray second = "2027-01-02T12:00:02+09:00\t0000000\t3000,700,1\r\n";
+    for (const bool playFirst : {false, true}) {
+        const char *const played = playFirst ? ", right after a play" : "";
+        QTest::addRow("saved unchanged%s", played)
+            << playFirst << QString() << kAlpha + "3000,700,1\r\n"
+            << first + second;
+        QTest::addRow("saved with an edit%s", played) << playFirst << QStringLiteral("3000,700,1\n")
+                                                      << QByteArray("3000,700,1\r\n") << second;
+    }
+}
+
+void TestFoldedNames::editorUnderAnySpelling()
+{
+    QFETCH(bool, playFirst);
+    QFETCH(QString, edited);
+    QFETCH(QByteArray, alphaAfter);
+    QFETCH(QByteArray, journalAfter);
+
+    if (const QString whyNot = mountFat(); !whyNot.isEmpty())
+        QSKIP(qPrintable(whyNot));
+    m_folder->write(QStringLiteral("List.ls"), "alpha\r\n");
+    m_folder->write(QStringLiteral("data/alpha.csv"),
+                    playFirst ? kAlpha : kAlpha + "3000,700,1\r\n");
+    m_folder->write(QStringLiteral("data/alpha.plays"),
+                    playFirst ? QByteArray("2027-01-02T12:00:01+09:00\t0000000\t1000,500,1\r\n")
+                              : QByteArray("2027-01-02T12:00:01+09:00\t0000000\t1000,500,1\r\n"
+                                           "2027-01-02T12:00:02+09:00\t0000000\t3000,700,1\r\n"));
+    start();
+    if (playFirst) {
+        records::setJournalClock([] {
+            return QDateTime(QDate(2027, 1, 2), QTime(12, 0, 2), Qt::OffsetFromUTC, 9 * 3600);
+        });
+        main().Edit1->setText(QStringLiteral("ALPHA"));
+        main().Edit2->setText(QStringLiteral("3000"));
+        main().Edit3->setText(QStringLiteral("700"));
+        main().combobox1->setCurrentIndex(0);
+        QVERIFY(pressRecord()->ran());
+        m_dialogs->boxes.clear();
+    }
+    main().Edit1->setText(QStringLiteral("Alpha"));
+    ModalDriver driver([&](QWidget *) {
+        if (!edited.isEmpty())
+            editor().Memo1->setPlainText(edited);
+        QTest::mouseClick(editor().Button1, Qt::LeftButton);
+    });
+    triggerAction(QStringLiteral("N2"));
+    QVERIFY(driver.ran());
+    QCOMPARE(m_dialogs->errors(), QStringList());
+    QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("保存しました")});
+    QCOMPARE(dataNames(), (QStringList{"alpha.csv", "alpha.plays"}));
+    QCOMPARE(m_folder->read(QStringLiteral("data/alpha.csv")), alphaAfter);
+    QCOMPARE(m_folder->read(QStringLiteral("data/alpha.plays")), journalAfter);
+    QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("alpha\r\n"));
+}
 
 // 名前の変更 where one record file has every spelling: a change of letter case alone renames the
 // file, and a new name that is another spelling of another character's file merges into it.
