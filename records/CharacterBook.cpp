@@ -48,13 +48,25 @@ private:
     Texts &m_kept;
 };
 
+// The record file under the name the data folder keeps it, where it is there: every spelling
+// opens it on a disk that ignores letter case, but fusefat gives each spelling a node of its
+// own, and a spelling looked up before a save (which replaces the file under the name it is
+// kept under) reads the longer file with zeros past its old end. Read and saved under that one
+// name, the file is always read as it was last written. A name no file can have is refused.
+QString storedRecordFile(const platform::ProgramPaths &paths, const QString &name)
+{
+    const QString file = recordFilePath(paths, name);
+    const QString stored = CharacterOnDisk(paths, name).recordFile();
+    return stored.isEmpty() ? file : stored;
+}
+
 } // namespace
 
 CharacterBook::CharacterBook(QObject *parent) : QObject(parent) {}
 
 QString CharacterBook::recordFile(const QString &name) const
 {
-    return recordFilePath(programPaths(), name);
+    return storedRecordFile(programPaths(), name);
 }
 
 void CharacterBook::loadList()
@@ -70,7 +82,7 @@ void CharacterBook::openCharacter(const QString &name)
 {
     const platform::ProgramPaths paths = programPaths();
     clearRecordLines();
-    m_recordLines.loadFromFile(recordFilePath(paths, name));
+    m_recordLines.loadFromFile(storedRecordFile(paths, name));
     refreshSkillSummary(name);
 }
 
@@ -83,7 +95,7 @@ void CharacterBook::startPlay(const QString &name, const std::function<bool()> &
                               const std::function<void()> &chooseItems)
 {
     const platform::ProgramPaths paths = programPaths();
-    const QString file = recordFilePath(paths, name);
+    const QString file = storedRecordFile(paths, name);
     if (platform::FileExists(file)) {
         if (!confirmOverwrite())
             return;
@@ -116,7 +128,7 @@ bool CharacterBook::recordPlay(const TypedPlay &play, const UsedItems &used)
     const platform::ProgramPaths paths = programPaths();
     const std::int64_t coins = netCoins(platform::strToInt(play.coins), used);
     const QString line = recordLine(play.score, coins, play.level);
-    const QString file = recordFilePath(paths, play.name);
+    const QString file = storedRecordFile(paths, play.name);
 
     // Another program saving this record file meanwhile waits, so that neither writes over
     // the other's play.
@@ -233,9 +245,9 @@ RecordText CharacterBook::saveRecordText(const QString &name, const QString &edi
     checkUnchangedSince(file, from.m_read);
     m_editToJournal.reset();
     text.saveToFile(file);
-    const QString stored = CharacterOnDisk(programPaths(), name).recordFile();
-    m_editToJournal = EditToJournal{stored.isEmpty() ? file : stored, recordLinesOf(from.m_read),
-                                    recordLinesOf(text)};
+    // Spelt as the data folder keeps it once saved, also where the file was written anew.
+    m_editToJournal =
+        EditToJournal{recordFile(name), recordLinesOf(from.m_read), recordLinesOf(text)};
     // Written in the encoding the save chose, which need not be the one the bytes read as.
     return RecordText(text.encoding(), asReadBack(text));
 }

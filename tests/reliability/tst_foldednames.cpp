@@ -173,23 +173,32 @@ void TestFoldedNames::trendsFollowTheFileUnderAnySpelling()
 #endif
 
 // The record editor opened under another spelling edits the one record file: its save is no
-// change by another program, and the journal keeps the entries of the lines that stayed.
+// change by another program, what the main window shows after it is what the save wrote (also
+// where the file grew: fusefat gives each spelling a node of its own, and one looked up before
+// the save reads the longer file with zeros past the old end), and the journal keeps the
+// entries of the lines that stayed.
 void TestFoldedNames::editorUnderAnySpelling_data()
 {
     QTest::addColumn<bool>("playFirst"); // the last play recorded under "ALPHA" just before
     QTest::addColumn<QString>("edited"); // the editor's text saved; empty: as loaded
     QTest::addColumn<QByteArray>("alphaAfter");
     QTest::addColumn<QByteArray>("journalAfter");
+    QTest::addColumn<QString>("level1After");
 
     const QByteArray first = "2027-01-02T12:00:01+09:00\t0000000\t1000,500,1\r\n";
     const QByteArray second = "2027-01-02T12:00:02+09:00\t0000000\t3000,700,1\r\n";
+    const QByteArray both = kAlpha + "3000,700,1\r\n";
     for (const bool playFirst : {false, true}) {
         const char *const played = playFirst ? ", right after a play" : "";
         QTest::addRow("saved unchanged%s", played)
-            << playFirst << QString() << kAlpha + "3000,700,1\r\n"
-            << first + second;
-        QTest::addRow("saved with an edit%s", played) << playFirst << QStringLiteral("3000,700,1\n")
-                                                      << QByteArray("3000,700,1\r\n") << second;
+            << playFirst << QString() << both << first + second << QStringLiteral("2000点 / 2回");
+        QTest::addRow("saved with a play deleted%s", played)
+            << playFirst << QStringLiteral("3000,700,1\n") << QByteArray("3000,700,1\r\n") << second
+            << QStringLiteral("3000点 / 1回");
+        QTest::addRow("saved with a play added%s", played)
+            << playFirst << QStringLiteral("1000,500,1\n3000,700,1\n5000,900,1\n")
+            << both + "5000,900,1\r\n"
+            << first + second << QStringLiteral("3000点 / 3回");
     }
 }
 
@@ -199,6 +208,7 @@ void TestFoldedNames::editorUnderAnySpelling()
     QFETCH(QString, edited);
     QFETCH(QByteArray, alphaAfter);
     QFETCH(QByteArray, journalAfter);
+    QFETCH(QString, level1After);
 
     if (const QString whyNot = mountFat(); !whyNot.isEmpty())
         QSKIP(qPrintable(whyNot));
@@ -234,6 +244,7 @@ void TestFoldedNames::editorUnderAnySpelling()
     QCOMPARE(dataNames(), (QStringList{"alpha.csv", "alpha.plays"}));
     QCOMPARE(m_folder->read(QStringLiteral("data/alpha.csv")), alphaAfter);
     QCOMPARE(m_folder->read(QStringLiteral("data/alpha.plays")), journalAfter);
+    QCOMPARE(main().skil01->text(), level1After);
     QCOMPARE(m_folder->read(QStringLiteral("List.ls")), QByteArray("alpha\r\n"));
 }
 
