@@ -6,6 +6,7 @@
 #include "platform/SaveLock.h"
 #include "platform/TextFile.h"
 #include "records/FilesOnDisk.h"
+#include "records/JournalLine.h"
 #include "records/StorageLayout.h"
 
 #include <QFileInfo>
@@ -21,67 +22,22 @@ namespace records {
 
 namespace {
 
-// YYYY-MM-DDTHH:MM:SS±HH:MM
-constexpr qsizetype kDateTimeSize = 25;
-constexpr qsizetype kItemsSize = 7;
-
 std::mutex clockMutex;
 std::function<QDateTime()> testClock;
 
-// The number of the digits at text[at, at + count); -1 when one is no digit.
-int digitsAt(QByteArrayView text, qsizetype at, qsizetype count)
-{
-    int value = 0;
-    for (qsizetype i = at; i < at + count; ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-std::optional<QDateTime> parseDateTime(QByteArrayView text)
-{
-    if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':' ||
-        (text[19] != '+' && text[19] != '-') || text[22] != ':')
-        return std::nullopt;
-    const int year = digitsAt(text, 0, 4);
-    const int month = digitsAt(text, 5, 2);
-    const int day = digitsAt(text, 8, 2);
-    const int hour = digitsAt(text, 11, 2);
-    const int minute = digitsAt(text, 14, 2);
-    const int second = digitsAt(text, 17, 2);
-    const int offsetHours = digitsAt(text, 20, 2);
-    const int offsetMinutes = digitsAt(text, 23, 2);
-    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 ||
-        offsetHours < 0 || offsetMinutes < 0 || offsetHours > 18 || offsetMinutes > 59)
-        return std::nullopt;
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second);
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    const int offset = (text[19] == '-' ? -1 : 1) * (offsetHours * 3600 + offsetMinutes * 60);
-    return QDateTime(date, time, Qt::OffsetFromUTC, offset);
-}
-
 std::optional<JournalEntry> parseLine(QByteArrayView line)
 {
-    if (line.size() < kDateTimeSize + kItemsSize + 2 || line[kDateTimeSize] != '\t' ||
-        line[kDateTimeSize + 1 + kItemsSize] != '\t')
+    const std::optional<journalline::Shape> shape = journalline::shapeOf(line);
+    if (!shape)
         return std::nullopt;
-    std::optional<QDateTime> savedAt = parseDateTime(line.first(kDateTimeSize));
-    if (!savedAt)
+    const std::optional<QDate> day = journalline::dayOf(line);
+    if (!day)
         return std::nullopt;
     JournalEntry entry;
-    entry.stamp.savedAt = *savedAt;
-    for (qsizetype i = 0; i < kItemsSize; ++i) {
-        const char c = line[kDateTimeSize + 1 + i];
-        if (c != '0' && c != '1')
-            return std::nullopt;
-        entry.stamp.items[i] = c == '1';
-    }
-    entry.recordLine = platform::decodeUtf8Raw(line.sliced(kDateTimeSize + kItemsSize + 2));
+    entry.stamp.savedAt = QDateTime(*day, QTime(shape->hour, shape->minute, shape->second),
+                                    Qt::OffsetFromUTC, shape->offsetSeconds);
+    entry.stamp.items = shape->items;
+    entry.recordLine = platform::decodeUtf8Raw(line.sliced(journalline::kRecordLineAt));
     return entry;
 }
 

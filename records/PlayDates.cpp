@@ -2,12 +2,12 @@
 #include "records/PlayDates.h"
 
 #include "platform/RawBytes.h"
+#include "records/JournalLine.h"
 
 #include <QHash>
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
-#include <QTime>
 
 #include <algorithm>
 #include <array>
@@ -17,67 +17,31 @@ namespace records {
 
 namespace {
 
-constexpr qsizetype kDateTimeSize = 25; // YYYY-MM-DDTHH:MM:SS±HH:MM
-constexpr qsizetype kItemsSize = 7;
-constexpr qsizetype kRecordLineAt = kDateTimeSize + 1 + kItemsSize + 1;
+using journalline::kRecordLineAt;
 
-int digitsAt(QByteArrayView text, qsizetype at, qsizetype count)
-{
-    int value = 0;
-    for (qsizetype i = at; i < at + count; ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-// The date of a journal line, when it is one: the moment, its offset and the items as the
-// journal's reader takes them; nothing for a line it skips. Entries come in runs of one day, so
-// the last day made is kept for the next line that writes it alike.
+// The date of a journal line, when it is one: the line as the journal's reader takes it; nothing
+// for a line it skips. Entries come in runs of one day, so the last day made is kept for the next
+// line that writes it alike.
 class LineDates
 {
 public:
     std::optional<QDate> dateOf(QByteArrayView line)
     {
-        if (line.size() < kRecordLineAt || line[kDateTimeSize] != '\t' ||
-            line[kRecordLineAt - 1] != '\t')
+        if (!journalline::shapeOf(line))
             return std::nullopt;
-        if (line[4] != '-' || line[7] != '-' || line[10] != 'T' || line[13] != ':' ||
-            line[16] != ':' || (line[19] != '+' && line[19] != '-') || line[22] != ':')
-            return std::nullopt;
-        const int hour = digitsAt(line, 11, 2);
-        const int minute = digitsAt(line, 14, 2);
-        const int second = digitsAt(line, 17, 2);
-        const int offsetHours = digitsAt(line, 20, 2);
-        const int offsetMinutes = digitsAt(line, 23, 2);
-        if (hour < 0 || minute < 0 || second < 0 || offsetHours < 0 || offsetMinutes < 0 ||
-            offsetHours > 18 || offsetMinutes > 59 || !QTime::isValid(hour, minute, second))
-            return std::nullopt;
-        for (qsizetype i = kDateTimeSize + 1; i < kRecordLineAt - 1; ++i) {
-            if (line[i] != '0' && line[i] != '1')
-                return std::nullopt;
-        }
         const QByteArrayView day = line.first(10);
         if (day != m_dayText) {
-            const int year = digitsAt(line, 0, 4);
-            const int month = digitsAt(line, 5, 2);
-            const int dayOfMonth = digitsAt(line, 8, 2);
-            m_day =
-                year < 0 || month < 0 || dayOfMonth < 0 ? QDate() : QDate(year, month, dayOfMonth);
+            m_day = journalline::dayOf(line);
             std::copy(day.begin(), day.end(), m_dayBytes.begin());
             m_dayText = QByteArrayView(m_dayBytes.data(), 10);
         }
-        if (!m_day.isValid())
-            return std::nullopt;
         return m_day;
     }
 
 private:
     std::array<char, 10> m_dayBytes{};
     QByteArrayView m_dayText;
-    QDate m_day;
+    std::optional<QDate> m_day;
 };
 
 bool isAscii(QByteArrayView bytes)

@@ -585,7 +585,7 @@ void TestWindowInput::textInNoEncoding_data()
         const char *row;
         QByteArray bytes;
         QString shown;
-        QByteArray recorded;
+        QByteArray recorded = {};
     };
     QStringEncoder utf16(QStringConverter::Utf16LE);
     const QByteArray utf16Lines = "\xFF\xFE" + QByteArray(utf16(u"1000,500,1\r\n2000,600,2,x"));
