@@ -92,6 +92,7 @@ void TestPlayDates::sameAsStamps()
     const auto stamps =
         records::stampPlays(records::recordLinesOf(lines), records::parseJournal(journal).entries);
     std::vector<QDate> expected;
+    expected.reserve(stamps.size());
     for (const auto &stamp : stamps)
         expected.push_back(stamp ? stamp->savedAt.date() : QDate());
     QCOMPARE(records::playDates(lines, journal), expected);

@@ -948,7 +948,7 @@ void TestTrendWindow::periodsAndDates()
 void TestTrendWindow::followsPlayInPeriod()
 {
     const QDateTime now(QDate(2027, 1, 3), QTime(12, 0), Qt::OffsetFromUTC, 9 * 3600);
-    records::setJournalClock([now] { return now; });
+    records::setJournalClock([now] { return QDateTime(now); });
     const auto restore = qScopeGuard([] { records::setJournalClock({}); });
     start();
     select(QStringLiteral("ソラ"));
