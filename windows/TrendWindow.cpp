@@ -92,6 +92,10 @@ void fillChart(QChartView *view, const records::Trends &trends, Series plays, Se
     auto *yAxis = new QValueAxis;
     yAxis->setTitleText(text.valueName);
     yAxis->setLabelFormat(QStringLiteral("%d"));
+    // Qt Charts cuts a label to "…" when its own estimate of the room falls short, which it
+    // does under Wine at 192 dpi for every label of the x axis; the charts are sized to hold them.
+    xAxis->setTruncateLabels(false);
+    yAxis->setTruncateLabels(false);
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
 
