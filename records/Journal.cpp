@@ -210,20 +210,12 @@ QString journalFileFor(const QString &recordFile)
 JournalRead parseJournal(const QByteArray &bytes)
 {
     JournalRead read;
-    QByteArrayView rest(bytes);
-    if (rest.startsWith("\xEF\xBB\xBF"))
-        rest = rest.sliced(3);
-    while (!rest.isEmpty()) {
-        const qsizetype end = rest.indexOf('\n');
-        QByteArrayView line = end < 0 ? rest : rest.first(end);
-        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
-        if (line.endsWith('\r'))
-            line.chop(1);
+    journalline::forEachLine(bytes, [&read](QByteArrayView line) {
         if (std::optional<JournalEntry> entry = parseLine(line))
             read.entries.push_back(std::move(*entry));
         else
             ++read.unreadableLines;
-    }
+    });
     return read;
 }
 

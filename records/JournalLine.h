@@ -37,4 +37,19 @@ std::optional<Shape> shapeOf(QByteArrayView line);
 // The day written at the start of a line of that shape, when it is a real one.
 std::optional<QDate> dayOf(QByteArrayView line);
 
+// Hands each line of a journal's bytes to take, without the mark and without its line break.
+template <typename Take> void forEachLine(QByteArrayView bytes, Take take)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    while (!bytes.isEmpty()) {
+        const qsizetype end = bytes.indexOf('\n');
+        QByteArrayView line = end < 0 ? bytes : bytes.first(end);
+        bytes = end < 0 ? QByteArrayView() : bytes.sliced(end + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        take(line);
+    }
+}
+
 } // namespace records::journalline

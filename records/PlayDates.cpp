@@ -70,18 +70,10 @@ std::vector<QDate> playDates(const platform::LineList &records, QByteArrayView j
     QString decoded;
     LineDates lineDates;
     qsizetype next = 0;
-    QByteArrayView rest = journal;
-    if (rest.startsWith("\xEF\xBB\xBF"))
-        rest = rest.sliced(3);
-    while (!rest.isEmpty()) {
-        const qsizetype end = rest.indexOf('\n');
-        QByteArrayView line = end < 0 ? rest : rest.first(end);
-        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
-        if (line.endsWith('\r'))
-            line.chop(1);
+    journalline::forEachLine(journal, [&](QByteArrayView line) {
         const std::optional<QDate> date = lineDates.dateOf(line);
         if (!date)
-            continue;
+            return;
         const QByteArrayView recordLine = line.sliced(kRecordLineAt);
         // Record lines are mostly digits and commas: those compare as they are.
         const bool ascii = isAscii(recordLine);
@@ -114,10 +106,10 @@ std::vector<QDate> playDates(const platform::LineList &records, QByteArrayView j
             }
         }
         if (found < 0)
-            continue;
+            return;
         dates[std::size_t(found)] = *date;
         next = found + 1;
-    }
+    });
     return dates;
 }
 
