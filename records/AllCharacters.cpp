@@ -89,6 +89,17 @@ std::vector<CharacterFile> characterFiles(const platform::ProgramPaths &paths,
     return files;
 }
 
+namespace {
+
+// Whether a play of that date counts in the period, as Period::counts for a dated play: by the
+// date written with its save. A play without a date counts only in 全期間.
+bool inPeriod(const Period &period, QDate date)
+{
+    return period.isAll() || (date.isValid() && date >= period.from() && date <= period.to());
+}
+
+} // namespace
+
 CharacterFigures figuresOfLines(const QString &name, const platform::LineList &records,
                                 const Period &period, const std::vector<QDate> &dates)
 {
@@ -99,17 +110,37 @@ CharacterFigures figuresOfLines(const QString &name, const platform::LineList &r
     const QString decimalPoint = QLocale().decimalPoint();
     figures.leftOut =
         forEachPlay(records, decimalPoint, [&](int level, double score, double coins, qsizetype i) {
-            // As Period::counts for a dated play: by the date written with its save.
-            if (std::size_t(i) >= dates.size())
-                return;
-            const QDate date = dates[std::size_t(i)];
-            if (date.isValid() && date >= period.from() && date <= period.to())
+            if (std::size_t(i) < dates.size() && inPeriod(period, dates[std::size_t(i)]))
                 figures.levels[level - 1].add(score, coins);
         }).count;
     return figures;
 }
 
-CharacterFigures readCharacterFigures(const CharacterFile &file, const Period &period)
+CharacterFigures figuresOfLines(const QString &name, const platform::LineList &records,
+                                const Period &period, const std::vector<PlayMark> &marks,
+                                bool itemPayoff)
+{
+    CharacterFigures figures;
+    figures.name = name;
+    const QString decimalPoint = QLocale().decimalPoint();
+    ItemPayoff payoff;
+    figures.leftOut =
+        forEachPlay(records, decimalPoint, [&](int level, double score, double coins, qsizetype i) {
+            static const PlayMark kNoMark;
+            const PlayMark &mark = std::size_t(i) < marks.size() ? marks[std::size_t(i)] : kNoMark;
+            if (!inPeriod(period, mark.date))
+                return;
+            figures.levels[level - 1].add(score, coins);
+            if (itemPayoff && mark.stamped())
+                payoff[level - 1].add(coins, mark.items);
+        }).count;
+    if (itemPayoff)
+        figures.payoff = payoff;
+    return figures;
+}
+
+CharacterFigures readCharacterFigures(const CharacterFile &file, const Period &period,
+                                      bool itemPayoff)
 {
     CharacterFigures figures;
     figures.name = file.name;
@@ -122,25 +153,42 @@ CharacterFigures readCharacterFigures(const CharacterFile &file, const Period &p
         failure = platform::runStep([&] {
             platform::LineList lines;
             lines.loadFromFile(*file.path);
-            if (period.isAll()) {
+            if (period.isAll() && !itemPayoff) {
                 figures = figuresOfLines(file.name, lines);
                 return;
             }
-            // A journal that cannot be read leaves this character without figures for the
-            // period, its reason told, rather than showing its dated plays as none.
-            const std::optional<QByteArray> journal = readJournalBytes(journalFileFor(*file.path));
+            std::optional<QByteArray> journal;
+            std::optional<QString> journalFailure;
+            if (period.isAll()) {
+                // 全期間 counts every play without the journal: one that cannot be read takes
+                // only the payoff.
+                if (const auto unread = platform::runStep(
+                        [&] { journal = readJournalBytes(journalFileFor(*file.path)); }))
+                    journalFailure = unread->message();
+            } else {
+                // A journal that cannot be read leaves this character without figures for the
+                // period, its reason told, rather than showing its dated plays as none.
+                journal = readJournalBytes(journalFileFor(*file.path));
+            }
             figures = figuresOfLines(file.name, lines, period,
-                                     journal ? playDates(lines, *journal) : std::vector<QDate>());
+                                     journal ? playMarks(lines, *journal) : std::vector<PlayMark>(),
+                                     itemPayoff && !journalFailure);
+            figures.payoffFailure = journalFailure;
         });
     } catch (const std::bad_alloc &) {
         // A file near the size limit while memory is short: this character goes without.
+        figures = CharacterFigures();
+        figures.name = file.name;
         figures.failure = QStringLiteral("記録ファイルを読み込むメモリが足りません");
         return figures;
     }
     // Told apart only once reading failed, so a file that is there costs nothing more.
-    if (failure)
+    if (failure) {
+        figures = CharacterFigures();
+        figures.name = file.name;
         figures.failure = somethingAt(*file.path) ? failure->message()
                                                   : QStringLiteral("記録ファイルがありません");
+    }
     return figures;
 }
 
@@ -170,7 +218,8 @@ struct SharedReading
     int running = 0;
 };
 
-void readSideBySide(SharedReading &shared, const std::atomic_bool &stop, const Period &period)
+void readSideBySide(SharedReading &shared, const std::atomic_bool &stop, const Period &period,
+                    bool itemPayoff)
 {
     while (!stop.load(std::memory_order_relaxed)) {
         const std::size_t i = shared.next.fetch_add(1);
@@ -180,10 +229,10 @@ void readSideBySide(SharedReading &shared, const std::atomic_bool &stop, const P
         CharacterFigures figures;
         if (file.path && QFileInfo(*file.path).size() > kReadSideBySide) {
             const std::unique_lock alone(shared.largeFile);
-            figures = readCharacterFigures(file, period);
+            figures = readCharacterFigures(file, period, itemPayoff);
         } else {
             const std::shared_lock sideBySide(shared.largeFile);
-            figures = readCharacterFigures(file, period);
+            figures = readCharacterFigures(file, period, itemPayoff);
         }
         {
             const std::lock_guard lock(shared.mutex);
@@ -205,7 +254,7 @@ void readSideBySide(SharedReading &shared, const std::atomic_bool &stop, const P
 std::vector<CharacterFigures> readAllCharacters(const std::vector<CharacterFile> &files,
                                                 const std::atomic_bool &stop,
                                                 const std::function<void(qsizetype)> &done,
-                                                int threads, const Period &period)
+                                                int threads, const Period &period, bool itemPayoff)
 {
     SharedReading shared(files);
     std::vector<std::thread> readers;
@@ -215,7 +264,7 @@ std::vector<CharacterFigures> readAllCharacters(const std::vector<CharacterFile>
         for (int t = 0; t < threads; ++t) {
             try {
                 readers.emplace_back(readSideBySide, std::ref(shared), std::cref(stop),
-                                     std::cref(period));
+                                     std::cref(period), itemPayoff);
             } catch (const std::system_error &) {
                 // No more threads to be had: those started read every file.
                 const std::lock_guard lock(shared.mutex);
@@ -230,7 +279,7 @@ std::vector<CharacterFigures> readAllCharacters(const std::vector<CharacterFile>
         for (const CharacterFile &file : files) {
             if (stop.load(std::memory_order_relaxed))
                 break;
-            all.push_back(readCharacterFigures(file, period));
+            all.push_back(readCharacterFigures(file, period, itemPayoff));
             if (done)
                 done(qsizetype(all.size()));
         }
@@ -288,7 +337,7 @@ std::vector<CharacterFigures> readListedCharacters(const CharactersToRead &toRea
             if (done)
                 done(merged + count);
         },
-        threads, toRead.period);
+        threads, toRead.period, toRead.itemPayoff);
 }
 
 } // namespace records

@@ -19,15 +19,16 @@ namespace {
 
 using journalline::kRecordLineAt;
 
-// The date of a journal line, when it is one: the line as the journal's reader takes it; nothing
-// for a line it skips. Entries come in runs of one day, so the last day made is kept for the next
-// line that writes it alike.
+// The date and ticks of a journal line, when it is one: the line as the journal's reader takes
+// it; nothing for a line it skips. Entries come in runs of one day, so the last day made is kept
+// for the next line that writes it alike.
 class LineDates
 {
 public:
-    std::optional<QDate> dateOf(QByteArrayView line)
+    std::optional<PlayMark> markOf(QByteArrayView line)
     {
-        if (!journalline::shapeOf(line))
+        const std::optional<journalline::Shape> shape = journalline::shapeOf(line);
+        if (!shape)
             return std::nullopt;
         const QByteArrayView day = line.first(10);
         if (day != m_dayText) {
@@ -35,7 +36,9 @@ public:
             std::copy(day.begin(), day.end(), m_dayBytes.begin());
             m_dayText = QByteArrayView(m_dayBytes.data(), 10);
         }
-        return m_day;
+        if (!m_day)
+            return std::nullopt;
+        return PlayMark{*m_day, shape->items};
     }
 
 private:
@@ -52,7 +55,7 @@ bool isAscii(QByteArrayView bytes)
 
 } // namespace
 
-std::vector<QDate> playDates(const platform::LineList &records, QByteArrayView journal)
+std::vector<PlayMark> playMarks(const platform::LineList &records, QByteArrayView journal)
 {
     std::vector<QStringView> lines;
     lines.reserve(std::size_t(records.count()));
@@ -61,7 +64,7 @@ std::vector<QDate> playDates(const platform::LineList &records, QByteArrayView j
         return true;
     });
     const auto count = qsizetype(lines.size());
-    std::vector<QDate> dates(lines.size());
+    std::vector<PlayMark> marks(lines.size());
 
     // As stampPlays: the next few lines first, the index of where each text stands only for an
     // entry that is not among them.
@@ -71,8 +74,8 @@ std::vector<QDate> playDates(const platform::LineList &records, QByteArrayView j
     LineDates lineDates;
     qsizetype next = 0;
     journalline::forEachLine(journal, [&](QByteArrayView line) {
-        const std::optional<QDate> date = lineDates.dateOf(line);
-        if (!date)
+        const std::optional<PlayMark> mark = lineDates.markOf(line);
+        if (!mark)
             return;
         const QByteArrayView recordLine = line.sliced(kRecordLineAt);
         // Record lines are mostly digits and commas: those compare as they are.
@@ -107,9 +110,19 @@ std::vector<QDate> playDates(const platform::LineList &records, QByteArrayView j
         }
         if (found < 0)
             return;
-        dates[std::size_t(found)] = *date;
+        marks[std::size_t(found)] = *mark;
         next = found + 1;
     });
+    return marks;
+}
+
+std::vector<QDate> playDates(const platform::LineList &records, QByteArrayView journal)
+{
+    const std::vector<PlayMark> marks = playMarks(records, journal);
+    std::vector<QDate> dates;
+    dates.reserve(marks.size());
+    for (const PlayMark &mark : marks)
+        dates.push_back(mark.date);
     return dates;
 }
 

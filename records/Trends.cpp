@@ -94,9 +94,12 @@ Trends::Trends(const platform::LineList &records, int columns, const TrendView &
         m_lastX = double(std::max<qsizetype>(m_lineCount, 1));
         skipped = forEachPlay(records, decimalPoint,
                               [&](int level, double score, double coins, qsizetype i) {
-                                  if (!view.period.counts(stampOf(i)))
+                                  const std::optional<PlayStamp> &stamp = stampOf(i);
+                                  if (!view.period.counts(stamp))
                                       return;
                                   ++m_counted;
+                                  if (stamp)
+                                      m_payoff[level - 1].add(coins, stamp->items);
                                   chart(level, score, coins, double(i + 1));
                               });
     } else {
@@ -122,6 +125,7 @@ Trends::Trends(const platform::LineList &records, int columns, const TrendView &
                     ++m_undated;
                     return;
                 }
+                m_payoff[level - 1].add(coins, stamp->items);
                 dated.push_back({double(stamp->savedAt.toMSecsSinceEpoch()), level, score, coins});
             });
         std::stable_sort(dated.begin(), dated.end(),

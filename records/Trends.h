@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/LineList.h"
+#include "records/ItemPayoff.h"
 #include "records/Journal.h"
 #include "records/LevelFigures.h"
 #include "records/Period.h"
@@ -99,13 +100,15 @@ struct LevelTrend
 // level is not a number, or whose level is not 1 to 6. The series are reduced for charts of
 // `columns` pixel columns as they are read, so a million plays are never held.
 // What a trends window shows: the plays of a period, each at its line in the record file or at
-// the moment of its save. Only these two other than their defaults need the journal.
+// the moment of its save; with itemPayoff, what the items earn as well. Only these other than
+// their defaults need the journal.
 struct TrendView
 {
     Period period = Period::all();
     bool byDate = false;
+    bool itemPayoff = false;
 
-    bool needsJournal() const { return byDate || !period.isAll(); }
+    bool needsJournal() const { return byDate || itemPayoff || !period.isAll(); }
     friend bool operator==(const TrendView &, const TrendView &) = default;
 };
 
@@ -139,9 +142,15 @@ public:
     // rounds them, from sums added in the same order, so both show the same figures.
     const QList<TrendRow> &table() const { return m_table; }
 
+    // What the items earn at each level over the plays the period counts that have a stamp,
+    // added in the same pass as the table: the all-characters figures' rules, the same sums.
+    // All zeros without stamps.
+    const ItemPayoff &payoff() const { return m_payoff; }
+
 private:
     std::array<LevelTrend, kSkillLevels> m_levels;
     QList<TrendRow> m_table;
+    ItemPayoff m_payoff;
     qsizetype m_lineCount = 0;
     qsizetype m_leftOut = 0;
     qsizetype m_firstLeftOut = 0;

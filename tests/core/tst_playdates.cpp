@@ -6,7 +6,8 @@
 #include <QTest>
 
 // The dates a period reads from a journal are the dates of the stamps stampPlays gives the
-// same lines: the same journal lines read and skipped, the same lines matched.
+// same lines: the same journal lines read and skipped, the same lines matched; the marks the
+// item payoff reads carry the same ticks too.
 class TestPlayDates : public QObject
 {
     Q_OBJECT
@@ -24,7 +25,7 @@ void TestPlayDates::sameAsStamps_data()
     const QString lines = QStringLiteral("1,1,1\r\n2,2,2\r\n1,1,1\r\n3,3,3\r\n");
     QTest::newRow("one entry a line")
         << lines
-        << QByteArray("2027-01-01T00:00:00+09:00\t0000000\t1,1,1\r\n"
+        << QByteArray("2027-01-01T00:00:00+09:00\t1000001\t1,1,1\r\n"
                       "2027-01-02T23:59:59-05:00\t1111111\t2,2,2\r\n"
                       "2027-01-03T12:00:00+00:00\t0000000\t1,1,1\r\n"
                       "2027-01-04T12:00:00+14:00\t0000000\t3,3,3\r\n");
@@ -96,6 +97,13 @@ void TestPlayDates::sameAsStamps()
     for (const auto &stamp : stamps)
         expected.push_back(stamp ? stamp->savedAt.date() : QDate());
     QCOMPARE(records::playDates(lines, journal), expected);
+    // The item payoff's marks: the same lines, each with its stamp's ticks.
+    std::vector<records::PlayMark> marks;
+    marks.reserve(stamps.size());
+    for (const auto &stamp : stamps)
+        marks.push_back(stamp ? records::PlayMark{stamp->savedAt.date(), stamp->items}
+                              : records::PlayMark());
+    QCOMPARE(records::playMarks(lines, journal), marks);
     // Every case dates some line, or says none, as meant.
     QCOMPARE(std::any_of(expected.begin(), expected.end(), [](QDate d) { return d.isValid(); }),
              !journal.isEmpty());

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "records/ItemPayoff.h"
+
+#include <cmath>
+
+namespace records {
+
+namespace {
+
+std::optional<double> averageOf(const PayoffSide &side)
+{
+    if (side.plays == 0)
+        return std::nullopt;
+    return roundedAverage(side.coinSum, side.plays);
+}
+
+} // namespace
+
+std::optional<double> ItemFigures::averageWith() const
+{
+    return averageOf(m_with);
+}
+
+std::optional<double> ItemFigures::averageWithout() const
+{
+    return averageOf(m_without);
+}
+
+std::optional<double> ItemFigures::difference() const
+{
+    if (m_with.plays == 0 || m_without.plays == 0)
+        return std::nullopt;
+    const double with = m_with.coinSum / double(m_with.plays);
+    const double without = m_without.coinSum / double(m_without.plays);
+    // The summary's rounding of the unrounded difference: an average over one is the value.
+    return roundedAverage(with - without, 1);
+}
+
+QString payoffText(std::optional<double> value)
+{
+    // The rounded value over one rounds to itself, and its text is the summary's.
+    return value ? roundedAverageText(*value, 1) : QString();
+}
+
+QString itemName(std::size_t item)
+{
+    return kPaidItems[item].name.toString();
+}
+
+} // namespace records
