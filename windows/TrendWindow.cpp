@@ -17,6 +17,7 @@
 #include <QLineSeries>
 #include <QScreen>
 #include <QShortcut>
+#include <QTextDocument>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -63,6 +64,44 @@ constexpr qreal kPlaySize = 3;
 // is cut at the edge of the plot.
 constexpr double kPlayPadding = 0.04;
 constexpr double kValuePadding = 0.08;
+
+// The height of a text as Qt Charts measures it: a text document of its font, with the half
+// pixel of margin it draws its texts with.
+qreal chartTextHeight(const QFont &font, const QString &text)
+{
+    QTextDocument document;
+    document.setDocumentMargin(0.5);
+    document.setDefaultFont(font);
+    document.setPlainText(text);
+    return document.size().height();
+}
+
+// The height a chart needs to show its x axis's title and its legend whole, in the fonts it
+// draws them in. Qt Charts gives the axis below the plot at most 40 % of the room left below
+// the chart's title and cuts the axis title to "…" beyond that; the legend beside the plot
+// leaves out the entries it has no room for. Neither grows the chart, and how large its fonts
+// come out differs from the widgets' (under Wine at 192 dpi the charts' fonts are larger).
+int neededChartHeight(const QChart &chart, const QAbstractAxis &xAxis)
+{
+    constexpr qreal kAxisShare = 0.4;
+    // Qt Charts' room between tick labels and the plot, around the title, and its extra pixel.
+    constexpr qreal kAxisPadding = 4 + 2 * 2 + 1;
+    const qreal label = chartTextHeight(xAxis.labelsFont(), QStringLiteral("0"));
+    const qreal axis = label + chartTextHeight(xAxis.titleFont(), xAxis.titleText()) + kAxisPadding;
+    // The legend's entries one below the other, each its text's height and 3 pixels above and
+    // below (the marker is smaller than the text).
+    constexpr qreal kEntryPadding = 2 * 3;
+    qreal legend = 0;
+    for (const QLegendMarker *marker : chart.legend()->markers()) {
+        if (marker->isVisible())
+            legend += chartTextHeight(marker->font(), marker->label()) + kEntryPadding;
+    }
+    const qreal title = chartTextHeight(chart.titleFont(), chart.title());
+    const QMargins margins = chart.margins();
+    // A tick label's line to spare, for the chart's own spacing around its title and plot.
+    return int(std::ceil(margins.top() + margins.bottom() + title + label +
+                         std::max(axis / kAxisShare, legend)));
+}
 
 // Fills a chart with one line per level with plays and, bolder and darker, its recent
 // average.
@@ -182,10 +221,16 @@ void fillChart(QChartView *view, const records::Trends &trends, Series plays, Se
     yAxis->setRange(low - valuePadding, high + valuePadding);
     // Round values at the ends, which only widens the span.
     yAxis->applyNiceNumbers();
+    // Ticks at whole values: across a span of a few coins, or with no plays at all, the nice
+    // numbers fall between them and would read 0, 0, 0, 1.
+    yAxis->setTickType(QValueAxis::TicksDynamic);
+    yAxis->setTickAnchor(0);
+    yAxis->setTickInterval(roundStep((yAxis->max() - yAxis->min()) / (yAxis->tickCount() - 1)));
 
     // The view gives up the chart it was made with rather than deleting it.
     const std::unique_ptr<QChart> previous(view->chart());
     view->setChart(chart);
+    view->setMinimumHeight(std::max(view->minimumHeight(), neededChartHeight(*chart, *xAxis)));
     // Smooth lines where there are few points; thousands of them draw several times faster
     // without, and are too dense for the difference to show.
     view->setRenderHint(QPainter::Antialiasing, smooth);
@@ -217,14 +262,18 @@ TrendWindow::TrendWindow(const QString &name, QWidget *parent)
     xAxisLabel->setBuddy(m_xAxisChoice);
     m_viewLabel = new QLabel(this);
     m_viewLabel->setObjectName(QStringLiteral("viewLabel"));
+    // On a line of its own below the choices, and wrapped: beside them, on a small screen where
+    // the choices alone take the window's width, its text widened the window past the screen.
+    m_viewLabel->setWordWrap(true);
+    m_viewLabel->setVisible(false);
     auto *viewRow = new QHBoxLayout;
     viewRow->addWidget(m_periodChooser);
     viewRow->addSpacing(12);
     viewRow->addWidget(xAxisLabel);
     viewRow->addWidget(m_xAxisChoice);
-    viewRow->addSpacing(12);
-    viewRow->addWidget(m_viewLabel, 1);
+    viewRow->addStretch(1);
     m_ui->layout->insertLayout(0, viewRow);
+    m_ui->layout->insertWidget(1, m_viewLabel);
     connect(m_periodChooser, &PeriodChooser::periodChanged, this,
             [this] { emit viewChanged(view()); });
     connect(m_xAxisChoice, &QComboBox::currentIndexChanged, this,
@@ -284,6 +333,7 @@ void TrendWindow::showTrends(const records::Trends &trends)
         says.append(QStringLiteral("日付のないプレイ %1回はグラフに含まれていません")
                         .arg(trends.undated()));
     m_viewLabel->setText(says.join(QStringLiteral("　")));
+    m_viewLabel->setVisible(!says.isEmpty());
 }
 
 int TrendWindow::chartColumns(const QWidget *over)

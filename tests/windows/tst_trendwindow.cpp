@@ -592,6 +592,22 @@ void TestTrendWindow::fitsScreen()
         for (QAbstractAxis *axis : chart->chart()->axes())
             QVERIFY2(texts.contains(axis->titleText()), qPrintable(axis->titleText()));
     }
+
+    // The line that says which plays are shown, by date with plays left out for want of a
+    // date, never widens the window past the screen.
+    control<QComboBox>(window, "xAxisChoice")->setCurrentIndex(1);
+    QCOMPARE(control<QLabel>(window, "viewLabel")->text(),
+             QStringLiteral("日付のないプレイ 6回はグラフに含まれていません"));
+    QTest::qWait(50);
+    QVERIFY2(screen.contains(window->frameGeometry()),
+             qPrintable(QStringLiteral("window %1,%2 %3x%4 on a free area of %5x%6")
+                            .arg(window->frameGeometry().x())
+                            .arg(window->frameGeometry().y())
+                            .arg(window->frameGeometry().width())
+                            .arg(window->frameGeometry().height())
+                            .arg(screen.width())
+                            .arg(screen.height())));
+    QVERIFY(wholeInWindow(control<QPushButton>(window, "closeButton")));
 }
 
 void TestTrendWindow::playsAwayFromEdges_data()
