@@ -89,6 +89,20 @@ QStringList legend(QChartView *view)
     return names;
 }
 
+// Where the window's frame lies, against the screen's free area, for a failure's message.
+QString whereOnScreen(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect screen = window->screen()->availableGeometry();
+    return QStringLiteral("window %1,%2 %3x%4 on a free area of %5x%6")
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height())
+        .arg(screen.width())
+        .arg(screen.height());
+}
+
 QValueAxis *xAxis(QChartView *view)
 {
     return qobject_cast<QValueAxis *>(view->chart()->axes(Qt::Horizontal).first());
@@ -555,14 +569,7 @@ void TestTrendWindow::fitsScreen()
     QVERIFY(window);
 
     const QRect screen = window->screen()->availableGeometry();
-    QVERIFY2(screen.contains(window->frameGeometry()),
-             qPrintable(QStringLiteral("window %1,%2 %3x%4 on a free area of %5x%6")
-                            .arg(window->frameGeometry().x())
-                            .arg(window->frameGeometry().y())
-                            .arg(window->frameGeometry().width())
-                            .arg(window->frameGeometry().height())
-                            .arg(screen.width())
-                            .arg(screen.height())));
+    QVERIFY2(screen.contains(window->frameGeometry()), qPrintable(whereOnScreen(window)));
     // The button is always in view; the rest can be scrolled to, each whole.
     QVERIFY(wholeInWindow(control<QPushButton>(window, "closeButton")));
     for (const char *name : {"scoreChart", "coinChart", "leftOutLabel", "table"}) {
@@ -599,14 +606,7 @@ void TestTrendWindow::fitsScreen()
     QCOMPARE(control<QLabel>(window, "viewLabel")->text(),
              QStringLiteral("日付のないプレイ 6回はグラフに含まれていません"));
     QTest::qWait(50);
-    QVERIFY2(screen.contains(window->frameGeometry()),
-             qPrintable(QStringLiteral("window %1,%2 %3x%4 on a free area of %5x%6")
-                            .arg(window->frameGeometry().x())
-                            .arg(window->frameGeometry().y())
-                            .arg(window->frameGeometry().width())
-                            .arg(window->frameGeometry().height())
-                            .arg(screen.width())
-                            .arg(screen.height())));
+    QVERIFY2(screen.contains(window->frameGeometry()), qPrintable(whereOnScreen(window)));
     QVERIFY(wholeInWindow(control<QPushButton>(window, "closeButton")));
 }
 
