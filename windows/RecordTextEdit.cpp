@@ -145,11 +145,24 @@ private:
     QString m_run;
 };
 
+// Every line break (CR LF, lone CR, LF) as LF, in one pass: QString::replace of "\r\n" moves
+// the rest of the text for each break it finds, which at a million lines took most of a second.
 QString withLineFeeds(const QString &text)
 {
-    QString out = text;
-    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    out.replace(u'\r', u'\n');
+    QString out(text.size(), Qt::Uninitialized);
+    const QChar *in = text.constData();
+    const qsizetype n = text.size();
+    QChar *to = out.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (in[i] == u'\r') {
+            *to++ = u'\n';
+            if (i + 1 < n && in[i + 1] == u'\n')
+                ++i;
+        } else {
+            *to++ = in[i];
+        }
+    }
+    out.truncate(to - out.constData());
     return out;
 }
 
