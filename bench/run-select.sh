@@ -44,5 +44,5 @@ printf 'ListBox1Click, click to summary: median %.1f ms\n' "$select_median"
 printf 'zzc-summary, whole process:       median %.1f ms\n' "$summary_median"
 printf 'why: selecting a character should show its summary about as fast as reading the record\n'
 printf '     file takes on its own, so a long history never makes the main window wait\n'
-printf 'ratio: %.2f (goal <= 1.30); same summary: %s\n' \
+printf 'ratio: %.2f (goal <= 1.00); same summary: %s\n' \
     "$(echo "$select_median / $summary_median" | bc -l)" "$same"

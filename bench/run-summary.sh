@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Times zzc-summary against a plain awk summary of the same 1,000,000-line record file, in
-# the same run, and reports median wall times and peak memory.
-# Usage: bench/run-summary.sh [BUILD_DIR]   (default: build-release, built if missing)
+# Times zzc-summary against summary-anchor.c, a hand-written parser over the mapped file, on
+# the same 1,000,000-line record file, in turn in one run, and reports the median wall times of
+# the whole processes, their ratio, the peak memory of both and whether they give the same
+# figures.
+# Usage: bench/run-summary.sh [BUILD_DIR] [RUNS]   (default: build-release, 15 runs each)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-release}
+runs=${2:-15}
 if [ ! -x "$build/tools/zzc-summary" ]; then
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    generator=()
+    [ -f "$build/CMakeCache.txt" ] || generator=(-G Ninja)
+    cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$build" --target zzc-summary >/dev/null
 fi
 tool="$build/tools/zzc-summary"
@@ -16,42 +21,42 @@ trap 'rm -rf "$work"' EXIT
 records="$work/records.csv"
 python3 bench/make-records.py "$records" 1000000
 size=$(stat -c %s "$records")
-
-awk_prog='{s[$3]+=$1; c[$3]+=$2; n[$3]++} END {for (k in n) printf "%s %.0f %.0f %d\n", k, s[k]/n[k], c[k]/n[k], n[k]}'
-
-# A trivial Qt Core program, for the memory baseline.
-cat > "$work/trivial.cpp" <<'CPP'
-#include <QCoreApplication>
-int main(int argc, char **argv) { QCoreApplication app(argc, argv); return 0; }
-CPP
-g++ -std=c++20 -O2 -fPIC "$work/trivial.cpp" $(pkg-config --cflags --libs Qt6Core) -o "$work/trivial"
+cc -O2 bench/summary-anchor.c -o "$work/anchor" -lm
+anchor="$work/anchor"
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-wall() { # seconds of one run
+wall_ms() {
     local start end
-    start=$(date +%s.%N); "$@" >/dev/null; end=$(date +%s.%N)
-    echo "$end - $start" | bc -l
+    start=$(date +%s%N); "$@" >/dev/null; end=$(date +%s%N)
+    echo "($end - $start) / 1000000" | bc -l
 }
 peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 
-runs=9
-tool_times=(); awk_times=()
-for _ in $(seq $runs); do
-    tool_times+=("$(wall "$tool" "$records")")
-    awk_times+=("$(wall awk -F, "$awk_prog" "$records")")
+# Once each first, so both read the file from the page cache.
+"$tool" "$records" >"$work/tool"
+"$anchor" "$records" >"$work/anchor.out"
+tool_times=(); anchor_times=()
+for _ in $(seq "$runs"); do
+    tool_times+=("$(wall_ms "$tool" "$records")")
+    anchor_times+=("$(wall_ms "$anchor" "$records")")
 done
 tool_median=$(printf '%s\n' "${tool_times[@]}" | median)
-awk_median=$(printf '%s\n' "${awk_times[@]}" | median)
+anchor_median=$(printf '%s\n' "${anchor_times[@]}" | median)
 tool_peak=$(peak_kb "$tool" "$records")
-trivial_peak=$(peak_kb "$work/trivial")
+anchor_peak=$(peak_kb "$anchor" "$records")
 
-printf 'file: %d lines, %d bytes\n' 1000000 "$size"
-printf 'zzc-summary median: %.3f s\n' "$tool_median"
-printf 'awk median:         %.3f s\n' "$awk_median"
-printf 'why: the summary of a character with a million plays must come quicker than the\n'
-printf '     plainest script could add them up, and hold little beyond the file itself\n'
-printf 'ratio tool/awk:     %.2f (goal <= 0.50)\n' "$(echo "$tool_median / $awk_median" | bc -l)"
-printf 'peak memory: zzc-summary %d KiB, trivial Qt program %d KiB\n' "$tool_peak" "$trivial_peak"
-printf 'memory above trivial / file size: %.2f (goal <= 4.00)\n' \
-    "$(echo "($tool_peak - $trivial_peak) * 1024 / $size" | bc -l)"
-"$tool" "$records"
+# The same figures: the anchor's "level score coins plays" from zzc-summary's labels.
+sed -n 's/^skil0\([1-6]\)\t\(-\?[0-9]*\)点 \/ \([0-9]*\)回$/\1 \2 \3/p' "$work/tool" >"$work/scores"
+sed -n 's/^coin0\([1-6]\)\t\(-\?[0-9]*\)コイン \/ \([0-9]*\)回$/\2/p' "$work/tool" >"$work/coins"
+paste -d' ' "$work/scores" "$work/coins" | awk '{print $1, $2, $4, $3}' >"$work/tool.figures"
+same=$(cmp -s "$work/tool.figures" "$work/anchor.out" && echo yes || echo NO)
+
+printf 'file: 1000000 lines, %d bytes; %d runs each, in turn\n' "$size" "$runs"
+printf 'zzc-summary, whole process:    median %.1f ms, peak %d KiB\n' "$tool_median" "$tool_peak"
+printf 'summary-anchor, whole process: median %.1f ms, peak %d KiB\n' "$anchor_median" "$anchor_peak"
+printf 'why: the summary of a character with a million plays should cost little more than the\n'
+printf '     plainest parser of the mapped file, and hold little beyond the file itself\n'
+printf 'ratio zzc-summary/anchor: %.2f (goal <= 1.50); same figures: %s\n' \
+    "$(echo "$tool_median / $anchor_median" | bc -l)" "$same"
+printf 'zzc-summary peak - file size: %.1f MiB (goal <= 30.0)\n' \
+    "$(echo "($tool_peak * 1024 - $size) / 1048576" | bc -l)"
