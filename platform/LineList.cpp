@@ -13,6 +13,50 @@ namespace {
 
 constexpr QStringView kCrLf = u"\r\n";
 
+// What one pass over a file's text as bytes tells: whether it is plain ASCII, whether every
+// break is CR LF already, and how many lines it has by the rule of the text (CR LF, a lone CR
+// and a lone LF each end a line; a final break starts none).
+struct ByteLines
+{
+    bool ascii = true;
+    bool crLf = true;
+    qsizetype count = 0;
+};
+
+ByteLines countByteLines(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    if (n == 0)
+        return {};
+    // As countLines: the counts kept per block in 16 bits and without branches, which lets the
+    // compiler take many bytes per step.
+    unsigned char seen = p[0];
+    qsizetype lf = p[0] == '\n';
+    qsizetype cr = p[0] == '\r';
+    qsizetype pairs = 0;
+    constexpr qsizetype kBlock = 0xFFFF;
+    for (qsizetype block = 1; block < n; block += kBlock) {
+        const qsizetype end = std::min(n, block + kBlock);
+        std::uint16_t blockLf = 0;
+        std::uint16_t blockCr = 0;
+        std::uint16_t blockPairs = 0;
+        unsigned char blockSeen = 0;
+        for (qsizetype i = block; i < end; ++i) {
+            blockSeen |= p[i];
+            blockLf += p[i] == '\n';
+            blockCr += p[i] == '\r';
+            blockPairs += (p[i] == '\n') & (p[i - 1] == '\r');
+        }
+        seen |= blockSeen;
+        lf += blockLf;
+        cr += blockCr;
+        pairs += blockPairs;
+    }
+    const bool finalBreak = p[n - 1] == '\r' || p[n - 1] == '\n';
+    return {(seen & 0x80) == 0, lf == cr && lf == pairs, cr + lf - pairs + (finalBreak ? 0 : 1)};
+}
+
 } // namespace
 
 QString normalizeLineBreaks(const QString &text)
@@ -49,6 +93,7 @@ QStringList splitLines(const QString &text)
 void LineList::clear()
 {
     m_text.clear();
+    m_ascii = QByteArray();
     m_count = 0;
     m_starts.clear();
     m_indexed = true;
@@ -57,14 +102,47 @@ void LineList::clear()
 
 void LineList::loadFromFile(const QString &path)
 {
-    DecodedText decoded = readTextFile(path);
+    setFileBytes(readFileBytes(path));
+}
+
+void LineList::setFileBytes(const QByteArray &bytes)
+{
+    // Plain ASCII behind a UTF-8 mark or without a mark is the same text in every encoding
+    // decodeText may choose for it: UTF-8 with the mark, or without one the ANSI code page
+    // (UTF-8 without a mark needs a character from U+0800 on). The text is its bytes.
+    constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+    const qsizetype from = bytes.startsWith(QByteArrayView(kUtf8Mark, 3)) ? 3 : 0;
+    if (from > 0 || !hasByteOrderMark(bytes)) {
+        const ByteLines lines = countByteLines(QByteArrayView(bytes).sliced(from));
+        if (lines.ascii && lines.count > 0) {
+            m_text.clear();
+            m_ascii = bytes;
+            m_asciiFrom = from;
+            m_asciiCrLf = lines.crLf;
+            m_count = lines.count;
+            m_starts.clear();
+            m_indexed = false;
+            m_encoding = from > 0 ? TextEncoding::Utf8 : TextEncoding::Ansi;
+            m_kept = {};
+            return;
+        }
+    }
+    DecodedText decoded = decodeText(bytes);
     setText(decoded.text);
     m_encoding = decoded.encoding;
     m_kept = std::move(decoded.kept);
 }
 
+void LineList::makeTextOfBytes() const
+{
+    const QString text = QString::fromLatin1(QByteArrayView(m_ascii).sliced(m_asciiFrom));
+    m_text = m_asciiCrLf ? text : normalizeLineBreaks(text);
+    m_ascii = QByteArray();
+}
+
 void LineList::saveToFile(const QString &path)
 {
+    makeText();
     const TextEncoding asked = m_encoding;
     m_encoding = writeTextFile(path, m_text, m_encoding, m_kept);
     // Kept bytes belong to the encoding they were read in; in any other they are text.
@@ -75,6 +153,7 @@ void LineList::saveToFile(const QString &path)
 QStringView LineList::lineView(qsizetype i) const
 {
     Q_ASSERT(i >= 0 && i < count());
+    makeText();
     if (!m_indexed)
         buildIndex();
     const qsizetype start = m_starts[i];
@@ -94,6 +173,7 @@ void LineList::append(QStringView line)
             append(added.lineView(i));
         return;
     }
+    makeText();
     const bool endsWithBreak = m_text.isEmpty() || m_text.endsWith(kCrLf);
     if (!endsWithBreak)
         m_text += kCrLf;
@@ -107,6 +187,7 @@ void LineList::append(QStringView line)
 
 void LineList::setText(const QString &text)
 {
+    m_ascii = QByteArray();
     m_text = text;
     if (!countLines()) {
         m_text = normalizeLineBreaks(m_text);

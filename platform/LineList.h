@@ -3,10 +3,14 @@
 
 #include "platform/TextEncoding.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <optional>
 
 namespace platform {
 
@@ -16,7 +20,12 @@ namespace platform {
 // encoding of the file last loaded into it, which is the one it writes, and in the ANSI code
 // page the lines whose bytes it keeps (KeptLines).
 //
-// Copies are cheap: the text and the line index are shared until one side changes.
+// A file whose text is plain ASCII, as almost every record file is, is held as its bytes until
+// the text is first asked for: the summary of a million lines reads them where they are
+// (asciiBytes), and only a flow that needs the text pays for it.
+//
+// Copies are cheap: the text (or the bytes) and the line index are shared until one side
+// changes.
 class LineList
 {
 public:
@@ -25,6 +34,8 @@ public:
     // Replaces the whole content by the file's lines. Throws FileFailure and keeps the previous
     // content when the file cannot be read.
     void loadFromFile(const QString &path);
+    // The same for a file's bytes already read: the text as decodeText reads them.
+    void setFileBytes(const QByteArray &bytes);
 
     // Writes the text unchanged, in the remembered encoding (UTF-8 when the ANSI code page
     // cannot hold it, which is then remembered). Throws FileFailure; the old file stays.
@@ -43,7 +54,22 @@ public:
     // a final break the line and CR LF are added, otherwise CR LF and the line.
     void append(QStringView line);
 
-    const QString &text() const { return m_text; }
+    const QString &text() const
+    {
+        makeText();
+        return m_text;
+    }
+
+    // While a text of plain ASCII is held as the bytes it was read from, those bytes: one per
+    // character, the text's own lines separated by CR LF, a lone CR or a lone LF (each one line
+    // break, which the text has as CR LF). Nothing once the text has been made, and for any
+    // other text.
+    std::optional<QByteArrayView> asciiBytes() const
+    {
+        if (m_ascii.isNull())
+            return std::nullopt;
+        return QByteArrayView(m_ascii).sliced(m_asciiFrom);
+    }
     // Takes a whole text; its line breaks, whatever kind, become CR LF.
     void setText(const QString &text);
 
@@ -56,8 +82,19 @@ private:
     // Counts the lines; false when a break is not CR LF.
     bool countLines();
     void buildIndex() const;
+    // Makes the text of the bytes held (asciiBytes), once.
+    void makeText() const
+    {
+        if (!m_ascii.isNull())
+            makeTextOfBytes();
+    }
+    void makeTextOfBytes() const;
 
-    QString m_text;
+    // The text; while m_ascii is not null, that holds it from m_asciiFrom on, and this is empty.
+    mutable QString m_text;
+    mutable QByteArray m_ascii;
+    qsizetype m_asciiFrom = 0;
+    bool m_asciiCrLf = true; // whether every break of m_ascii is CR LF already
     qsizetype m_count = 0;
     mutable QList<qsizetype> m_starts; // where each line begins, made on first use
     mutable bool m_indexed = true;
@@ -67,6 +104,7 @@ private:
 
 template <typename Visit> void LineList::forEachLine(Visit visit) const
 {
+    makeText();
     const QChar *p = m_text.constData();
     const qsizetype n = m_text.size();
     qsizetype start = 0;

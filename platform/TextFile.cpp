@@ -121,17 +121,28 @@ QByteArray readFileBytes(const QString &path, qint64 limit)
     QFile file;
     openForReading(file, path, limit);
     QByteArray bytes;
-    qint64 got = 0;
-    do {
+    qint64 total = 0;
+    qint64 room = kChunk;
+    for (;;) {
         // Never more than limit bytes, whatever the size on disk says (see readTextFile).
-        const qint64 size = bytes.size();
-        const qint64 piece = std::min(kChunk, limit + 1 - size);
-        bytes.resize(size + piece);
-        got = readFully(file, path, bytes.data() + size, piece);
-        bytes.truncate(size + got);
-        if (bytes.size() > limit)
-            refuseTooLarge(path, bytes.size(), limit, true);
-    } while (got > 0);
+        const qint64 asked = std::min(room, limit + 1 - total);
+        if (bytes.size() < total + asked) {
+            bytes.resize(total + asked);
+            prefaultLargeBuffer(bytes.data() + total, asked);
+        }
+        const qint64 got = readFully(file, path, bytes.data() + total, asked);
+        total += got;
+        if (total > limit)
+            refuseTooLarge(path, total, limit, true);
+        if (got == 0)
+            break;
+        // Until a read gives nothing, each time as much as the size asked after the piece before
+        // says is left (a FUSE share may give more only once asked, see readTextFile), and one
+        // byte more to see the end: a million record lines are read in one piece, not grown a
+        // megabyte at a time.
+        room = std::max({file.size() - total + 1, qint64(bytes.size()) - total, qint64(1)});
+    }
+    bytes.truncate(total);
     return bytes;
 }
 

@@ -3,7 +3,7 @@
 
 #include "platform/Convert.h"
 #include "platform/LineList.h"
-#include "records/RecordFields.h"
+#include "records/ReadRecords.h"
 #include "records/SkillSummary.h"
 
 #include <QString>
@@ -33,19 +33,13 @@ template <typename Play>
 LeftOutLines forEachPlay(const platform::LineList &records, QStringView decimalPoint, Play play)
 {
     LeftOutLines leftOut;
-    records.forEachLine([&](QStringView line, qsizetype i) {
-        const RecordFields fields = recordFields(line);
-        std::int32_t level = 0;
-        double score = 0;
-        double coins = 0;
-        if (!platform::tryStrToInt(fields.level, level) || level < 1 || level > kSkillLevels ||
-            !platform::tryStrToFloat(fields.score, decimalPoint, score) ||
-            !platform::tryStrToFloat(fields.coins, decimalPoint, coins)) {
+    forEachRecord(records, decimalPoint, [&](const RecordRead &read, qsizetype i) {
+        if (read.outcome != RecordRead::Play) {
             if (leftOut.count++ == 0)
                 leftOut.first = i + 1;
             return true;
         }
-        play(static_cast<int>(level), score, coins, i);
+        play(read.level, read.score, read.coins, i);
         return true;
     });
     return leftOut;

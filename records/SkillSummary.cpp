@@ -2,6 +2,7 @@
 #include "records/SkillSummary.h"
 
 #include "platform/Convert.h"
+#include "records/ReadRecords.h"
 #include "records/RecordFields.h"
 #include "records/TrimCSV.h"
 
@@ -15,10 +16,9 @@
 
 namespace records {
 
-void SkillBucket::assign(const platform::LineList &records, Levels levels, int level,
-                         qsizetype lineCount)
+void SkillBucket::assign(Source records, Levels levels, int level, qsizetype lineCount)
 {
-    m_source = records;
+    m_source = std::move(records);
     m_levels = std::move(levels);
     m_level = level;
     m_count = lineCount;
@@ -27,7 +27,7 @@ void SkillBucket::assign(const platform::LineList &records, Levels levels, int l
 
 QStringView SkillBucket::lineView(qsizetype i) const
 {
-    return m_source.lineView(recordLine(i));
+    return m_source->lineView(recordLine(i));
 }
 
 qsizetype SkillBucket::recordLine(qsizetype i) const
@@ -136,30 +136,35 @@ void refreshSkillSummary(const platform::LineList &records, SkillBuckets &bucket
     std::array<double, kSkillLevels> coinSums{};
     bool sumsValid = true;
     std::exception_ptr routingFailure;
-    records.forEachLine([&](QStringView line, qsizetype i) {
-        const RecordFields fields = recordFields(line);
-        std::int32_t level = 0;
-        if (!platform::tryStrToInt(fields.level, level)) {
-            routingFailure = std::make_exception_ptr(
-                RecordLineFailure(i, line, platform::notAnInteger(fields.level).message()));
+    forEachRecord(records, decimalPoint, [&](const RecordRead &read, qsizetype i) {
+        switch (read.outcome) {
+        case RecordRead::OtherLevel:
+            return true;
+        case RecordRead::LevelFails: {
+            const QStringView line = records.lineView(i);
+            routingFailure = std::make_exception_ptr(RecordLineFailure(
+                i, line, platform::notAnInteger(recordFields(line).level).message()));
             return false;
         }
-        if (level < 1 || level > kSkillLevels)
-            return true;
-        levels[i] = static_cast<std::int8_t>(level);
-        ++sizes[level - 1];
-        double score = 0;
-        double coins = 0;
-        if (sumsValid && platform::tryStrToFloat(fields.score, decimalPoint, score) &&
-            platform::tryStrToFloat(fields.coins, decimalPoint, coins)) {
-            scoreSums[level - 1] += score;
-            coinSums[level - 1] += coins;
-        } else {
+        case RecordRead::Play:
+            scoreSums[read.level - 1] += read.score;
+            coinSums[read.level - 1] += read.coins;
+            break;
+        case RecordRead::ScoreFails:
+        case RecordRead::CoinsFails:
             sumsValid = false;
+            break;
         }
+        levels[i] = static_cast<std::int8_t>(read.level);
+        ++sizes[read.level - 1];
         return true;
     });
 
+    // The lines the buckets keep, one copy for all six: a text the walk above read as bytes is
+    // made once, when a bucket's line or a failing field's line is first asked for.
+    if (!sumsValid || routingFailure)
+        (void)records.text(); // made here, so the record lines and the buckets share it
+    const auto source = std::make_shared<const platform::LineList>(records);
     // The texts are set in order, score then coins, level by level. A run that stops empties
     // the texts it did not reach: they hold the figures of whatever ran before, often another
     // character's, which would then stand under this one's name.
@@ -175,7 +180,7 @@ void refreshSkillSummary(const platform::LineList &records, SkillBuckets &bucket
 
     // The buckets hold the lines routed before any failure; later lines have no level.
     for (int level = 1; level <= kSkillLevels; ++level)
-        buckets[level - 1].assign(records, levelsOfLines, level, sizes[level - 1]);
+        buckets[level - 1].assign(source, levelsOfLines, level, sizes[level - 1]);
     if (routingFailure) {
         emptyTheRest();
         std::rethrow_exception(routingFailure);

@@ -14,17 +14,19 @@
 
 namespace records {
 
-// The record lines of one skill level. It keeps the record lines it was routed from (shared,
-// not copied) and the level of each of them, so routing a million lines writes one byte per
-// line; the places of its own lines are worked out the first time a line is asked for.
+// The record lines of one skill level. It keeps the record lines it was routed from (one copy
+// shared by the six buckets) and the level of each of them, so routing a million lines writes
+// one byte per line; the places of its own lines are worked out the first time a line is asked
+// for.
 class SkillBucket
 {
 public:
+    using Source = std::shared_ptr<const platform::LineList>;
     using Levels = std::shared_ptr<const std::vector<std::int8_t>>;
 
     void clear() { assign({}, {}, 0, 0); }
     // The lines of the record lines whose entry in levels is this level; lineCount of them.
-    void assign(const platform::LineList &records, Levels levels, int level, qsizetype lineCount);
+    void assign(Source records, Levels levels, int level, qsizetype lineCount);
 
     qsizetype count() const { return m_count; }
     QStringView lineView(qsizetype i) const;
@@ -33,7 +35,7 @@ public:
     QString line(qsizetype i) const { return lineView(i).toString(); }
 
 private:
-    platform::LineList m_source;
+    Source m_source;
     Levels m_levels;
     int m_level = 0;
     qsizetype m_count = 0;
