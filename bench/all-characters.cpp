@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// all-characters FOLDER [TIMEOUT_S [PERIOD]]: opens the all-characters window from the list
-// menu of the real main window (offscreen) for the program folder FOLDER (List.ls and data/ in
-// it), with PERIOD the index of the period chosen in it at once (0 全期間, the default;
-// 3 直近30日), and prints, one a line:
+// all-characters FOLDER [TIMEOUT_S [PERIOD [VIEW]]]: opens the all-characters window from the
+// list menu of the real main window (offscreen) for the program folder FOLDER (List.ls and data/
+// in it), with PERIOD the index of the period chosen in it at once (0 全期間, the default;
+// 3 直近30日) and VIEW the view turned to at once (0 the table, the default; 1 characters ×
+// levels), and prints, one a line:
 //   the milliseconds from the menu choice until the window is first painted (on screen);
-//   the milliseconds from the menu choice until the table is painted with every row, once the
+//   the milliseconds from the menu choice until the view is painted with every row, once the
 //   reading has ended;
 //   the longest the window's thread went without turning its event loop between the menu
 //   choice and the full table, in milliseconds (a timer ticks every 2 ms, so 2 is idle);
-//   the table's rows;
-//   a digest of every cell the table shows, in the order shown, to tell that two builds show
+//   the view's rows;
+//   a digest of every cell the view shows, in the order shown, to tell that two builds show
 //   the same figures.
 // A figure never reached before the timeout (default 600 s) is printed as -1.
 
@@ -25,6 +26,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 
@@ -60,7 +62,7 @@ QByteArray digestOf(const QAbstractItemModel *model)
 class PaintWatch : public QObject
 {
 public:
-    explicit PaintWatch(const QElapsedTimer &clock) : m_clock(clock) {}
+    PaintWatch(const QElapsedTimer &clock, const QString &view) : m_clock(clock), m_view(view) {}
 
     double shownMs = -1;
     double filledMs = -1;
@@ -82,7 +84,8 @@ protected:
                 Qt::QueuedConnection);
         }
         auto *view = qobject_cast<QTableView *>(watched->parent());
-        if (view && !window->isReading() && view->model()->rowCount() > 0 && !m_filledPending) {
+        if (view && view->objectName() == m_view && !window->isReading() &&
+            view->model()->rowCount() > 0 && !m_filledPending) {
             m_filledPending = true;
             QMetaObject::invokeMethod(
                 view,
@@ -100,6 +103,7 @@ protected:
 
 private:
     const QElapsedTimer &m_clock;
+    const QString m_view;
     bool m_shownPending = false;
     bool m_filledPending = false;
 };
@@ -111,12 +115,13 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     program::setUpApplication(app);
-    if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: all-characters FOLDER [TIMEOUT_S [PERIOD]]\n");
+    if (argc < 2 || argc > 5) {
+        std::fprintf(stderr, "usage: all-characters FOLDER [TIMEOUT_S [PERIOD [VIEW]]]\n");
         return 2;
     }
     const int timeoutS = argc >= 3 ? std::atoi(argv[2]) : 600;
-    const int period = argc == 4 ? std::atoi(argv[3]) : 0;
+    const int period = argc >= 4 ? std::atoi(argv[3]) : 0;
+    const bool pivot = argc == 5 && std::atoi(argv[4]) == 1;
     platform::setProgramFileForTesting(
         QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("ZorpZorpCounter")));
     program::createWindows();
@@ -124,7 +129,7 @@ int main(int argc, char **argv)
     QApplication::processEvents();
 
     QElapsedTimer clock;
-    PaintWatch watch(clock);
+    PaintWatch watch(clock, pivot ? QStringLiteral("pivotTable") : QStringLiteral("table"));
     app.installEventFilter(&watch);
     // How long the event loop goes without turning, from the menu choice until the full table.
     QElapsedTimer sinceTick;
@@ -145,13 +150,16 @@ int main(int argc, char **argv)
         sinceTick.start();
         Form17->findChild<QAction *>(QStringLiteral("N4"))->trigger();
         // Chosen before the event loop turns again: the reading of 全期間 just begun is given
-        // up, and its cost counts.
-        if (period == 0)
-            return;
+        // up, and its cost counts. The view turned to before the figures are in.
         for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (auto *shown = qobject_cast<AllCharactersWindow *>(window))
+            auto *shown = qobject_cast<AllCharactersWindow *>(window);
+            if (!shown)
+                continue;
+            if (period != 0)
                 shown->findChild<QComboBox *>(QStringLiteral("periodChoice"))
                     ->setCurrentIndex(period);
+            if (pivot)
+                shown->findChild<QTabWidget *>(QStringLiteral("views"))->setCurrentIndex(1);
         }
     });
     QTimer::singleShot(timeoutS * 1000, &app, &QApplication::quit);

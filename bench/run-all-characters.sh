@@ -13,6 +13,8 @@
 # The FAT image is mounted through the kernel's vfat where it has one, else through FUSE
 # (fusefat); both need root. Without either, the FAT rows are left out and the reason told.
 # Every run's table is digested: the digest tells that two builds show the same rows and figures.
+# On the local disk the window is also timed turned at once to its characters × levels view,
+# until that view shows every row, as a ratio to the table's time (goal: within it, 1.0).
 # On the local disk, every character then gets a journal (bench/make-records.py: one entry per
 # play, over the last 60 days) and the window is timed again in 全期間 and in 直近30日, each as a
 # ratio to the time to every row without journals (goals: 1.2 and 1.5 for 200 x 10,000).
@@ -208,6 +210,17 @@ for size in "${sizes[@]}"; do
         printf '  table rows: %s; digest of the table: %s\n' "$rows" "$distinct"
         [ "$place" = local ] || continue
 
+        # The characters × levels view from the same reading, turned to at once.
+        pivot=()
+        for _ in $(seq "$runs"); do
+            out=$(LANG=ja_JP.UTF-8 "${pin[@]}" "$bench" "$folder" "$timeout" 0 1 2>/dev/null) || true
+            pivot+=("$(sed -n 2p <<<"${out:--1}")")
+        done
+        pivot_ms=$(printf '%s\n' "${pivot[@]}" | median)
+        printf '  characters x levels view, every row shown: median %.1f ms, %.2fx the table%s; runs: %s\n' \
+            "$pivot_ms" "$(echo "$pivot_ms / $filled_ms" | bc -l)" \
+            "$(goal yes "$(echo "$pivot_ms / $filled_ms" | bc -l)" 1.0)" "${pivot[*]}"
+
         # The same plays, each with its journal entry: bench/make-records.py writes the same
         # record file for the character's number, and its journal beside it.
         for record in "$folder"/data/*.csv; do
@@ -233,4 +246,5 @@ for size in "${sizes[@]}"; do
 done
 printf '\n(the goals: for 1,000 characters on screen in 150 ms, never standing still over 50 ms,\n'
 printf ' every row in 2 s; for 200 x 10,000 every row within 1.2x zzc-summary, and with journals\n'
-printf ' within 1.2x the time without them in 全期間, 1.5x in 直近30日)\n'
+printf ' within 1.2x the time without them in 全期間, 1.5x in 直近30日; the characters x levels\n'
+printf ' view within the table'"'"'s time)\n'

@@ -3,8 +3,6 @@
 
 #include "platform/NameOrder.h"
 
-#include <QHash>
-
 #include <cmath>
 #include <utility>
 
@@ -30,10 +28,8 @@ void AllCharactersModel::setCharacters(const std::vector<CharacterFigures> &char
     setRows(rowsOf(characters), int(characters.size()));
 }
 
-std::vector<AllCharactersModel::Row>
-AllCharactersModel::rowsOf(const std::vector<CharacterFigures> &characters)
+QHash<QString, int> AllCharactersModel::nameRanks(const std::vector<CharacterFigures> &characters)
 {
-    // The names' places in the list's order, worked out once: sorting then compares numbers.
     QStringList names;
     names.reserve(qsizetype(characters.size()));
     for (const CharacterFigures &character : characters)
@@ -42,7 +38,19 @@ AllCharactersModel::rowsOf(const std::vector<CharacterFigures> &characters)
     QHash<QString, int> ranks;
     for (int i = 0; i < names.size(); ++i)
         ranks.insert(names[i], i);
+    return ranks;
+}
 
+std::vector<AllCharactersModel::Row>
+AllCharactersModel::rowsOf(const std::vector<CharacterFigures> &characters)
+{
+    return rowsOf(characters, nameRanks(characters));
+}
+
+std::vector<AllCharactersModel::Row>
+AllCharactersModel::rowsOf(const std::vector<CharacterFigures> &characters,
+                           const QHash<QString, int> &ranks)
+{
     std::vector<Row> rows;
     for (const CharacterFigures &character : characters) {
         Row base;

@@ -5,6 +5,7 @@
 #include "records/LevelFigures.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QSortFilterProxyModel>
 
 #include <array>
@@ -48,6 +49,11 @@ public:
     // The rows of the characters' figures as setCharacters makes them, on any thread, and the
     // rows so made of that many characters put in place.
     static std::vector<Row> rowsOf(const std::vector<records::CharacterFigures> &characters);
+    static std::vector<Row> rowsOf(const std::vector<records::CharacterFigures> &characters,
+                                   const QHash<QString, int> &nameRanks);
+    // Each character's place in the character list's order, by name: worked out once, so that
+    // sorting compares numbers.
+    static QHash<QString, int> nameRanks(const std::vector<records::CharacterFigures> &characters);
     void setRows(std::vector<Row> rows, int characters);
     const Row &row(int r) const { return m_rows[std::size_t(r)]; }
     int characterCount() const { return m_characters; }

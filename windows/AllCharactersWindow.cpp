@@ -3,6 +3,7 @@
 #include "ui_AllCharactersWindow.h"
 
 #include "windows/AllCharactersModel.h"
+#include "windows/CharacterLevelsModel.h"
 #include "windows/PeriodChooser.h"
 #include "windows/ScreenFit.h"
 
@@ -33,6 +34,7 @@ struct AllCharactersWindow::Reading
     qsizetype total = 0;
     int characters = 0;
     std::vector<AllCharactersModel::Row> rows;
+    std::vector<CharacterLevelsModel::Row> pivotRows;
 };
 
 namespace {
@@ -68,7 +70,8 @@ QString field(QString text)
 
 AllCharactersWindow::AllCharactersWindow(QWidget *parent)
     : QWidget(parent), m_ui(new Ui::AllCharactersWindow), m_model(new AllCharactersModel(this)),
-      m_filter(new AllCharactersFilter(this)), m_cells(QFont())
+      m_filter(new AllCharactersFilter(this)), m_pivotModel(new CharacterLevelsModel(this)),
+      m_pivotFilter(new CharacterLevelsFilter(this)), m_cells(QFont())
 {
     m_ui->setupUi(this);
     m_periodChooser = new PeriodChooser(this);
@@ -95,23 +98,54 @@ AllCharactersWindow::AllCharactersWindow(QWidget *parent)
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
 
+    // The characters × levels view, in the list's order at first.
+    m_pivotFilter->setSourceModel(m_pivotModel);
+    QTableView *pivot = m_ui->pivotTable;
+    pivot->setModel(m_pivotFilter);
+    pivot->sortByColumn(CharacterLevelsModel::Name, Qt::AscendingOrder);
+    pivot->horizontalHeader()->setSortIndicatorShown(true);
+    pivot->horizontalHeader()->setStretchLastSection(true);
+    pivot->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    pivot->verticalHeader()->setDefaultSectionSize(table->verticalHeader()->defaultSectionSize());
+    for (const std::size_t figure : records::kPivotFigures)
+        m_ui->pivotFigure->addItem(records::kFigureColumns[figure].headerText());
+    m_ui->pivotFigure->setAccessibleName(QStringLiteral("表示する値"));
+    connect(m_ui->pivotFigure, &QComboBox::currentIndexChanged, this, [this](int figure) {
+        m_pivotModel->setFigure(std::size_t(figure));
+        markBest();
+    });
+    connect(m_ui->views, &QTabWidget::currentChanged, this, [this] {
+        // The levels are the pivot's columns: the skill box narrows the table alone.
+        m_ui->skillFilter->setEnabled(m_ui->views->currentWidget() == m_ui->levelsPage);
+        showStatus();
+    });
+
+    // Each view copies and selects its own rows.
     m_copy = new QAction(QStringLiteral("コピー"), this);
     m_copy->setShortcut(QKeySequence::Copy);
     m_copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    table->addAction(m_copy);
     connect(m_copy, &QAction::triggered, this, &AllCharactersWindow::copySelection);
     m_selectAll = new QAction(QStringLiteral("すべて選択"), this);
     m_selectAll->setShortcut(QKeySequence::SelectAll);
     m_selectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    table->addAction(m_selectAll);
-    connect(m_selectAll, &QAction::triggered, table, &QTableView::selectAll);
-    connect(table, &QWidget::customContextMenuRequested, this,
-            &AllCharactersWindow::showContextMenu);
+    connect(m_selectAll, &QAction::triggered, this, [this] { currentView()->selectAll(); });
+    for (QTableView *view : {table, pivot}) {
+        view->addAction(m_copy);
+        view->addAction(m_selectAll);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                &AllCharactersWindow::showContextMenu);
+    }
     connect(table, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
         emit characterActivated(m_model->row(m_filter->mapToSource(index).row()).name);
     });
+    connect(pivot, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
+        emit characterActivated(
+            m_pivotModel->row(m_pivotFilter->mapToSource(index).row()).figures.name);
+    });
 
     connect(m_ui->nameFilter, &QLineEdit::textChanged, m_filter, &AllCharactersFilter::setNamePart);
+    connect(m_ui->nameFilter, &QLineEdit::textChanged, m_pivotFilter,
+            &CharacterLevelsFilter::setNamePart);
     connect(m_ui->skillFilter, &QComboBox::currentIndexChanged, m_filter,
             &AllCharactersFilter::setLevel);
     // A note row's text runs over the figures' columns, wherever sorting and filtering put it.
@@ -119,6 +153,15 @@ AllCharactersWindow::AllCharactersWindow(QWidget *parent)
     connect(m_filter, &QAbstractItemModel::modelReset, this, &AllCharactersWindow::rowsChanged);
     connect(m_filter, &QAbstractItemModel::rowsInserted, this, &AllCharactersWindow::rowsChanged);
     connect(m_filter, &QAbstractItemModel::rowsRemoved, this, &AllCharactersWindow::rowsChanged);
+    // The best of each level among the characters shown, wherever the name filter leaves them.
+    connect(m_pivotFilter, &QAbstractItemModel::layoutChanged, this,
+            &AllCharactersWindow::pivotRowsChanged);
+    connect(m_pivotFilter, &QAbstractItemModel::modelReset, this,
+            &AllCharactersWindow::pivotRowsChanged);
+    connect(m_pivotFilter, &QAbstractItemModel::rowsInserted, this,
+            &AllCharactersWindow::pivotRowsChanged);
+    connect(m_pivotFilter, &QAbstractItemModel::rowsRemoved, this,
+            &AllCharactersWindow::pivotRowsChanged);
 
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QWidget::close);
     // As in the trends window, Esc closes it: nothing in it can be lost.
@@ -175,6 +218,7 @@ void AllCharactersWindow::readCharacters(const QStringList &names)
     stopReading();
     m_names = names;
     m_model->setCharacters({});
+    m_pivotModel->setRows({});
     records::CharactersToRead toRead = records::charactersToRead(names);
     toRead.period = m_periodChooser->period();
     auto reading = std::make_shared<Reading>();
@@ -182,11 +226,14 @@ void AllCharactersWindow::readCharacters(const QStringList &names)
     // What asks the file system, also which names are one character, is done on the reading
     // thread, and so are the rows: the window is on screen at once, however many there are.
     QThread *thread = QThread::create([reading, toRead] {
-        const std::vector<records::CharacterFigures> figures = records::readListedCharacters(
+        std::vector<records::CharacterFigures> figures = records::readListedCharacters(
             toRead, reading->stop, [&reading](qsizetype done) { reading->done = done; },
             kReadingThreads);
         reading->characters = int(figures.size());
-        reading->rows = AllCharactersModel::rowsOf(figures);
+        // Both views from the one reading: the characters × levels view takes the figures.
+        const QHash<QString, int> ranks = AllCharactersModel::nameRanks(figures);
+        reading->rows = AllCharactersModel::rowsOf(figures, ranks);
+        reading->pivotRows = CharacterLevelsModel::rowsOf(std::move(figures), ranks);
     });
     std::vector<QPointer<QThread>> &threads = readingThreads();
     threads.erase(std::remove(threads.begin(), threads.end(), nullptr), threads.end());
@@ -242,6 +289,7 @@ void AllCharactersWindow::fitSlice()
     m_fitTimer.stop();
     const std::shared_ptr<Reading> reading = std::move(m_reading);
     m_model->setRows(std::move(reading->rows), reading->characters);
+    m_pivotModel->setRows(std::move(reading->pivotRows));
     m_ui->progress->hide();
     applyWidths();
     showStatus();
@@ -252,9 +300,10 @@ void AllCharactersWindow::showStatus()
 {
     if (m_reading)
         return;
+    const QAbstractItemModel *shown = currentView()->model();
     const QString counts = QStringLiteral("キャラクター数: %1　表示中の行: %2")
                                .arg(m_model->characterCount())
-                               .arg(m_filter->rowCount());
+                               .arg(shown->rowCount());
     // 全期間 says what it always said; a period says first which one it counts.
     const records::Period period = m_periodChooser->period();
     m_ui->statusLabel->setText(
@@ -265,6 +314,33 @@ void AllCharactersWindow::rowsChanged()
 {
     updateSpans();
     showStatus();
+}
+
+void AllCharactersWindow::pivotRowsChanged()
+{
+    markBest();
+    QTableView *pivot = m_ui->pivotTable;
+    pivot->clearSpans();
+    for (int r = 0; r < m_pivotFilter->rowCount(); ++r) {
+        if (m_pivotModel->row(m_pivotFilter->mapToSource(m_pivotFilter->index(r, 0)).row())
+                .isNote())
+            pivot->setSpan(r, CharacterLevelsModel::FirstLevel, 1, records::kSkillLevels);
+    }
+    showStatus();
+}
+
+void AllCharactersWindow::markBest()
+{
+    std::vector<int> shown;
+    shown.reserve(std::size_t(m_pivotFilter->rowCount()));
+    for (int r = 0; r < m_pivotFilter->rowCount(); ++r)
+        shown.push_back(m_pivotFilter->mapToSource(m_pivotFilter->index(r, 0)).row());
+    m_pivotModel->markBest(shown);
+}
+
+QTableView *AllCharactersWindow::currentView() const
+{
+    return m_ui->views->currentWidget() == m_ui->pivotPage ? m_ui->pivotTable : m_ui->table;
 }
 
 void AllCharactersWindow::updateSpans()
@@ -312,6 +388,24 @@ void AllCharactersWindow::applyWidths()
 {
     for (int c = 0; c < AllCharactersModel::ColumnCount; ++c)
         m_ui->table->setColumnWidth(c, m_widths[c]);
+    // The pivot's cells hold the table's figures: its columns as wide as the widest of them,
+    // worked out in the same pass.
+    m_ui->pivotTable->setColumnWidth(CharacterLevelsModel::Name,
+                                     m_widths[AllCharactersModel::Name]);
+    const QFontMetrics header = m_ui->pivotTable->horizontalHeader()->fontMetrics();
+    int level =
+        header.horizontalAdvance(CharacterLevelsModel::header(CharacterLevelsModel::FirstLevel)) +
+        m_padding + 16;
+    for (const std::size_t figure : records::kPivotFigures)
+        level = std::max(level, m_widths[AllCharactersModel::FirstFigure + int(figure)]);
+    // The best cells are bold, and a bold figure is wider.
+    QFont bold = m_ui->pivotTable->font();
+    bold.setBold(true);
+    const QString digits = QStringLiteral("-0000000");
+    level += std::max(0, QFontMetrics(bold).horizontalAdvance(digits) -
+                             m_cells.horizontalAdvance(digits));
+    for (int c = CharacterLevelsModel::FirstLevel; c < CharacterLevelsModel::ColumnCount; ++c)
+        m_ui->pivotTable->setColumnWidth(c, level);
 }
 
 void AllCharactersWindow::showOver(const QWidget *over)
@@ -336,22 +430,34 @@ void AllCharactersWindow::showOver(const QWidget *over)
 
 QString AllCharactersWindow::selectedText() const
 {
-    QModelIndexList rows = m_ui->table->selectionModel()->selectedRows();
+    const bool pivot = currentView() == m_ui->pivotTable;
+    QModelIndexList rows = currentView()->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return {};
     std::sort(rows.begin(), rows.end(),
               [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    const int columnCount =
+        pivot ? int(CharacterLevelsModel::ColumnCount) : int(AllCharactersModel::ColumnCount);
     QStringList headers;
-    for (int c = 0; c < AllCharactersModel::ColumnCount; ++c)
-        headers.append(AllCharactersModel::header(c));
+    for (int c = 0; c < columnCount; ++c)
+        headers.append(pivot ? CharacterLevelsModel::header(c) : AllCharactersModel::header(c));
     QString text = headers.join(u'\t') + u'\n';
     for (const QModelIndex &index : rows) {
-        const int r = m_filter->mapToSource(index).row();
         QStringList cells;
-        const int columns = m_model->row(r).isNote() ? AllCharactersModel::Level + 1
-                                                     : AllCharactersModel::ColumnCount;
-        for (int c = 0; c < columns; ++c)
-            cells.append(field(m_model->text(r, c)));
+        if (pivot) {
+            // A note row as the name and the note, as in the table.
+            const int r = m_pivotFilter->mapToSource(index).row();
+            const int columns =
+                m_pivotModel->row(r).isNote() ? CharacterLevelsModel::FirstLevel + 1 : columnCount;
+            for (int c = 0; c < columns; ++c)
+                cells.append(field(m_pivotModel->text(r, c)));
+        } else {
+            const int r = m_filter->mapToSource(index).row();
+            const int columns =
+                m_model->row(r).isNote() ? AllCharactersModel::Level + 1 : columnCount;
+            for (int c = 0; c < columns; ++c)
+                cells.append(field(m_model->text(r, c)));
+        }
         text += cells.join(u'\t') + u'\n';
     }
     return text;
@@ -369,7 +475,7 @@ void AllCharactersWindow::showContextMenu(const QPoint &position)
     QMenu menu(this);
     menu.addAction(m_copy);
     menu.addAction(m_selectAll);
-    m_copy->setEnabled(m_ui->table->selectionModel()->hasSelection());
-    menu.exec(m_ui->table->viewport()->mapToGlobal(position));
+    m_copy->setEnabled(currentView()->selectionModel()->hasSelection());
+    menu.exec(currentView()->viewport()->mapToGlobal(position));
     m_copy->setEnabled(true);
 }

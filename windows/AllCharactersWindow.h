@@ -14,8 +14,11 @@
 #include <memory>
 
 class AllCharactersFilter;
+class CharacterLevelsFilter;
+class CharacterLevelsModel;
 class PeriodChooser;
 class QAction;
+class QTableView;
 
 namespace Ui {
 class AllCharactersWindow;
@@ -51,8 +54,9 @@ public:
     // Shows the window in front, fitted to the available area of the screen `over` is on.
     void showOver(const QWidget *over);
 
-    // The selected rows as they stand, as tab-separated lines with the column headers first,
-    // each line ending in a line break; empty when no row is selected.
+    // The selected rows of the view shown (the table, or characters × levels) as they stand, as
+    // tab-separated lines with the column headers first, each line ending in a line break; empty
+    // when no row is selected.
     QString selectedText() const;
 
 signals:
@@ -72,6 +76,9 @@ private:
     void showContextMenu(const QPoint &position);
     void rowsChanged();
     void updateSpans();
+    void pivotRowsChanged();
+    void markBest();
+    QTableView *currentView() const;
     std::array<int, AllCharactersModel::ColumnCount> startingWidths();
     void widenFor(const AllCharactersModel::Row &row);
     void applyWidths();
@@ -80,6 +87,8 @@ private:
     const std::unique_ptr<Ui::AllCharactersWindow> m_ui;
     AllCharactersModel *m_model;
     AllCharactersFilter *m_filter;
+    CharacterLevelsModel *m_pivotModel;
+    CharacterLevelsFilter *m_pivotFilter;
     QAction *m_copy;
     QAction *m_selectAll;
     PeriodChooser *m_periodChooser;

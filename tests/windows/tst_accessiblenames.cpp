@@ -16,6 +16,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QTabWidget>
 #include <QTest>
 
 class TestAccessibleNames : public WindowTest
@@ -84,9 +85,13 @@ QWidget *TestAccessibleNames::window(const QString &which)
     if (which == u"editor")
         return recordEditor();
     select(QStringLiteral("a"));
-    if (which == u"all characters") {
+    if (which.startsWith(u"all characters")) {
         triggerAction(QStringLiteral("N4"));
-        return openWindow<AllCharactersWindow>();
+        auto *window = openWindow<AllCharactersWindow>();
+        // "all characters, pivot": turned to the characters × levels view.
+        if (window && which.endsWith(u"pivot"))
+            ::control<QTabWidget>(window, "views")->setCurrentIndex(1);
+        return window;
     }
 #ifdef ZZC_HAVE_TRENDS
     if (which == u"trends") {
@@ -143,6 +148,15 @@ void TestAccessibleNames::controlNames_data()
     QTest::newRow("skill filter") << "all characters"
                                   << "skillFilter"
                                   << "スキル";
+    QTest::newRow("views") << "all characters"
+                           << "views"
+                           << "表示";
+    QTest::newRow("pivot figure") << "all characters, pivot"
+                                  << "pivotFigure"
+                                  << "表示する値";
+    QTest::newRow("pivot") << "all characters, pivot"
+                           << "pivotTable"
+                           << "キャラクターとスキルごとの成績";
 }
 
 void TestAccessibleNames::controlNames()
@@ -163,6 +177,7 @@ void TestAccessibleNames::everyFocusableControlNamed_data()
     QTest::newRow("item form") << "items";
     QTest::newRow("record editor") << "editor";
     QTest::newRow("all characters") << "all characters";
+    QTest::newRow("all characters, pivot") << "all characters, pivot";
 #ifdef ZZC_HAVE_TRENDS
     QTest::newRow("trends") << "trends";
 #endif

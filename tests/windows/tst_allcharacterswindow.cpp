@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -77,6 +79,13 @@ private slots:
     void periods_data();
     void periods();
     void periodWithUnreadableJournal();
+    void pivotMarksBest_data();
+    void pivotMarksBest();
+    void pivotSortsByHeaderClicks_data();
+    void pivotSortsByHeaderClicks();
+    void pivotCopies_data();
+    void pivotCopies();
+    void pivotFollowsPeriod();
     void fitsScreenAndFollowsSize();
     void mainWindowEndsProgram();
     void screenshot();
@@ -97,6 +106,14 @@ private:
     // Chooses a period (its index in the chooser; a range typed as two dates) and waits for
     // the figures.
     bool choosePeriod(int index, const QString &from = {}, const QString &to = {});
+
+    // Turns to the characters × levels view as a click on its tab does, showing that figure
+    // (its place in the figure box).
+    void showPivot(int figure = 0);
+    QTableView *pivot() const;
+    // The pivot's rows as shown, each as its cells joined by "|", a best cell marked "*" in
+    // front, a note row as name and note.
+    QStringList pivotRows() const;
 
     QPointer<AllCharactersWindow> m_window;
 };
@@ -205,6 +222,47 @@ bool TestAllCharactersWindow::choosePeriod(int index, const QString &from, const
     while (m_window->isReading() && waited.elapsed() < 10000)
         QTest::qWait(5);
     return !m_window->isReading();
+}
+
+void TestAllCharactersWindow::showPivot(int figure)
+{
+    auto *views = control<QTabWidget>(m_window, "views");
+    QTabBar *tabs = views->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(views->currentWidget(), control<QWidget>(m_window, "pivotPage"));
+    control<QComboBox>(m_window, "pivotFigure")->setCurrentIndex(figure);
+}
+
+QTableView *TestAllCharactersWindow::pivot() const
+{
+    return control<QTableView>(m_window, "pivotTable");
+}
+
+QStringList TestAllCharactersWindow::pivotRows() const
+{
+    const QAbstractItemModel *model = pivot()->model();
+    QStringList rows;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        const bool note = pivot()->columnSpan(r, 1) > 1;
+        for (int c = 0; c < (note ? 2 : model->columnCount()); ++c) {
+            const QModelIndex cell = model->index(r, c);
+            // Marked three ways, so that it reads without colour and to a screen reader too.
+            const bool bold = cell.data(Qt::FontRole).value<QFont>().bold();
+            const bool background = cell.data(Qt::BackgroundRole).isValid();
+            const QString said = cell.data(Qt::AccessibleDescriptionRole).toString();
+            if (bold != background || bold != !said.isEmpty())
+                return {QStringLiteral("cell %1,%2 marked only in part").arg(r).arg(c)};
+            if (bold &&
+                said != QStringLiteral("スキル%1で最高の%2")
+                            .arg(c)
+                            .arg(control<QComboBox>(m_window, "pivotFigure")->currentText()))
+                return {QStringLiteral("cell %1,%2 said as %3").arg(r).arg(c).arg(said)};
+            cells.append((bold ? QStringLiteral("*") : QString()) + cell.data().toString());
+        }
+        rows.append(cells.join(u'|'));
+    }
+    return rows;
 }
 
 // The list's fourth entry, below the trends, with nothing selected and the name box empty: the
@@ -685,8 +743,166 @@ void TestAllCharactersWindow::periodWithUnreadableJournal()
     QCOMPARE(m_dialogs->boxes.size(), 0);
 }
 
-// With ZZC_SCREENSHOTS=FOLDER, saves the window as all-characters.png, with a few more
-// characters; the picture in docs/screenshots is made so, under Xvfb.
+// One row per character in the list's order, a column per level. In each level's column the
+// highest figure among the characters shown is marked, every one of equal figures as well;
+// ソラ's and milo's level 3 scores both round to 1002.
+void TestAllCharactersWindow::pivotMarksBest_data()
+{
+    QTest::addColumn<int>("figure");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("average coins")
+        << 0 << "" << QStringList{"Aki|*50||*10|||", "milo|||0|||*3", "ソラ|-1||2|||"};
+    QTest::newRow("average score, a tie at level 3")
+        << 1 << "" << QStringList{"Aki|*2000||650|||", "milo|||*1002|||*5", "ソラ|700||*1002|||"};
+    QTest::newRow("plays, a tie at level 1")
+        << 2 << "" << QStringList{"Aki|*1||*12|||", "milo|||2|||*1", "ソラ|*1||2|||"};
+    // The best of the characters the name filter leaves.
+    QTest::newRow("narrowed to one") << 0 << "そら" << QStringList{"ソラ|*-1||*2|||"};
+    QTest::newRow("narrowed to two")
+        << 1 << "i" << QStringList{"Aki|*2000||650|||", "milo|||*1002|||*5"};
+}
+
+void TestAllCharactersWindow::pivotMarksBest()
+{
+    QFETCH(int, figure);
+    QFETCH(QString, part);
+    QFETCH(QStringList, rows);
+
+    start();
+    QVERIFY(open());
+    showPivot(figure);
+    QStringList figures;
+    auto *choice = control<QComboBox>(m_window, "pivotFigure");
+    for (int i = 0; i < choice->count(); ++i)
+        figures.append(choice->itemText(i));
+    QCOMPARE(figures, (QStringList{"平均コイン", "平均スコア", "プレイ回数"}));
+    // The levels are the columns here: the skill box stays for the table.
+    QVERIFY(!control<QComboBox>(m_window, "skillFilter")->isEnabled());
+    // Typed through the input method, as Japanese is.
+    QInputMethodEvent typed;
+    typed.setCommitString(part);
+    QApplication::sendEvent(control<QLineEdit>(m_window, "nameFilter"), &typed);
+    QCOMPARE(pivotRows(), rows);
+    QCOMPARE(control<QLabel>(m_window, "statusLabel")->text(),
+             QStringLiteral("キャラクター数: 3　表示中の行: %1").arg(rows.size()));
+    // The filter cleared, the marks are those of all three again.
+    control<QLineEdit>(m_window, "nameFilter")->clear();
+    choice->setCurrentIndex(0);
+    QCOMPARE(pivotRows(), (QStringList{"Aki|*50||*10|||", "milo|||0|||*3", "ソラ|-1||2|||"}));
+}
+
+void TestAllCharactersWindow::pivotSortsByHeaderClicks_data()
+{
+    QTest::addColumn<int>("figure");
+    QTest::addColumn<QList<int>>("clicks");
+    QTest::addColumn<QStringList>("order");
+
+    // A level's first click puts the best first, a second the lowest; a character without
+    // plays at the level stands last either way, and equal figures in name order.
+    QTest::newRow("level 1 coins, best first")
+        << 0 << QList<int>{1} << QStringList{"Aki", "ソラ", "milo"};
+    QTest::newRow("level 1 coins, lowest first")
+        << 0 << QList<int>{1, 1} << QStringList{"ソラ", "Aki", "milo"};
+    QTest::newRow("level 6, one played it")
+        << 0 << QList<int>{6} << QStringList{"milo", "Aki", "ソラ"};
+    QTest::newRow("level 6, one played it, lowest first")
+        << 0 << QList<int>{6, 6} << QStringList{"milo", "Aki", "ソラ"};
+    QTest::newRow("level 3 scores, tie in name order")
+        << 1 << QList<int>{3} << QStringList{"milo", "ソラ", "Aki"};
+    QTest::newRow("level 3 scores, lowest first")
+        << 1 << QList<int>{3, 3} << QStringList{"Aki", "milo", "ソラ"};
+    QTest::newRow("level 2, nobody played it")
+        << 0 << QList<int>{2} << QStringList{"Aki", "milo", "ソラ"};
+    QTest::newRow("name, reversed")
+        << 0 << QList<int>{1, 0, 0} << QStringList{"ソラ", "milo", "Aki"};
+}
+
+void TestAllCharactersWindow::pivotSortsByHeaderClicks()
+{
+    QFETCH(int, figure);
+    QFETCH(QList<int>, clicks);
+    QFETCH(QStringList, order);
+
+    start();
+    QVERIFY(open());
+    showPivot(figure);
+    QHeaderView *header = pivot()->horizontalHeader();
+    for (const int column : clicks) {
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+    QStringList shown;
+    for (const QString &row : pivotRows())
+        shown.append(row.section(u'|', 0, 0));
+    QCOMPARE(shown, order);
+}
+
+void TestAllCharactersWindow::pivotCopies_data()
+{
+    QTest::addColumn<int>("figure");
+    QTest::addColumn<QList<int>>("rows"); // clicked with Ctrl; empty: Ctrl+A
+    QTest::addColumn<QString>("text");
+
+    // The figures as shown, empty cells as empty fields, a note row as name and note; the
+    // marks are not part of the text.
+    const QString header =
+        QStringLiteral("キャラクター\tスキル1\tスキル2\tスキル3\tスキル4\tスキル5\tスキル6\n");
+    QTest::newRow("Ctrl+A") << 0 << QList<int>{}
+                            << header + "Aki\t50\t\t10\t\t\t\n"
+                                        "ghost\t記録ファイルがありません\n"
+                                        "milo\t\t\t0\t\t\t3\n"
+                                        "ソラ\t-1\t\t2\t\t\t\n";
+    QTest::newRow("two rows, average score") << 1 << QList<int>{3, 0}
+                                             << header + "Aki\t2000\t\t650\t\t\t\n"
+                                                         "ソラ\t700\t\t1002\t\t\t\n";
+}
+
+void TestAllCharactersWindow::pivotCopies()
+{
+    QFETCH(int, figure);
+    QFETCH(QList<int>, rows);
+    QFETCH(QString, text);
+
+    m_folder->write(QStringLiteral("List.ls"), ansiFile(kList + QStringLiteral("ghost\r\n")));
+    start();
+    QVERIFY(open());
+    showPivot(figure);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    pivot()->setFocus();
+    QTest::keyClick(pivot(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+    if (rows.isEmpty()) {
+        QTest::keyClick(pivot(), Qt::Key_A, Qt::ControlModifier);
+    } else {
+        for (const int row : rows) {
+            const QRect cell = pivot()->visualRect(pivot()->model()->index(row, 0));
+            QTest::mouseClick(pivot()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              cell.center());
+        }
+    }
+    QTest::keyClick(pivot(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), text);
+}
+
+// The pivot shows the figures of the period the window counts, from the same reading.
+void TestAllCharactersWindow::pivotFollowsPeriod()
+{
+    writeEdgeJournals();
+    start();
+    QVERIFY(open());
+    showPivot();
+    QVERIFY(choosePeriod(4, QStringLiteral("2027-01-02"), QStringLiteral("2027-01-03")));
+    QCOMPARE(pivotRows(), (QStringList{"Aki|記録がありません", "milo|||-1|||", "ソラ|||*2|||"}));
+    QCOMPARE(control<QLabel>(m_window, "statusLabel")->text(),
+             QStringLiteral("期間: 2027-01-02〜2027-01-03　キャラクター数: 3　表示中の行: 3"));
+}
+
+// With ZZC_SCREENSHOTS=FOLDER, saves the window as all-characters.png (and its characters ×
+// levels view as all-characters-pivot.png), with a few more characters; the picture in
+// docs/screenshots is made so, under Xvfb.
 void TestAllCharactersWindow::screenshot()
 {
     const QString folder = qEnvironmentVariable("ZZC_SCREENSHOTS");
@@ -721,6 +937,13 @@ void TestAllCharactersWindow::screenshot()
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     clickRow(2, Qt::ControlModifier);
     QVERIFY(m_window->grab().save(QDir(folder).filePath(QStringLiteral("all-characters.png"))));
+
+    // The characters × levels view of the same figures, as all-characters-pivot.png.
+    showPivot();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QVERIFY(
+        m_window->grab().save(QDir(folder).filePath(QStringLiteral("all-characters-pivot.png"))));
+    control<QTabWidget>(m_window, "views")->setCurrentIndex(0);
 
     // The same characters in a range of days, as all-characters-period.png.
     QVERIFY(choosePeriod(4, QStringLiteral("2027-01-03"), QStringLiteral("2027-01-07")));

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -516,15 +517,21 @@ void TestLayout::framesFitTheScreen()
     QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("frame %1 on a free area of %2")
                                                        .arg(rectText(frame), rectText(available))));
     if (window == u"AllCharactersWindow") {
-        // Every column shows, or the table scrolls sideways to it.
-        auto *table = control<QTableView>(shown, "table");
-        const QRect inWindow(table->mapTo(shown, QPoint()), table->size());
-        QVERIFY(shown->rect().contains(inWindow));
-        QVERIFY2(table->horizontalHeader()->length() <= table->viewport()->width() ||
-                     table->horizontalScrollBar()->isVisible(),
-                 qPrintable(QStringLiteral("columns %1 wide in %2")
-                                .arg(table->horizontalHeader()->length())
-                                .arg(table->viewport()->width())));
+        // Every column shows, or the table scrolls sideways to it; in either view.
+        auto *views = control<QTabWidget>(shown, "views");
+        for (const char *name : {"table", "pivotTable"}) {
+            auto *table = control<QTableView>(shown, name);
+            views->setCurrentWidget(table->parentWidget());
+            QTRY_VERIFY(table->isVisible());
+            const QRect inWindow(table->mapTo(shown, QPoint()), table->size());
+            QVERIFY(shown->rect().contains(inWindow));
+            QVERIFY2(table->horizontalHeader()->length() <= table->viewport()->width() ||
+                         table->horizontalScrollBar()->isVisible(),
+                     qPrintable(QStringLiteral("%1: columns %2 wide in %3")
+                                    .arg(QString::fromLatin1(name))
+                                    .arg(table->horizontalHeader()->length())
+                                    .arg(table->viewport()->width())));
+        }
     }
     if (window != u"TrendWindow" && window != u"AllCharactersWindow")
         return;
