@@ -75,7 +75,7 @@ void CharacterLevelsModel::setFigure(std::size_t figure)
 
 void CharacterLevelsModel::markBest(const std::vector<int> &shown)
 {
-    records::LevelBest best(m_figure);
+    records::LevelBest best(records::kPivotFigures[m_figure]);
     for (const int r : shown)
         best.add(m_rows[std::size_t(r)].figures);
     if (m_best) {
@@ -112,7 +112,7 @@ QString CharacterLevelsModel::text(int r, int column) const
         return entry.figures.name;
     if (entry.isNote())
         return column == FirstLevel ? entry.note : QString();
-    return records::pivotCellText(entry.figures, levelOf(column), m_figure);
+    return records::pivotCellText(entry.figures, levelOf(column), records::kPivotFigures[m_figure]);
 }
 
 std::optional<double> CharacterLevelsModel::value(int r, int level) const

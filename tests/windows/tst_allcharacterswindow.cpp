@@ -933,22 +933,28 @@ void TestAllCharactersWindow::screenshot()
     start();
     QVERIFY(open());
     control<QComboBox>(m_window, "skillFilter")->setCurrentIndex(0);
-    m_window->resize(760, 520);
+    // Resized once shown: a window manager may pass over a resize of a window it is mapping,
+    // and answers in its own time.
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_window->resize(760, 520);
+    QTRY_COMPARE(m_window->size(), QSize(760, 520));
     clickRow(2, Qt::ControlModifier);
-    QVERIFY(m_window->grab().save(QDir(folder).filePath(QStringLiteral("all-characters.png"))));
+    // Pictured once the layout has taken in what the reading changed (the bar gone, the status).
+    const auto save = [&](const QString &name) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return m_window->grab().save(QDir(folder).filePath(name));
+    };
+    QVERIFY(save(QStringLiteral("all-characters.png")));
 
     // The characters × levels view of the same figures, as all-characters-pivot.png.
     showPivot();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    QVERIFY(
-        m_window->grab().save(QDir(folder).filePath(QStringLiteral("all-characters-pivot.png"))));
+    QVERIFY(save(QStringLiteral("all-characters-pivot.png")));
     control<QTabWidget>(m_window, "views")->setCurrentIndex(0);
 
     // The same characters in a range of days, as all-characters-period.png.
     QVERIFY(choosePeriod(4, QStringLiteral("2027-01-03"), QStringLiteral("2027-01-07")));
-    QVERIFY(
-        m_window->grab().save(QDir(folder).filePath(QStringLiteral("all-characters-period.png"))));
+    QVERIFY(save(QStringLiteral("all-characters-period.png")));
 }
 
 QTEST_MAIN(TestAllCharactersWindow)
