@@ -4,6 +4,7 @@
 
 #include "windows/AllCharactersModel.h"
 #include "windows/CharacterLevelsModel.h"
+#include "windows/ItemPayoffModel.h"
 #include "windows/PeriodChooser.h"
 #include "windows/ScreenFit.h"
 
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <vector>
 
 // One reading of the record files. The worker thread writes only here; the window takes the
@@ -71,7 +73,9 @@ QString field(QString text)
 AllCharactersWindow::AllCharactersWindow(QWidget *parent)
     : QWidget(parent), m_ui(new Ui::AllCharactersWindow), m_model(new AllCharactersModel(this)),
       m_filter(new AllCharactersFilter(this)), m_pivotModel(new CharacterLevelsModel(this)),
-      m_pivotFilter(new CharacterLevelsFilter(this)), m_cells(QFont())
+      m_pivotFilter(new CharacterLevelsFilter(this)),
+      m_items(new ItemPayoffModel(QStringLiteral("キャラクター"), this)),
+      m_itemsFilter(new ItemPayoffFilter(this)), m_cells(QFont())
 {
     m_ui->setupUi(this);
     m_periodChooser = new PeriodChooser(this);
@@ -114,11 +118,24 @@ AllCharactersWindow::AllCharactersWindow(QWidget *parent)
         m_pivotModel->setFigure(std::size_t(figure));
         markBest();
     });
-    connect(m_ui->views, &QTabWidget::currentChanged, this, [this] {
-        // The levels are the pivot's columns: the skill box narrows the table alone.
-        m_ui->skillFilter->setEnabled(m_ui->views->currentWidget() == m_ui->levelsPage);
-        showStatus();
-    });
+    connect(m_ui->views, &QTabWidget::currentChanged, this, &AllCharactersWindow::viewChanged);
+
+    // The item rows of all characters at one level.
+    m_itemsFilter->setSourceModel(m_items);
+    QTableView *items = m_ui->itemTable;
+    items->setModel(m_itemsFilter);
+    items->horizontalHeader()->setStretchLastSection(true);
+    items->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    items->verticalHeader()->setDefaultSectionSize(table->verticalHeader()->defaultSectionSize());
+    connect(m_ui->itemLevel, &QComboBox::currentIndexChanged, this,
+            &AllCharactersWindow::fillItems);
+    // The spans of the note rows follow the rows the name filter leaves.
+    connect(m_itemsFilter, &QAbstractItemModel::layoutChanged, this,
+            &AllCharactersWindow::itemRowsChanged);
+    connect(m_itemsFilter, &QAbstractItemModel::rowsInserted, this,
+            &AllCharactersWindow::itemRowsChanged);
+    connect(m_itemsFilter, &QAbstractItemModel::rowsRemoved, this,
+            &AllCharactersWindow::itemRowsChanged);
 
     // Each view copies and selects its own rows.
     m_copy = new QAction(QStringLiteral("コピー"), this);
@@ -129,7 +146,7 @@ AllCharactersWindow::AllCharactersWindow(QWidget *parent)
     m_selectAll->setShortcut(QKeySequence::SelectAll);
     m_selectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(m_selectAll, &QAction::triggered, this, [this] { currentView()->selectAll(); });
-    for (QTableView *view : {table, pivot}) {
+    for (QTableView *view : {table, pivot, items}) {
         view->addAction(m_copy);
         view->addAction(m_selectAll);
         connect(view, &QWidget::customContextMenuRequested, this,
@@ -146,6 +163,8 @@ AllCharactersWindow::AllCharactersWindow(QWidget *parent)
     connect(m_ui->nameFilter, &QLineEdit::textChanged, m_filter, &AllCharactersFilter::setNamePart);
     connect(m_ui->nameFilter, &QLineEdit::textChanged, m_pivotFilter,
             &CharacterLevelsFilter::setNamePart);
+    connect(m_ui->nameFilter, &QLineEdit::textChanged, m_itemsFilter,
+            &ItemPayoffFilter::setNamePart);
     connect(m_ui->skillFilter, &QComboBox::currentIndexChanged, m_filter,
             &AllCharactersFilter::setLevel);
     // A note row's text runs over the figures' columns, wherever sorting and filtering put it.
@@ -219,8 +238,10 @@ void AllCharactersWindow::readCharacters(const QStringList &names)
     m_names = names;
     m_model->setCharacters({});
     m_pivotModel->setRows({});
+    m_items->setRows({});
     records::CharactersToRead toRead = records::charactersToRead(names);
     toRead.period = m_periodChooser->period();
+    toRead.itemPayoff = m_readsPayoff;
     auto reading = std::make_shared<Reading>();
     reading->total = toRead.listed.size();
     // What asks the file system, also which names are one character, is done on the reading
@@ -290,6 +311,7 @@ void AllCharactersWindow::fitSlice()
     const std::shared_ptr<Reading> reading = std::move(m_reading);
     m_model->setRows(std::move(reading->rows), reading->characters);
     m_pivotModel->setRows(std::move(reading->pivotRows));
+    fillItems();
     m_ui->progress->hide();
     applyWidths();
     showStatus();
@@ -340,7 +362,60 @@ void AllCharactersWindow::markBest()
 
 QTableView *AllCharactersWindow::currentView() const
 {
-    return m_ui->views->currentWidget() == m_ui->pivotPage ? m_ui->pivotTable : m_ui->table;
+    const QWidget *page = m_ui->views->currentWidget();
+    if (page == m_ui->pivotPage)
+        return m_ui->pivotTable;
+    if (page == m_ui->itemsPage)
+        return m_ui->itemTable;
+    return m_ui->table;
+}
+
+void AllCharactersWindow::viewChanged()
+{
+    // The levels are the pivot's columns, and the item rows have a level box of their own:
+    // the skill box narrows the table alone.
+    m_ui->skillFilter->setEnabled(m_ui->views->currentWidget() == m_ui->levelsPage);
+    if (m_ui->views->currentWidget() == m_ui->itemsPage && !m_readsPayoff) {
+        // Only the item rows want every journal: read from now on, beginning now.
+        m_readsPayoff = true;
+        readCharacters(m_names);
+    }
+    showStatus();
+}
+
+void AllCharactersWindow::itemRowsChanged()
+{
+    QTableView *view = m_ui->itemTable;
+    view->clearSpans();
+    for (int r = 0; r < m_itemsFilter->rowCount(); ++r) {
+        if (m_items->row(m_itemsFilter->mapToSource(m_itemsFilter->index(r, 0)).row()).isNote())
+            view->setSpan(r, ItemPayoffModel::Item, 1,
+                          ItemPayoffModel::ColumnCount - ItemPayoffModel::Item);
+    }
+    showStatus();
+}
+
+void AllCharactersWindow::fillItems()
+{
+    // The characters in the list's order.
+    std::vector<const CharacterLevelsModel::Row *> rows;
+    rows.reserve(std::size_t(m_pivotModel->rowCount()));
+    for (int r = 0; r < m_pivotModel->rowCount(); ++r)
+        rows.push_back(&m_pivotModel->row(r));
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto *a, const auto *b) { return a->nameRank < b->nameRank; });
+    std::vector<const records::CharacterFigures *> characters;
+    characters.reserve(rows.size());
+    for (const CharacterLevelsModel::Row *row : rows)
+        characters.push_back(&row->figures);
+    m_items->setRows(
+        ItemPayoffModel::characterRows(characters, m_ui->itemLevel->currentIndex() + 1));
+    itemRowsChanged();
+    // Each column as wide as its texts, the last one taking the rest.
+    QHeaderView *header = m_ui->itemTable->horizontalHeader();
+    header->setStretchLastSection(false);
+    m_ui->itemTable->resizeColumnsToContents();
+    header->setStretchLastSection(true);
 }
 
 void AllCharactersWindow::updateSpans()
@@ -430,36 +505,55 @@ void AllCharactersWindow::showOver(const QWidget *over)
 
 QString AllCharactersWindow::selectedText() const
 {
-    const bool pivot = currentView() == m_ui->pivotTable;
-    QModelIndexList rows = currentView()->selectionModel()->selectedRows();
+    QTableView *view = currentView();
+    QModelIndexList rows = view->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return {};
     std::sort(rows.begin(), rows.end(),
               [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
-    const int columnCount =
-        pivot ? int(CharacterLevelsModel::ColumnCount) : int(AllCharactersModel::ColumnCount);
+    // Each view's headers and cells as it shows them; a note row as its first cells and the
+    // note, as in the table.
+    int columnCount = 0;
+    std::function<QString(int)> header;
+    std::function<QStringList(int)> cellsOf;
+    const auto cellsUpTo = [](int columns, const auto &text) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c)
+            cells.append(field(text(c)));
+        return cells;
+    };
+    if (view == m_ui->pivotTable) {
+        columnCount = CharacterLevelsModel::ColumnCount;
+        header = &CharacterLevelsModel::header;
+        cellsOf = [&](int row) {
+            const int r = m_pivotFilter->mapToSource(m_pivotFilter->index(row, 0)).row();
+            return cellsUpTo(m_pivotModel->row(r).isNote() ? CharacterLevelsModel::FirstLevel + 1
+                                                           : columnCount,
+                             [&](int c) { return m_pivotModel->text(r, c); });
+        };
+    } else if (view == m_ui->itemTable) {
+        columnCount = ItemPayoffModel::ColumnCount;
+        header = [this](int c) { return m_items->header(c); };
+        cellsOf = [&](int row) {
+            const int r = m_itemsFilter->mapToSource(m_itemsFilter->index(row, 0)).row();
+            return cellsUpTo(m_items->row(r).isNote() ? ItemPayoffModel::Item + 1 : columnCount,
+                             [&](int c) { return m_items->text(r, c); });
+        };
+    } else {
+        columnCount = AllCharactersModel::ColumnCount;
+        header = &AllCharactersModel::header;
+        cellsOf = [&](int row) {
+            const int r = m_filter->mapToSource(m_filter->index(row, 0)).row();
+            return cellsUpTo(m_model->row(r).isNote() ? AllCharactersModel::Level + 1 : columnCount,
+                             [&](int c) { return m_model->text(r, c); });
+        };
+    }
     QStringList headers;
     for (int c = 0; c < columnCount; ++c)
-        headers.append(pivot ? CharacterLevelsModel::header(c) : AllCharactersModel::header(c));
+        headers.append(header(c));
     QString text = headers.join(u'\t') + u'\n';
-    for (const QModelIndex &index : rows) {
-        QStringList cells;
-        if (pivot) {
-            // A note row as the name and the note, as in the table.
-            const int r = m_pivotFilter->mapToSource(index).row();
-            const int columns =
-                m_pivotModel->row(r).isNote() ? CharacterLevelsModel::FirstLevel + 1 : columnCount;
-            for (int c = 0; c < columns; ++c)
-                cells.append(field(m_pivotModel->text(r, c)));
-        } else {
-            const int r = m_filter->mapToSource(index).row();
-            const int columns =
-                m_model->row(r).isNote() ? AllCharactersModel::Level + 1 : columnCount;
-            for (int c = 0; c < columns; ++c)
-                cells.append(field(m_model->text(r, c)));
-        }
-        text += cells.join(u'\t') + u'\n';
-    }
+    for (const QModelIndex &index : rows)
+        text += cellsOf(index.row()).join(u'\t') + u'\n';
     return text;
 }
 

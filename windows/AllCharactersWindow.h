@@ -16,6 +16,8 @@
 class AllCharactersFilter;
 class CharacterLevelsFilter;
 class CharacterLevelsModel;
+class ItemPayoffFilter;
+class ItemPayoffModel;
 class PeriodChooser;
 class QAction;
 class QTableView;
@@ -79,6 +81,9 @@ private:
     void pivotRowsChanged();
     void markBest();
     QTableView *currentView() const;
+    void viewChanged();
+    void fillItems();
+    void itemRowsChanged();
     std::array<int, AllCharactersModel::ColumnCount> startingWidths();
     void widenFor(const AllCharactersModel::Row &row);
     void applyWidths();
@@ -89,6 +94,11 @@ private:
     AllCharactersFilter *m_filter;
     CharacterLevelsModel *m_pivotModel;
     CharacterLevelsFilter *m_pivotFilter;
+    ItemPayoffModel *m_items;
+    ItemPayoffFilter *m_itemsFilter;
+    // Whether the readings read every journal for the item rows: from the first time they are
+    // shown on.
+    bool m_readsPayoff = false;
     QAction *m_copy;
     QAction *m_selectAll;
     PeriodChooser *m_periodChooser;

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 OpenTrendWindows::OpenTrendWindows(QWidget *mainWindow)
     : QObject(mainWindow), m_mainWindow(mainWindow)
@@ -37,8 +38,25 @@ const OpenTrendWindows::Open *OpenTrendWindows::find(const QString &recordFile)
 
 void OpenTrendWindows::read(TrendWindow *window, const QString &recordFile)
 {
-    window->showTrends(
-        records::readTrends(recordFile, TrendWindow::chartColumns(window), window->view()));
+    const int columns = TrendWindow::chartColumns(window);
+    const records::TrendView view = window->view();
+    records::TrendView charts = view;
+    charts.itemPayoff = false;
+    if (charts.needsJournal()) {
+        window->showTrends(records::readTrends(recordFile, columns, view));
+        return;
+    }
+    // Only the item rows want the journal here: one that cannot be read leaves the charts and
+    // the table as the record file alone gives them, as they always were, and the item rows
+    // say why in their place. A record file that cannot be read fails the second reading too.
+    std::optional<records::Trends> trends;
+    const std::optional<platform::StepFailure> failure =
+        platform::runStep([&] { trends = records::readTrends(recordFile, columns, view); });
+    if (!failure) {
+        window->showTrends(*trends);
+        return;
+    }
+    window->showTrends(records::readTrends(recordFile, columns, charts), failure->message());
 }
 
 void OpenTrendWindows::open(const QString &name, const QString &recordFile)

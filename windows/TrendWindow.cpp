@@ -3,6 +3,7 @@
 #include "ui_TrendWindow.h"
 
 #include "records/Trends.h"
+#include "windows/ItemPayoffModel.h"
 #include "windows/PeriodChooser.h"
 #include "windows/TitleBarButtons.h"
 
@@ -248,9 +249,11 @@ QString leftOutText(const records::Trends &trends)
 } // namespace
 
 TrendWindow::TrendWindow(const QString &name, QWidget *parent)
-    : QWidget(parent, Qt::Window | kTitleBarButtons), m_ui(new Ui::TrendWindow)
+    : QWidget(parent, Qt::Window | kTitleBarButtons), m_ui(new Ui::TrendWindow),
+      m_items(new ItemPayoffModel(QStringLiteral("スキル"), this))
 {
     m_ui->setupUi(this);
+    m_ui->itemTable->setModel(m_items);
     // Which plays, and against what: a row above the charts.
     m_periodChooser = new PeriodChooser(this);
     m_periodChooser->setObjectName(QStringLiteral("periodChooser"));
@@ -304,10 +307,10 @@ TrendWindow::~TrendWindow() = default;
 
 records::TrendView TrendWindow::view() const
 {
-    return {m_periodChooser->period(), m_xAxisChoice->currentIndex() == 1};
+    return {m_periodChooser->period(), m_xAxisChoice->currentIndex() == 1, true};
 }
 
-void TrendWindow::showTrends(const records::Trends &trends)
+void TrendWindow::showTrends(const records::Trends &trends, const QString &itemFailure)
 {
     const int columns = chartColumns(this);
     fillChart(m_ui->scoreChart, trends, &records::LevelTrend::scores,
@@ -319,6 +322,7 @@ void TrendWindow::showTrends(const records::Trends &trends)
               {QStringLiteral("コイン（太線: 直近10回の平均）"), QStringLiteral("コイン"), true},
               columns);
     fillTable(trends);
+    fillItems(trends, itemFailure);
 
     m_ui->emptyLabel->setVisible(!trends.hasPlays());
     m_ui->leftOutLabel->setText(trends.leftOut() > 0 ? leftOutText(trends) : QString());
@@ -367,4 +371,34 @@ void TrendWindow::fillTable(const records::Trends &trends)
         height += table->rowHeight(r);
     table->setFixedHeight(height);
     table->setVisible(!rows.isEmpty());
+}
+
+void TrendWindow::fillItems(const records::Trends &trends, const QString &failure)
+{
+    m_items->setRows(failure.isEmpty() ? ItemPayoffModel::levelRows(trends.payoff())
+                                       : std::vector<ItemPayoffModel::Row>());
+    QTableView *table = m_ui->itemTable;
+    // Shown only where there is something to say, so that a character whose plays have no
+    // journal entry (those of the Windows original) has the window it always had: only plays
+    // with an entry say which items they used.
+    const bool rows = m_items->rowCount() > 0;
+    m_ui->itemsTitle->setVisible(rows);
+    m_ui->itemsLabel->setText(
+        failure.isEmpty()
+            ? QString()
+            : QStringLiteral("アイテムごとのコインを表示できません: %1").arg(failure));
+    m_ui->itemsLabel->setVisible(!failure.isEmpty());
+    // As high as its rows, like the table above, and as wide as every text: where the window
+    // is narrower (a small screen at 200 %), its contents scroll sideways, never the table,
+    // whose scroll bar would hide its last row.
+    table->horizontalHeader()->setStretchLastSection(false);
+    table->resizeColumnsToContents();
+    table->setMinimumWidth(table->horizontalHeader()->length() + 2 * table->frameWidth());
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->resizeRowsToContents();
+    int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
+    for (int r = 0; r < m_items->rowCount(); ++r)
+        height += table->rowHeight(r);
+    table->setFixedHeight(height);
+    table->setVisible(rows);
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class ItemPayoffModel;
 class PeriodChooser;
 class QComboBox;
 class QLabel;
@@ -29,13 +30,16 @@ public:
     explicit TrendWindow(const QString &name, QWidget *parent = nullptr);
     ~TrendWindow() override;
 
-    // Shows these figures in place of the ones shown before.
-    void showTrends(const records::Trends &trends);
+    // Shows these figures in place of the ones shown before: with the item rows of
+    // trends.payoff(), or where the journal could not be read for them (itemFailure, the
+    // reason), saying so in their place.
+    void showTrends(const records::Trends &trends, const QString &itemFailure = {});
 
     // The pixel columns the charts' series are reduced to, for a window shown over this widget.
     static int chartColumns(const QWidget *over);
 
-    // The period and the x axis chosen in the window; 全期間 by line at first.
+    // The period and the x axis chosen in the window, 全期間 by line at first, and the item
+    // rows, which the window always shows.
     records::TrendView view() const;
 
 signals:
@@ -44,9 +48,11 @@ signals:
 
 private:
     void fillTable(const records::Trends &trends);
+    void fillItems(const records::Trends &trends, const QString &failure);
 
     const std::unique_ptr<Ui::TrendWindow> m_ui;
     PeriodChooser *m_periodChooser;
     QComboBox *m_xAxisChoice;
     QLabel *m_viewLabel;
+    ItemPayoffModel *m_items;
 };

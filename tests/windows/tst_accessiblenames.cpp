@@ -88,9 +88,11 @@ QWidget *TestAccessibleNames::window(const QString &which)
     if (which.startsWith(u"all characters")) {
         triggerAction(QStringLiteral("N4"));
         auto *window = openWindow<AllCharactersWindow>();
-        // "all characters, pivot": turned to the characters × levels view.
+        // "all characters, pivot" and "all characters, items": turned to that view.
         if (window && which.endsWith(u"pivot"))
             ::control<QTabWidget>(window, "views")->setCurrentIndex(1);
+        if (window && which.endsWith(u"items"))
+            ::control<QTabWidget>(window, "views")->setCurrentIndex(2);
         return window;
     }
 #ifdef ZZC_HAVE_TRENDS
@@ -157,6 +159,17 @@ void TestAccessibleNames::controlNames_data()
     QTest::newRow("pivot") << "all characters, pivot"
                            << "pivotTable"
                            << "キャラクターとスキルごとの成績";
+    QTest::newRow("item level") << "all characters, items"
+                                << "itemLevel"
+                                << "アイテムを比べるスキル";
+    QTest::newRow("items of all") << "all characters, items"
+                                  << "itemTable"
+                                  << "キャラクターごとのアイテムのコイン";
+#ifdef ZZC_HAVE_TRENDS
+    QTest::newRow("items of one") << "trends"
+                                  << "itemTable"
+                                  << "アイテムごとのコイン";
+#endif
 }
 
 void TestAccessibleNames::controlNames()
@@ -178,6 +191,7 @@ void TestAccessibleNames::everyFocusableControlNamed_data()
     QTest::newRow("record editor") << "editor";
     QTest::newRow("all characters") << "all characters";
     QTest::newRow("all characters, pivot") << "all characters, pivot";
+    QTest::newRow("all characters, items") << "all characters, items";
 #ifdef ZZC_HAVE_TRENDS
     QTest::newRow("trends") << "trends";
 #endif

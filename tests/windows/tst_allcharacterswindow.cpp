@@ -86,6 +86,7 @@ private slots:
     void pivotCopies_data();
     void pivotCopies();
     void pivotFollowsPeriod();
+    void itemRowsAtOneLevel();
     void fitsScreenAndFollowsSize();
     void mainWindowEndsProgram();
     void screenshot();
@@ -900,9 +901,77 @@ void TestAllCharactersWindow::pivotFollowsPeriod()
              QStringLiteral("期間: 2027-01-02〜2027-01-03　キャラクター数: 3　表示中の行: 3"));
 }
 
-// With ZZC_SCREENSHOTS=FOLDER, saves the window as all-characters.png (and its characters ×
-// levels view as all-characters-pivot.png), with a few more characters; the picture in
-// docs/screenshots is made so, under Xvfb.
+// The item rows of every character at the level chosen, read with the journals once the tab is
+// first shown: only plays with an entry count; a character whose journal cannot be read says
+// why at every level, one without a journal has none.
+void TestAllCharactersWindow::itemRowsAtOneLevel()
+{
+    m_folder->write(QStringLiteral("data/ソラ.plays"),
+                    QByteArray("2027-01-01T10:00:00+09:00\t0100000\t1001,1,3\r\n"
+                               "2027-01-01T11:00:00+09:00\t0000000\t1002,2,3\r\n"));
+    QVERIFY(QDir(m_folder->path(QStringLiteral("data"))).mkdir(QStringLiteral("milo.plays")));
+    start();
+    QVERIFY(open());
+    auto *views = control<QTabWidget>(m_window, "views");
+    QTabBar *tabs = views->tabBar();
+    QCOMPARE(tabs->tabText(2), QStringLiteral("アイテム"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    QElapsedTimer waited;
+    waited.start();
+    while (m_window->isReading() && waited.elapsed() < 10000)
+        QTest::qWait(5);
+    QVERIFY(!m_window->isReading());
+    auto *table = control<QTableView>(m_window, "itemTable");
+    const auto rows = [table] {
+        const QAbstractItemModel *model = table->model();
+        QStringList shown;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < (table->columnSpan(r, 1) > 1 ? 2 : model->columnCount()); ++c)
+                cells.append(model->index(r, c).data().toString());
+            shown.append(cells.join(u'|'));
+        }
+        return shown;
+    };
+    const QString tooFew = QStringLiteral("判断するには少なすぎます");
+    QStringList sora;
+    for (const QString item : {"スコア", "経験値", "タイム", "ボム", "5→4", "コンボ"})
+        sora.append(QStringLiteral("ソラ|%1|0|2||2||%2").arg(item, tooFew));
+    sora.insert(1, "ソラ|コイン|1|1|1|2|-1|" + tooFew);
+
+    auto *level = control<QComboBox>(m_window, "itemLevel");
+    level->setCurrentIndex(2);
+    QStringList shown = rows();
+    QCOMPARE(shown.size(), 8);
+    QVERIFY2(shown[0].startsWith(u"milo|") && shown[0].contains(u"milo.plays"),
+             qPrintable(shown[0]));
+    QCOMPARE(shown.mid(1), sora);
+    QCOMPARE(control<QLabel>(m_window, "statusLabel")->text(),
+             QStringLiteral("キャラクター数: 3　表示中の行: 8"));
+    // ソラ's level 1 play has no entry.
+    level->setCurrentIndex(0);
+    QCOMPARE(rows().size(), 1);
+
+    // Narrowed by the name box and copied as tab-separated text.
+    level->setCurrentIndex(2);
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("そら"));
+    QApplication::sendEvent(control<QLineEdit>(m_window, "nameFilter"), &typed);
+    QCOMPARE(rows(), sora);
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    QString text = QStringLiteral("キャラクター\tアイテム\t使用回数\t不使用回数\t"
+                                  "使用時の平均コイン\t不使用時の平均コイン\t差\t判断\n");
+    for (const QString &row : sora)
+        text += QString(row).replace(u'|', u'\t') + u'\n';
+    QCOMPARE(QApplication::clipboard()->text(), text);
+    QCOMPARE(m_dialogs->boxes.size(), 0);
+}
+
+// With ZZC_SCREENSHOTS=FOLDER, saves the window as all-characters.png (its characters × levels
+// view as all-characters-pivot.png, its item rows as all-characters-items.png), with a few more
+// characters; the picture in docs/screenshots is made so, under Xvfb.
 void TestAllCharactersWindow::screenshot()
 {
     const QString folder = qEnvironmentVariable("ZZC_SCREENSHOTS");
@@ -918,10 +987,16 @@ void TestAllCharactersWindow::screenshot()
                                     QByteArray::number(random.bounded(-500, 2500)) + ',' +
                                     QByteArray::number(random.bounded(3, 6));
             text += line + "\r\n";
-            // Four plays a day from 2027-01-01 on, for the picture of a period.
-            journal += QStringLiteral("2027-01-%1T%2:00:00+09:00\t0100000\t")
+            // Four plays a day from 2027-01-01 on, for the picture of a period; コイン ticked in
+            // most, タイム in some.
+            QString ticks(7, u'0');
+            ticks[1] = random.bounded(4) ? u'1' : u'0';
+            ticks[3] = random.bounded(3) ? u'0' : u'1';
+            ticks[5] = random.bounded(6) ? u'0' : u'1';
+            journal += QStringLiteral("2027-01-%1T%2:00:00+09:00\t%3\t")
                            .arg(1 + i / 4, 2, 10, QLatin1Char('0'))
                            .arg(10 + i % 4 * 3)
+                           .arg(ticks)
                            .toLatin1() +
                        line + "\r\n";
         }
@@ -950,6 +1025,12 @@ void TestAllCharactersWindow::screenshot()
     showPivot();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QVERIFY(save(QStringLiteral("all-characters-pivot.png")));
+
+    // The item rows at level 4, as all-characters-items.png.
+    control<QTabWidget>(m_window, "views")->setCurrentIndex(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->isReading(), 10000);
+    control<QComboBox>(m_window, "itemLevel")->setCurrentIndex(3);
+    QVERIFY(save(QStringLiteral("all-characters-items.png")));
     control<QTabWidget>(m_window, "views")->setCurrentIndex(0);
 
     // The same characters in a range of days, as all-characters-period.png.

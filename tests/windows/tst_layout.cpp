@@ -519,7 +519,7 @@ void TestLayout::framesFitTheScreen()
     if (window == u"AllCharactersWindow") {
         // Every column shows, or the table scrolls sideways to it; in either view.
         auto *views = control<QTabWidget>(shown, "views");
-        for (const char *name : {"table", "pivotTable"}) {
+        for (const char *name : {"table", "pivotTable", "itemTable"}) {
             auto *table = control<QTableView>(shown, name);
             views->setCurrentWidget(table->parentWidget());
             QTRY_VERIFY(table->isVisible());

@@ -132,6 +132,27 @@ QStringList tableRows(const QWidget *window)
     return rows;
 }
 
+// What an item's row says where its figures are too few to judge by.
+const QString kTooFew = QStringLiteral("判断するには少なすぎます");
+
+// The item rows as "3|コイン|4|5|250|30|220|判断するには少なすぎます", every cell; none while the
+// rows are hidden.
+QStringList itemRowsOf(const QWidget *window)
+{
+    const auto *table = control<QTableView>(window, "itemTable");
+    if (!table->isVisibleTo(window))
+        return {};
+    const QAbstractItemModel *model = table->model();
+    QStringList rows;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c)
+            cells.append(model->index(r, c).data().toString());
+        rows.append(cells.join(u'|'));
+    }
+    return rows;
+}
+
 // The trends windows shown now, by title.
 QMap<QString, QWidget *> shownTrendWindows()
 {
@@ -239,6 +260,8 @@ private slots:
     void periodsAndDates();
     void followsPlayInPeriod();
     void unreadableJournal();
+    void itemRows_data();
+    void itemRows();
     void closingMainWindowEndsProgram();
     void screenshot();
 
@@ -998,11 +1021,125 @@ void TestTrendWindow::unreadableJournal()
     QCOMPARE(m_dialogs->errors(), QStringList());
     const QStringList before{"スキル2 2 200 300 200 0 0"};
     QCOMPARE(tableRows(window), before);
+    // The item rows, which want it, say so in their place.
+    const auto *itemsLabel = control<QLabel>(window, "itemsLabel");
+    QVERIFY(itemsLabel->isVisibleTo(window));
+    QVERIFY2(itemsLabel->text().contains(u"ソラ.plays"), qPrintable(itemsLabel->text()));
+    QCOMPARE(itemRowsOf(window), QStringList());
     control<QComboBox>(window, "periodChoice")->setCurrentIndex(2);
     const QStringList errors = m_dialogs->errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].contains(u"ソラ.plays"), qPrintable(errors[0]));
     QCOMPARE(tableRows(window), before);
+}
+
+// Per level, each item's plays with it and without it among the plays with a journal entry,
+// their average net coins and the difference; a side without plays leaves its cells empty, and
+// below 5 plays on either side the row says the figures are too few and still shows them.
+void TestTrendWindow::itemRows_data()
+{
+    QTest::addColumn<QByteArray>("records");
+    QTest::addColumn<QByteArray>("journal");
+    QTest::addColumn<QString>("day"); // a day to narrow the period to; empty for 全期間
+    QTest::addColumn<QStringList>("rows");
+
+    // Plays of level 3, コイン ticked or not, saved on 2027-01-02 or 2027-01-01.
+    struct Play
+    {
+        int coins;
+        bool coin;
+        int day;
+    };
+    const auto folder = [](const QList<Play> &plays) {
+        QByteArray records;
+        QByteArray journal;
+        for (const Play &play : plays) {
+            const QByteArray line = "100," + QByteArray::number(play.coins) + ",3";
+            records += line + "\r\n";
+            journal += "2027-01-0" + QByteArray::number(play.day) + "T10:00:00+09:00\t0" +
+                       (play.coin ? '1' : '0') + "00000\t" + line + "\r\n";
+        }
+        return std::pair(records, journal);
+    };
+    const QList<Play> with4{{100, true, 2}, {200, true, 2}, {300, true, 2}, {401, true, 2}};
+    const QList<Play> without4{{10, false, 1}, {20, false, 1}, {30, false, 1}, {40, false, 1}};
+    const QString tooFew = kTooFew;
+    // The other items, never ticked: every play on the side without them.
+    const auto others = [&](const QString &without, const QString &average) {
+        QStringList rows;
+        for (const QString item : {"スコア", "経験値", "タイム", "ボム", "5→4", "コンボ"})
+            rows.append(QStringLiteral("3|%1|0|%2||%3||%4").arg(item, without, average, tooFew));
+        rows.insert(1, QString());
+        return rows;
+    };
+
+    {
+        // 1001 / 4 = 250.25 and 150 / 5 = 30, 220.25 apart; a play without a journal entry (the
+        // last line) and one of another level count nowhere.
+        auto [records, journal] = folder(with4 + without4 + QList<Play>{{50, false, 1}});
+        records += "100,9999,3\r\n";
+        QStringList rows = others("9", "128"); // 1151 / 9
+        rows[1] = "3|コイン|4|5|250|30|220|" + tooFew;
+        QTest::newRow("4 plays with the item") << records << journal << "" << rows;
+    }
+    {
+        auto [records, journal] =
+            folder(with4 + QList<Play>{{499, true, 2}} + without4 + QList<Play>{{50, false, 1}});
+        QStringList rows = others("10", "165"); // 1650 / 10
+        rows[1] = QStringLiteral("3|コイン|5|5|300|30|270|");
+        QTest::newRow("5 plays on either side") << records << journal << "" << rows;
+    }
+    {
+        auto [records, journal] = folder(with4 + QList<Play>{{499, true, 2}} + without4);
+        QStringList rows = others("9", "178"); // 1600 / 9
+        rows[1] = "3|コイン|5|4|300|25|275|" + tooFew;
+        QTest::newRow("4 plays without the item") << records << journal << "" << rows;
+    }
+    {
+        // 2027-01-02 holds the plays with the item alone: the side without it is empty.
+        auto [records, journal] = folder(with4 + QList<Play>{{499, true, 2}} + without4);
+        QStringList rows = others("5", "300");
+        rows[1] = "3|コイン|5|0|300|||" + tooFew;
+        QTest::newRow("a day without plays on one side")
+            << records << journal << "2027-01-02" << rows;
+    }
+    QTest::newRow("no journal") << QByteArray("100,1,3\r\n") << QByteArray() << "" << QStringList();
+}
+
+void TestTrendWindow::itemRows()
+{
+    QFETCH(QByteArray, records);
+    QFETCH(QByteArray, journal);
+    QFETCH(QString, day);
+    QFETCH(QStringList, rows);
+
+    m_folder->write(QStringLiteral("data/ソラ.csv"), records);
+    if (!journal.isEmpty())
+        m_folder->write(QStringLiteral("data/ソラ.plays"), journal);
+    start();
+    select(QStringLiteral("ソラ"));
+    QWidget *window = openTrends();
+    QVERIFY(window);
+    if (!day.isEmpty()) {
+        control<QComboBox>(window, "periodChoice")->setCurrentIndex(4);
+        for (const char *name : {"periodFrom", "periodTo"}) {
+            auto *edit = control<QLineEdit>(window, name);
+            edit->selectAll();
+            QTest::keyClicks(edit, day);
+        }
+        QTest::mouseClick(control<QPushButton>(window, "periodShow"), Qt::LeftButton);
+    }
+    QCOMPARE(itemRowsOf(window), rows);
+    QCOMPARE(control<QLabel>(window, "itemsTitle")->isVisibleTo(window), !rows.isEmpty());
+    QCOMPARE(control<QLabel>(window, "itemsLabel")->isVisibleTo(window), false);
+    QCOMPARE(m_dialogs->boxes.size(), 0);
+    if (rows.isEmpty())
+        return;
+    // A screen reader hears on any cell of a row whether its figures are too few.
+    const QAbstractItemModel *model = control<QTableView>(window, "itemTable")->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        QCOMPARE(model->index(r, 2).data(Qt::AccessibleDescriptionRole).toString(),
+                 rows[r].endsWith(kTooFew) ? kTooFew : QString());
 }
 
 void TestTrendWindow::closingMainWindowEndsProgram()
@@ -1018,7 +1155,8 @@ void TestTrendWindow::closingMainWindowEndsProgram()
 }
 
 // With ZZC_SCREENSHOTS=FOLDER, saves the trends window of a character with a few dozen plays as
-// trends.png; the picture in docs/screenshots is made so, under Xvfb.
+// trends.png, by date in a range of days as trends-period.png and scrolled to its item rows as
+// trends-items.png; the pictures in docs/screenshots are made so, under Xvfb.
 void TestTrendWindow::screenshot()
 {
     const QString folder = qEnvironmentVariable("ZZC_SCREENSHOTS");
@@ -1058,7 +1196,11 @@ void TestTrendWindow::screenshot()
             continue;
         const QDateTime at(QDate(2026, 12, 1).addDays(dated / 2), QTime(dated % 2 ? 20 : 12, 0),
                            Qt::OffsetFromUTC, 9 * 3600);
-        journal += records::journalDateTime(at).toLatin1() + "\t0100000\t" + line + "\r\n";
+        // コイン ticked in most plays, タイム in some, 5→4 now and then.
+        const QByteArray ticks = QByteArray("0") + (random.bounded(4) ? '1' : '0') + '0' +
+                                 (random.bounded(3) ? '0' : '1') + '0' +
+                                 (random.bounded(6) ? '0' : '1') + '0';
+        journal += records::journalDateTime(at).toLatin1() + '\t' + ticks + '\t' + line + "\r\n";
         ++dated;
     }
     m_folder->write(QStringLiteral("data/ソラ.plays"), journal);
@@ -1073,6 +1215,16 @@ void TestTrendWindow::screenshot()
     control<QComboBox>(window, "xAxisChoice")->setCurrentIndex(1);
     QTest::qWait(200);
     QVERIFY(window->grab().save(QDir(folder).filePath(QStringLiteral("trends-period.png"))));
+
+    // The item rows of every play, scrolled to, as trends-items.png.
+    control<QComboBox>(window, "xAxisChoice")->setCurrentIndex(0);
+    control<QComboBox>(window, "periodChoice")->setCurrentIndex(0);
+    QTest::qWait(200);
+    auto *itemTable = control<QTableView>(window, "itemTable");
+    scrollTo(itemTable);
+    scrollTo(control<QLabel>(window, "itemsTitle"));
+    QTest::qWait(200);
+    QVERIFY(window->grab().save(QDir(folder).filePath(QStringLiteral("trends-items.png"))));
 }
 
 QTEST_MAIN(TestTrendWindow)
