@@ -4,7 +4,9 @@
 # real main window (offscreen): from the menu choice until both charts are painted, which takes
 # reading the file, the figures, the reduction to the chart's pixel columns and the first
 # drawing, against zzc-summary on the same file (the whole process), in turn in the same run.
-# Also a 100-line file, which is drawn whole.
+# Also a 100-line file, which is drawn whole, and the 1,000,000 lines with a journal entry for
+# each, which the window reads for its item rows (what each paid item earns), as a ratio to the
+# time without.
 # Usage: bench/run-trends.sh [BUILD_DIR] [RUNS]   (default: build-release, 9 runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +22,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 bench/make-records.py "$work/large.csv" 1000000
 python3 bench/make-records.py "$work/small.csv" 100
+mkdir "$work/journaled"
+python3 bench/make-records.py "$work/journaled/large.csv" 1000000 1 --journal
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 wall_ms() {
@@ -27,7 +31,7 @@ wall_ms() {
     start=$(date +%s%N); "$@" >/dev/null; end=$(date +%s%N)
     echo "($end - $start) / 1000000" | bc -l
 }
-large=(); small=(); summary=()
+large=(); small=(); summary=(); journaled=()
 for _ in $(seq "$runs"); do
     summary+=("$(wall_ms "$build/tools/zzc-summary" "$work/large.csv")")
     LANG=ja_JP.UTF-8 "$build/bench/zzc-bench-trends" "$work/large.csv" 2>/dev/null >"$work/out"
@@ -36,6 +40,8 @@ for _ in $(seq "$runs"); do
     LANG=ja_JP.UTF-8 "$build/bench/zzc-bench-trends" "$work/small.csv" 2>/dev/null >"$work/out"
     small+=("$(head -1 "$work/out")")
     small_points=$(tail -1 "$work/out")
+    LANG=ja_JP.UTF-8 "$build/bench/zzc-bench-trends" "$work/journaled/large.csv" 2>/dev/null >"$work/out"
+    journaled+=("$(head -1 "$work/out")")
 done
 
 large_median=$(printf '%s\n' "${large[@]}" | median)
@@ -51,3 +57,7 @@ printf '  points in the charts: %d\n' "$large_points"
 printf 'menu choice to both charts painted, 100 lines:       median %.1f ms\n' \
     "$(printf '%s\n' "${small[@]}" | median)"
 printf '  points in the charts: %d\n' "$small_points"
+journaled_median=$(printf '%s\n' "${journaled[@]}" | median)
+printf 'the 1,000,000 lines with a journal entry each, read for the item rows: median %.1f ms,\n' \
+    "$journaled_median"
+printf '  %.2fx the time without a journal\n' "$(echo "$journaled_median / $large_median" | bc -l)"

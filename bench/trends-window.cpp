@@ -2,7 +2,8 @@
 // trends-window FILE: opens the trends window of a character whose record file is FILE from the
 // list menu of the real main window (offscreen, in a scratch program folder) and prints the
 // milliseconds from the menu choice until the window has painted both its charts, then the
-// number of points the charts hold.
+// number of points the charts hold. A journal beside FILE (FILE with .plays for .csv) goes with
+// it: the window's item rows read it.
 
 #include "platform/ProgramPaths.h"
 #include "windows/ProgramStart.h"
@@ -80,8 +81,12 @@ int main(int argc, char **argv)
     }
     QTemporaryDir folder;
     QDir(folder.path()).mkdir(QStringLiteral("data"));
-    QFile::link(QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath(),
-                folder.filePath(QStringLiteral("data/bench.csv")));
+    const QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    QFile::link(file, folder.filePath(QStringLiteral("data/bench.csv")));
+    // Its journal with it, where it has one beside it (FILE with .plays for .csv).
+    const QString journal = file.left(file.size() - 4) + QStringLiteral(".plays");
+    if (file.endsWith(QStringLiteral(".csv")) && QFileInfo::exists(journal))
+        QFile::link(journal, folder.filePath(QStringLiteral("data/bench.plays")));
     platform::setProgramFileForTesting(folder.filePath(QStringLiteral("ZorpZorpCounter")));
 
     program::createWindows();

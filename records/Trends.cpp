@@ -165,6 +165,11 @@ Trends readTrends(const QString &recordFile, int columns, const TrendView &view)
     if (!view.needsJournal())
         return Trends(lines, columns);
     const JournalRead journal = readJournal(journalFileFor(recordFile));
+    // Without a single entry the item rows are empty and every play is undated: a view that
+    // wants the journal for the item rows alone is the plain one, without matching a million
+    // lines to nothing.
+    if (journal.entries.empty() && !view.byDate && view.period.isAll())
+        return Trends(lines, columns);
     return Trends(lines, columns, view, stampPlays(recordLinesOf(lines), journal.entries));
 }
 

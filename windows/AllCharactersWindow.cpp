@@ -155,6 +155,9 @@ AllCharactersWindow::AllCharactersWindow(QWidget *parent)
     connect(table, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
         emit characterActivated(m_model->row(m_filter->mapToSource(index).row()).name);
     });
+    connect(items, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
+        emit characterActivated(m_items->row(m_itemsFilter->mapToSource(index).row()).key);
+    });
     connect(pivot, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
         emit characterActivated(
             m_pivotModel->row(m_pivotFilter->mapToSource(index).row()).figures.name);

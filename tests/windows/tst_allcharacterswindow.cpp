@@ -73,6 +73,7 @@ private slots:
     void copiesFromContextMenu();
     void unreadableCharacters_data();
     void unreadableCharacters();
+    void doubleClickSelectsInMainWindow_data();
     void doubleClickSelectsInMainWindow();
     void doubleClickOnNameNoLongerListed();
     void chosenAgainReadsAfresh();
@@ -100,7 +101,8 @@ private:
     QStringList shownRows() const;
     void clickHeader(int column);
     void clickRow(int row, Qt::KeyboardModifiers modifiers = {});
-    void doubleClick(const QModelIndex &cell);
+    // Double-clicks the cell of the table, or of another view.
+    void doubleClick(const QModelIndex &cell, QTableView *view = nullptr);
     // Writes journals for the fixture's plays at the edges of 2027-01-02 and 2027-01-03, in
     // offsets other than the local one.
     void writeEdgeJournals();
@@ -179,12 +181,14 @@ void TestAllCharactersWindow::clickRow(int row, Qt::KeyboardModifiers modifiers)
     QTest::mouseClick(table()->viewport(), Qt::LeftButton, modifiers, cell.center());
 }
 
-void TestAllCharactersWindow::doubleClick(const QModelIndex &cell)
+void TestAllCharactersWindow::doubleClick(const QModelIndex &cell, QTableView *view)
 {
+    if (!view)
+        view = table();
     // A press and release, then the second press as a double-click, and its release.
-    const QPoint at = table()->visualRect(cell).center();
-    QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, at);
+    const QPoint at = view->visualRect(cell).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 
 void TestAllCharactersWindow::writeEdgeJournals()
@@ -560,13 +564,26 @@ void TestAllCharactersWindow::unreadableCharacters()
 }
 
 // A double-click selects the character in the real main window, as a click in its list does.
+void TestAllCharactersWindow::doubleClickSelectsInMainWindow_data()
+{
+    QTest::addColumn<bool>("pivot");
+    QTest::newRow("table") << false;
+    QTest::newRow("characters × levels") << true;
+}
+
 void TestAllCharactersWindow::doubleClickSelectsInMainWindow()
 {
+    QFETCH(bool, pivot);
+
     start();
     select(QStringLiteral("Aki"));
     QVERIFY(open());
-    const QModelIndex cell = table()->model()->index(2, 3); // ソラ, level 3
-    doubleClick(cell);
+    if (pivot)
+        showPivot();
+    QTableView *view = pivot ? this->pivot() : table();
+    // ソラ's level 3 in both: the table's third row by average score, the pivot's by name.
+    const QModelIndex cell = view->model()->index(2, 3);
+    doubleClick(cell, view);
 
     QCOMPARE(main().Edit1->text(), QStringLiteral("ソラ"));
     QCOMPARE(main().ListBox1->selectedEntry()->text(), QStringLiteral("ソラ"));
