@@ -4,6 +4,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace records {
@@ -54,8 +56,60 @@ struct LevelReading
     {
     }
 
+    // The sums of the latest plays, which the charts' recent averages take at every play. A
+    // sum afresh of up to kRecentPlays numbers (as LevelFigures gives it) at each of a million
+    // plays costs more than all the rest of the reading. While every play in the window is a
+    // whole number small enough that any sum of them is exact, as recorded plays are, no order
+    // of the additions can change the sum, and a running sum, the newest play added and the
+    // oldest taken off, is that same number; otherwise the sum is made afresh.
+    void addRecent(double score, double coins)
+    {
+        const auto exact = [](double value) {
+            constexpr double kLargest = double(std::int64_t(1) << 49);
+            return std::fabs(value) <= kLargest && double(std::int64_t(value)) == value;
+        };
+        if (m_recentCount == kRecentPlays) {
+            if (m_exact[m_next]) {
+                m_recentScore -= m_scores[m_next];
+                m_recentCoins -= m_coins[m_next];
+            } else {
+                --m_inexact;
+            }
+        } else {
+            ++m_recentCount;
+        }
+        m_scores[m_next] = score;
+        m_coins[m_next] = coins;
+        m_exact[m_next] = exact(score) && exact(coins);
+        if (m_exact[m_next]) {
+            m_recentScore += score;
+            m_recentCoins += coins;
+        } else {
+            ++m_inexact;
+        }
+        m_next = (m_next + 1) % kRecentPlays;
+    }
+    double recentScoreSum() const
+    {
+        return m_inexact == 0 ? m_recentScore : figures.recentScoreSum();
+    }
+    double recentCoinSum() const
+    {
+        return m_inexact == 0 ? m_recentCoins : figures.recentCoinSum();
+    }
+
     LevelFigures figures;
     ColumnReducer scores, coins, recentScores, recentCoins;
+
+private:
+    std::array<double, kRecentPlays> m_scores{};
+    std::array<double, kRecentPlays> m_coins{};
+    std::array<bool, kRecentPlays> m_exact{};
+    int m_next = 0;
+    int m_recentCount = 0;
+    int m_inexact = 0;
+    double m_recentScore = 0;
+    double m_recentCoins = 0;
 };
 
 } // namespace
@@ -82,20 +136,25 @@ Trends::Trends(const platform::LineList &records, int columns, const TrendView &
             reading.emplace(m_firstX, m_lastX, columns);
         LevelFigures &figures = reading->figures;
         figures.add(score, coins);
-        reading->scores.add(QPointF(x, score));
-        reading->coins.add(QPointF(x, coins));
-        reading->recentScores.add(QPointF(x, figures.recentScoreSum() / figures.recentPlays()));
-        reading->recentCoins.add(QPointF(x, figures.recentCoinSum() / figures.recentPlays()));
+        reading->addRecent(score, coins);
+        const int column = reading->scores.columnOf(x);
+        const double recent = figures.recentPlays();
+        reading->scores.add(QPointF(x, score), column);
+        reading->coins.add(QPointF(x, coins), column);
+        reading->recentScores.add(QPointF(x, reading->recentScoreSum() / recent), column);
+        reading->recentCoins.add(QPointF(x, reading->recentCoinSum() / recent), column);
     };
 
     std::array<std::optional<LevelFigures>, kSkillLevels> table;
     LeftOutLines skipped;
     if (!m_byDate) {
         m_lastX = double(std::max<qsizetype>(m_lineCount, 1));
+        // Every play counts in the whole period, asked once rather than at each of them.
+        const bool everyPlay = view.period.isAll();
         skipped = forEachPlay(records, decimalPoint,
                               [&](int level, double score, double coins, qsizetype i) {
                                   const std::optional<PlayStamp> &stamp = stampOf(i);
-                                  if (!view.period.counts(stamp))
+                                  if (!everyPlay && !view.period.counts(stamp))
                                       return;
                                   ++m_counted;
                                   if (stamp)

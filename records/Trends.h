@@ -30,7 +30,15 @@ public:
     ColumnReducer(double first, double last, int columns);
 
     // Inline: it runs four times for each of a million plays.
-    void add(QPointF point)
+    void add(QPointF point) { add(point, columnOf(point.x())); }
+    // The pixel column of x, the same for every reducer of the same span and columns.
+    int columnOf(double x) const
+    {
+        return std::clamp(static_cast<int>((x - m_first) * m_scale), 0, m_columns - 1);
+    }
+    // A point whose column columnOf gave, by this reducer or by one of the same span and columns:
+    // the series of one level share their x.
+    void add(QPointF point, int column)
     {
         const qsizetype index = m_count++;
         if (index < m_limit)
@@ -38,8 +46,6 @@ public:
         else if (index == m_limit)
             m_all.clear(); // too many to keep whole
 
-        const int column =
-            std::clamp(static_cast<int>((point.x() - m_first) * m_scale), 0, m_columns - 1);
         if (index == 0)
             m_reduced.append(point);
         if (column != m_column) {

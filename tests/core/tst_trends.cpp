@@ -8,6 +8,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 using records::Trends;
@@ -82,6 +84,8 @@ private slots:
     void leftOutLines();
     void tableAgreesWithSummary();
     void seriesPointForPoint();
+    void recentAveragesSummedAfresh_data();
+    void recentAveragesSummedAfresh();
     void reductionKeepsEnds();
     void reductionKeepsColumnExtremes();
     void shortSeriesComeBackWhole();
@@ -263,6 +267,71 @@ void TestTrends::seriesPointForPoint()
     QCOMPARE(coins[0], QPointF(2, -5));
     QCOMPARE(coins[9], QPointF(12, -0.5));
     QCOMPARE(coins[10], QPointF(13, 0.5));
+}
+
+void TestTrends::recentAveragesSummedAfresh_data()
+{
+    QTest::addColumn<QStringList>("scores");
+
+    const auto many = [](const QString &value, int times) {
+        QStringList values;
+        for (int i = 0; i < times; ++i)
+            values.append(value);
+        return values;
+    };
+    QTest::newRow("whole numbers")
+        << QStringList{"5", "-7", "1200000", "0", "-0", "3"} + many(QStringLiteral("999"), 14);
+    // Fractions sum to other doubles in another order: at play 12 the ten latest summed afresh
+    // are not the sum of the eleven less the oldest.
+    QTest::newRow("fractions") << QStringList{"0.2", "2.2", "0.2", "3.3", "1.1", "0.7", "2.2",
+                                              "0.1", "2.2", "3.3", "0.1", "0.2", "3.3", "1.1"} +
+                                      many(QStringLiteral("7"), 12);
+    // Whole numbers too, once a sum of them reaches past 2^53: here at play 16.
+    QTest::newRow("large whole numbers") << QStringList{"5",
+                                                        "3",
+                                                        "4503599627370497",
+                                                        "3",
+                                                        "5",
+                                                        "1",
+                                                        "4503599627370497",
+                                                        "4503599627370497",
+                                                        "999999999999999",
+                                                        "1",
+                                                        "4503599627370497",
+                                                        "1",
+                                                        "4503599627370497",
+                                                        "999999999999999",
+                                                        "999999999999999",
+                                                        "1"} +
+                                                many(QStringLiteral("2"), 12);
+}
+
+void TestTrends::recentAveragesSummedAfresh()
+{
+    QFETCH(QStringList, scores);
+    QString text;
+    for (const QString &score : scores)
+        text += score + QStringLiteral(",") + score + QStringLiteral(",2\r\n");
+    const Trends trends(linesOf(text), 640);
+    const records::LevelTrend &two = trends.level(2);
+    QCOMPARE(two.recentScores.size(), scores.size());
+    QCOMPARE(two.recentCoins.size(), scores.size());
+    // As LevelFigures sums them for the table: the latest ten at most, oldest first, from 0.
+    for (qsizetype play = 0; play < scores.size(); ++play) {
+        double sum = 0;
+        const qsizetype from = std::max<qsizetype>(0, play - 9);
+        for (qsizetype i = from; i <= play; ++i)
+            sum += scores[i].toDouble();
+        const double average = sum / double(play - from + 1);
+        const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+        if (bits(two.recentScores[play].y()) != bits(average) ||
+            bits(two.recentCoins[play].y()) != bits(average))
+            QFAIL(qPrintable(QStringLiteral("play %1: %2 and %3, summed afresh %4")
+                                 .arg(play + 1)
+                                 .arg(two.recentScores[play].y(), 0, 'g', 17)
+                                 .arg(two.recentCoins[play].y(), 0, 'g', 17)
+                                 .arg(average, 0, 'g', 17)));
+    }
 }
 
 namespace {
