@@ -31,15 +31,16 @@ wall_ms() {
     start=$(date +%s%N); "$@" >/dev/null; end=$(date +%s%N)
     echo "($end - $start) / 1000000" | bc -l
 }
-large=(); small=(); summary=(); journaled=()
+large=(); small=(); summary=(); journaled=(); reading=()
 for _ in $(seq "$runs"); do
     summary+=("$(wall_ms "$build/tools/zzc-summary" "$work/large.csv")")
     LANG=ja_JP.UTF-8 "$build/bench/zzc-bench-trends" "$work/large.csv" 2>/dev/null >"$work/out"
     large+=("$(head -1 "$work/out")")
-    large_points=$(tail -1 "$work/out")
+    large_points=$(sed -n 2p "$work/out")
+    reading+=("$(sed -n 3p "$work/out")")
     LANG=ja_JP.UTF-8 "$build/bench/zzc-bench-trends" "$work/small.csv" 2>/dev/null >"$work/out"
     small+=("$(head -1 "$work/out")")
-    small_points=$(tail -1 "$work/out")
+    small_points=$(sed -n 2p "$work/out")
     LANG=ja_JP.UTF-8 "$build/bench/zzc-bench-trends" "$work/journaled/large.csv" 2>/dev/null >"$work/out"
     journaled+=("$(head -1 "$work/out")")
 done
@@ -49,6 +50,8 @@ summary_median=$(printf '%s\n' "${summary[@]}" | median)
 printf 'file: 1000000 lines, %d bytes; %d runs each, in turn\n' "$(stat -c %s "$work/large.csv")" "$runs"
 printf 'menu choice to both charts painted, 1,000,000 lines: median %.1f ms (goal <= 1000)\n' \
     "$large_median"
+printf '  of which reading the file into the trends:       median %.1f ms\n' \
+    "$(printf '%s\n' "${reading[@]}" | median)"
 printf 'zzc-summary, whole process, 1,000,000 lines:         median %.1f ms\n' "$summary_median"
 printf 'why: the trends of a character read the same lines as its summary; charting them should\n'
 printf '     cost no more than reading them once again\n'

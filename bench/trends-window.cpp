@@ -2,10 +2,13 @@
 // trends-window FILE: opens the trends window of a character whose record file is FILE from the
 // list menu of the real main window (offscreen, in a scratch program folder) and prints the
 // milliseconds from the menu choice until the window has painted both its charts, then the
-// number of points the charts hold. A journal beside FILE (FILE with .plays for .csv) goes with
-// it: the window's item rows read it.
+// number of points the charts hold, then the milliseconds of reading the file into the trends
+// alone, without its journal (afterwards, from the page cache), which is the part of the first
+// figure that is not the window's own. A journal beside FILE (FILE with .plays for .csv) goes
+// with it: the window's item rows read it.
 
 #include "platform/ProgramPaths.h"
+#include "records/Trends.h"
 #include "windows/ProgramStart.h"
 #include "windows/TrendWindow.h"
 #include "windows/Unit17.h"
@@ -107,7 +110,13 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     app.removeEventFilter(&watch);
 
-    std::printf("%.1f\n%lld\n", watch.ms, static_cast<long long>(watch.points));
+    QElapsedTimer reading;
+    reading.start();
+    const records::Trends trends = records::readTrends(
+        QString::fromLocal8Bit(argv[1]), TrendWindow::chartColumns(Form17), records::TrendView());
+    const double readMs = double(reading.nsecsElapsed()) / 1e6;
+
+    std::printf("%.1f\n%lld\n%.1f\n", watch.ms, static_cast<long long>(watch.points), readMs);
     program::destroyWindows();
     return watch.ms >= 0 ? 0 : 1;
 }
