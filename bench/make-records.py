@@ -5,22 +5,27 @@
 Usage: make-records.py PATH N [SEED] [--journal]
        (the same seed gives the same plays; default 1). With --journal, also the journal
        beside it (PATH with .plays for .csv): one entry per line, saved at a time in the 60 days
-       up to now in Japan's offset, with items ticked at random."""
+       up to now in Japan's offset, with items ticked at random.
+       make-records.py --folder FOLDER CHARACTERS N [--journal]
+       a program folder: List.ls naming キャラ001... in code page 932, and in FOLDER/data each
+       character's record file of N lines (the seed is the character's number), with journals
+       as above."""
 import datetime
+import os
 import random
 import sys
 
-args = [a for a in sys.argv[1:] if a != "--journal"]
-journal = len(args) != len(sys.argv) - 1
-path, count = args[0], int(args[1])
-rng = random.Random(int(args[2]) if len(args) > 2 else 1)
-lines = [
-    f"{rng.randint(100000, 5000000)},{rng.randint(-4000, 6000)},{rng.randint(1, 6)}"
-    for _ in range(count)
-]
-with open(path, "wb") as out:
-    out.write("".join(line + "\r\n" for line in lines).encode("cp932"))
-if journal:
+
+def write_records(path, count, seed, journal):
+    rng = random.Random(seed)
+    lines = [
+        f"{rng.randint(100000, 5000000)},{rng.randint(-4000, 6000)},{rng.randint(1, 6)}"
+        for _ in range(count)
+    ]
+    with open(path, "wb") as out:
+        out.write("".join(line + "\r\n" for line in lines).encode("cp932"))
+    if not journal:
+        return
     zone = datetime.timezone(datetime.timedelta(hours=9))
     now = datetime.datetime.now(zone).replace(microsecond=0)
     start = now - datetime.timedelta(days=60)
@@ -32,3 +37,18 @@ if journal:
         entries.append(f"{saved}\t{items}\t{line}\r\n")
     with open(path[: -len(".csv")] + ".plays", "wb") as out:
         out.write("".join(entries).encode("utf-8"))
+
+
+args = [a for a in sys.argv[1:] if a != "--journal"]
+journal = len(args) != len(sys.argv) - 1
+if args and args[0] == "--folder":
+    folder, characters, count = args[1], int(args[2]), int(args[3])
+    os.makedirs(os.path.join(folder, "data"), exist_ok=True)
+    width = len(str(characters))
+    names = [f"キャラ{i:0{width}d}" for i in range(1, characters + 1)]
+    for i, name in enumerate(names, 1):
+        write_records(os.path.join(folder, "data", name + ".csv"), count, i, journal)
+    with open(os.path.join(folder, "List.ls"), "wb") as out:
+        out.write("".join(n + "\r\n" for n in names).encode("cp932"))
+else:
+    write_records(args[0], int(args[1]), int(args[2]) if len(args) > 2 else 1, journal)

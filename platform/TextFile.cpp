@@ -118,9 +118,17 @@ DecodedText readTextFile(const QString &path, qint64 limit)
 
 QByteArray readFileBytes(const QString &path, qint64 limit)
 {
+    QByteArray bytes;
+    readFileBytes(path, bytes, limit);
+    return bytes;
+}
+
+void readFileBytes(const QString &path, QByteArray &bytes, qint64 limit)
+{
     QFile file;
     openForReading(file, path, limit);
-    QByteArray bytes;
+    // The room the bytes had is used again as it stands: its memory is touched already.
+    bytes.resize(bytes.capacity());
     qint64 total = 0;
     qint64 room = kChunk;
     for (;;) {
@@ -143,7 +151,6 @@ QByteArray readFileBytes(const QString &path, qint64 limit)
         room = std::max({file.size() - total + 1, qint64(bytes.size()) - total, qint64(1)});
     }
     bytes.truncate(total);
-    return bytes;
 }
 
 TextEncoding writeTextFile(const QString &path, const QString &text, TextEncoding encoding,

@@ -17,6 +17,9 @@ DecodedText readTextFile(const QString &path, qint64 limit = kLargestReadFile);
 // Reads a whole file's bytes as they are, refusing what readTextFile refuses. Throws
 // FileFailure naming the file and the reason.
 QByteArray readFileBytes(const QString &path, qint64 limit = kLargestReadFile);
+// The same into bytes, whose room is used again: a reading of many files one after the other
+// then touches no fresh memory for each.
+void readFileBytes(const QString &path, QByteArray &bytes, qint64 limit = kLargestReadFile);
 
 // Writes a whole text file safely (see writeFileSafely) in the encoding as encodeText does,
 // falling back to UTF-8 where the ANSI code page cannot hold the text. Returns the encoding the

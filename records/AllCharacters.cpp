@@ -124,23 +124,46 @@ CharacterFigures figuresOfLines(const QString &name, const platform::LineList &r
     figures.name = name;
     const QString decimalPoint = QLocale().decimalPoint();
     ItemPayoff payoff;
+    const PlayMark noMark;
     figures.leftOut =
         forEachPlay(records, decimalPoint, [&](int level, double score, double coins, qsizetype i) {
-            static const PlayMark kNoMark;
-            const PlayMark &mark = std::size_t(i) < marks.size() ? marks[std::size_t(i)] : kNoMark;
+            const PlayMark &mark = std::size_t(i) < marks.size() ? marks[std::size_t(i)] : noMark;
             if (!inPeriod(period, mark.date))
                 return;
             figures.levels[level - 1].add(score, coins);
             if (itemPayoff && mark.stamped())
-                payoff[level - 1].add(coins, mark.items);
+                payoff[level - 1].add(coins, unsigned(mark.ticks));
         }).count;
     if (itemPayoff)
         figures.payoff = payoff;
     return figures;
 }
 
-CharacterFigures readCharacterFigures(const CharacterFile &file, const Period &period,
-                                      bool itemPayoff)
+namespace {
+
+// Record files up to this size are read side by side, a larger one alone: a million plays make
+// 16 MB.
+constexpr qint64 kReadSideBySide = qint64(4) << 20;
+
+// The room one reading thread reads journals into, one character after the other: used again
+// for each, as fresh memory for every journal would cost as much as reading it. What a large
+// journal took goes with it.
+struct JournalRoom
+{
+    QByteArray bytes;
+    std::vector<PlayMark> marks;
+
+    void release()
+    {
+        if (bytes.capacity() > kReadSideBySide)
+            bytes = QByteArray();
+        if (marks.capacity() * sizeof(PlayMark) > std::size_t(kReadSideBySide))
+            marks = std::vector<PlayMark>();
+    }
+};
+
+CharacterFigures readFigures(const CharacterFile &file, const Period &period, bool itemPayoff,
+                             JournalRoom &room)
 {
     CharacterFigures figures;
     figures.name = file.name;
@@ -157,31 +180,36 @@ CharacterFigures readCharacterFigures(const CharacterFile &file, const Period &p
                 figures = figuresOfLines(file.name, lines);
                 return;
             }
-            std::optional<QByteArray> journal;
+            bool journal = false;
             std::optional<QString> journalFailure;
+            const QString journalFile = journalFileFor(*file.path);
             if (period.isAll()) {
                 // 全期間 counts every play without the journal: one that cannot be read takes
                 // only the payoff.
                 if (const auto unread = platform::runStep(
-                        [&] { journal = readJournalBytes(journalFileFor(*file.path)); }))
+                        [&] { journal = readJournalBytes(journalFile, room.bytes); }))
                     journalFailure = unread->message();
             } else {
                 // A journal that cannot be read leaves this character without figures for the
                 // period, its reason told, rather than showing its dated plays as none.
-                journal = readJournalBytes(journalFileFor(*file.path));
+                journal = readJournalBytes(journalFile, room.bytes);
             }
-            figures = figuresOfLines(file.name, lines, period,
-                                     journal ? playMarks(lines, *journal) : std::vector<PlayMark>(),
-                                     itemPayoff && !journalFailure);
+            room.marks.clear();
+            if (journal)
+                playMarks(lines, room.bytes, room.marks);
+            figures =
+                figuresOfLines(file.name, lines, period, room.marks, itemPayoff && !journalFailure);
             figures.payoffFailure = journalFailure;
         });
     } catch (const std::bad_alloc &) {
         // A file near the size limit while memory is short: this character goes without.
+        room = JournalRoom();
         figures = CharacterFigures();
         figures.name = file.name;
         figures.failure = QStringLiteral("記録ファイルを読み込むメモリが足りません");
         return figures;
     }
+    room.release();
     // Told apart only once reading failed, so a file that is there costs nothing more.
     if (failure) {
         figures = CharacterFigures();
@@ -192,11 +220,16 @@ CharacterFigures readCharacterFigures(const CharacterFile &file, const Period &p
     return figures;
 }
 
-namespace {
+} // namespace
 
-// Record files up to this size are read side by side, a larger one alone: a million plays make
-// 16 MB.
-constexpr qint64 kReadSideBySide = qint64(4) << 20;
+CharacterFigures readCharacterFigures(const CharacterFile &file, const Period &period,
+                                      bool itemPayoff)
+{
+    JournalRoom room;
+    return readFigures(file, period, itemPayoff, room);
+}
+
+namespace {
 
 // What the reading threads share: the next character to read, and the figures in the order of
 // the characters as each is read.
@@ -221,6 +254,7 @@ struct SharedReading
 void readSideBySide(SharedReading &shared, const std::atomic_bool &stop, const Period &period,
                     bool itemPayoff)
 {
+    JournalRoom room;
     while (!stop.load(std::memory_order_relaxed)) {
         const std::size_t i = shared.next.fetch_add(1);
         if (i >= shared.files.size())
@@ -229,10 +263,10 @@ void readSideBySide(SharedReading &shared, const std::atomic_bool &stop, const P
         CharacterFigures figures;
         if (file.path && QFileInfo(*file.path).size() > kReadSideBySide) {
             const std::unique_lock alone(shared.largeFile);
-            figures = readCharacterFigures(file, period, itemPayoff);
+            figures = readFigures(file, period, itemPayoff, room);
         } else {
             const std::shared_lock sideBySide(shared.largeFile);
-            figures = readCharacterFigures(file, period, itemPayoff);
+            figures = readFigures(file, period, itemPayoff, room);
         }
         {
             const std::lock_guard lock(shared.mutex);
@@ -276,10 +310,11 @@ std::vector<CharacterFigures> readAllCharacters(const std::vector<CharacterFile>
     if (readers.empty()) {
         std::vector<CharacterFigures> all;
         all.reserve(files.size());
+        JournalRoom room;
         for (const CharacterFile &file : files) {
             if (stop.load(std::memory_order_relaxed))
                 break;
-            all.push_back(readCharacterFigures(file, period, itemPayoff));
+            all.push_back(readFigures(file, period, itemPayoff, room));
             if (done)
                 done(qsizetype(all.size()));
         }

@@ -18,22 +18,23 @@ std::optional<double> averageOf(const PayoffSide &side)
 
 std::optional<double> ItemFigures::averageWith() const
 {
-    return averageOf(m_with);
+    return averageOf(with());
 }
 
 std::optional<double> ItemFigures::averageWithout() const
 {
-    return averageOf(m_without);
+    return averageOf(without());
 }
 
 std::optional<double> ItemFigures::difference() const
 {
-    if (m_with.plays == 0 || m_without.plays == 0)
+    const PayoffSide &used = with();
+    const PayoffSide &unused = without();
+    if (used.plays == 0 || unused.plays == 0)
         return std::nullopt;
-    const double with = m_with.coinSum / double(m_with.plays);
-    const double without = m_without.coinSum / double(m_without.plays);
     // The summary's rounding of the unrounded difference: an average over one is the value.
-    return roundedAverage(with - without, 1);
+    return roundedAverage(used.coinSum / double(used.plays) - unused.coinSum / double(unused.plays),
+                          1);
 }
 
 QString payoffText(std::optional<double> value)

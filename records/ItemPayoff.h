@@ -32,15 +32,16 @@ struct PayoffSide
 class ItemFigures
 {
 public:
+    // Inline and without a branch on the tick, which is as likely one way as the other.
     void add(double coins, bool used)
     {
-        PayoffSide &side = used ? m_with : m_without;
+        PayoffSide &side = m_sides[std::size_t(used)];
         ++side.plays;
         side.coinSum += coins;
     }
 
-    const PayoffSide &with() const { return m_with; }
-    const PayoffSide &without() const { return m_without; }
+    const PayoffSide &with() const { return m_sides[1]; }
+    const PayoffSide &without() const { return m_sides[0]; }
 
     // The average net coins of a side rounded as the summary rounds (halves to even); nothing
     // for a side without a play.
@@ -50,11 +51,10 @@ public:
     // way; nothing when a side has no play.
     std::optional<double> difference() const;
     // Either side has fewer than kTooFewPlays plays: the figures are shown all the same.
-    bool tooFew() const { return m_with.plays < kTooFewPlays || m_without.plays < kTooFewPlays; }
+    bool tooFew() const { return with().plays < kTooFewPlays || without().plays < kTooFewPlays; }
 
 private:
-    PayoffSide m_with;
-    PayoffSide m_without;
+    std::array<PayoffSide, 2> m_sides; // without the item, with it
 };
 
 // The items of one skill level.
@@ -69,6 +69,13 @@ struct LevelPayoff
         ++stamped;
         for (std::size_t i = 0; i < items.size(); ++i)
             items[i].add(coins, used[i]);
+    }
+    // The same with the items as bits in kPaidItems' order, bit 0 the first (PlayMark::ticks).
+    void add(double coins, unsigned ticks)
+    {
+        ++stamped;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            items[i].add(coins, (ticks >> i) & 1U);
     }
     // A level the journal says nothing of has no rows.
     bool hasRows() const { return stamped > 0; }

@@ -226,6 +226,15 @@ std::optional<QByteArray> readJournalBytes(const QString &journalFile)
     return platform::readFileBytes(journalFile);
 }
 
+bool readJournalBytes(const QString &journalFile, QByteArray &bytes)
+{
+    bytes.resize(0);
+    if (!somethingAtPath(journalFile))
+        return false;
+    platform::readFileBytes(journalFile, bytes);
+    return true;
+}
+
 JournalRead readJournal(const QString &journalFile)
 {
     return parseJournal(journalBytesOnDisk(journalFile));

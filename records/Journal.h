@@ -67,6 +67,8 @@ struct JournalRead
 JournalRead readJournal(const QString &journalFile);
 // A journal's bytes as they are; nothing when there is none. Throws platform::FileFailure.
 std::optional<QByteArray> readJournalBytes(const QString &journalFile);
+// The same into bytes, using their room again; false when there is no journal (bytes then empty).
+bool readJournalBytes(const QString &journalFile, QByteArray &bytes);
 // The same from a journal's bytes.
 JournalRead parseJournal(const QByteArray &bytes);
 

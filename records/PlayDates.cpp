@@ -5,12 +5,14 @@
 #include "records/JournalLine.h"
 
 #include <QHash>
-#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace records {
@@ -19,101 +21,334 @@ namespace {
 
 using journalline::kRecordLineAt;
 
+// The layout of a journal line's first 34 bytes as journalline::readShape takes them: D a digit,
+// S the offset's sign, I an item's 0 or 1, anything else itself.
+constexpr char kLayout[] = "DDDD-DD-DDTDD:DD:DDSDD:DD\tIIIIIII\t";
+static_assert(sizeof kLayout - 1 == kRecordLineAt);
+
+// The layout's first 32 bytes as four words of eight: which bits of each byte have to be what,
+// and where the digits are.
+struct LayoutWords
+{
+    std::array<std::uint64_t, 4> mask{};
+    std::array<std::uint64_t, 4> expected{};
+    std::array<std::uint64_t, 4> digitLows{};    // 0x0F in each digit's byte
+    std::array<std::uint64_t, 4> digitSixes{};   // 6 in each digit's byte
+    std::array<std::uint64_t, 4> digitCarries{}; // 0x10 in each digit's byte
+};
+
+constexpr LayoutWords kLayoutWords = [] {
+    LayoutWords words;
+    for (int i = 0; i < 32; ++i) {
+        const char c = kLayout[i];
+        std::uint64_t mask = 0xFF;
+        std::uint64_t expected = static_cast<unsigned char>(c);
+        if (c == 'D') {
+            mask = 0xF0; // 0x30 to 0x3F, and the low half at most 9
+            expected = 0x30;
+            words.digitLows[i / 8] |= std::uint64_t(0x0F) << (8 * (i % 8));
+            words.digitSixes[i / 8] |= std::uint64_t(0x06) << (8 * (i % 8));
+            words.digitCarries[i / 8] |= std::uint64_t(0x10) << (8 * (i % 8));
+        } else if (c == 'I') {
+            mask = 0xFE; // 0x30 or 0x31
+            expected = 0x30;
+        } else if (c == 'S') {
+            mask = 0; // told apart below
+            expected = 0;
+        }
+        words.mask[i / 8] |= mask << (8 * (i % 8));
+        words.expected[i / 8] |= expected << (8 * (i % 8));
+    }
+    return words;
+}();
+
+int twoDigits(const char *p)
+{
+    return (p[0] - '0') * 10 + (p[1] - '0');
+}
+
+// Whether the line is a journal line but for its day, as journalline::readShape decides, and
+// its ticks: the layout checked eight bytes at a time, for the millions of lines a reading of
+// all characters meets.
+bool quickShape(QByteArrayView line, unsigned &ticks)
+{
+    if constexpr (std::endian::native != std::endian::little) {
+        journalline::Shape shape;
+        if (!journalline::readShape(line, shape))
+            return false;
+        ticks = PlayMark::ticksOf(shape.items);
+        return true;
+    }
+    if (line.size() < kRecordLineAt)
+        return false;
+    const char *p = line.data();
+    std::uint64_t wrong = 0;
+    for (std::size_t w = 0; w < 4; ++w) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p + 8 * w, sizeof word);
+        wrong |= (word & kLayoutWords.mask[w]) ^ kLayoutWords.expected[w];
+        // A digit's low half above 9 carries into 0x10 when 6 is added.
+        wrong |= ((word & kLayoutWords.digitLows[w]) + kLayoutWords.digitSixes[w]) &
+                 kLayoutWords.digitCarries[w];
+    }
+    if (wrong != 0 || (p[19] != '+' && p[19] != '-') || (p[32] != '0' && p[32] != '1') ||
+        p[33] != '\t')
+        return false;
+    if (twoDigits(p + 11) > 23 || twoDigits(p + 14) > 59 || twoDigits(p + 17) > 59 ||
+        twoDigits(p + 20) > 18 || twoDigits(p + 23) > 59)
+        return false;
+    // The low bit of each of the seven items' bytes, gathered into the top byte by one
+    // multiplication: byte i's bit lands on bit 56 + i, and no two terms meet.
+    std::uint64_t items = 0;
+    std::memcpy(&items, p + journalline::kItemsAt, sizeof items);
+    ticks = unsigned(((items & 0x0001010101010101) * 0x0102040810204080) >> 56);
+    return true;
+}
+
 // The date and ticks of a journal line, when it is one: the line as the journal's reader takes
-// it; nothing for a line it skips. Entries come in runs of one day, so the last day made is kept
+// it; false for a line it skips. Entries come in runs of one day, so the last day made is kept
 // for the next line that writes it alike.
-class LineDates
+class LineMarks
 {
 public:
-    std::optional<PlayMark> markOf(QByteArrayView line)
+    bool read(QByteArrayView line, PlayMark &mark)
     {
-        const std::optional<journalline::Shape> shape = journalline::shapeOf(line);
-        if (!shape)
-            return std::nullopt;
-        const QByteArrayView day = line.first(10);
-        if (day != m_dayText) {
+        unsigned ticks = 0;
+        if (!quickShape(line, ticks))
+            return false;
+        // The day's ten bytes, compared as two numbers rather than through memcmp.
+        std::uint64_t head = 0;
+        std::uint16_t tail = 0;
+        std::memcpy(&head, line.data(), sizeof head);
+        std::memcpy(&tail, line.data() + sizeof head, sizeof tail);
+        if (!m_known || head != m_head || tail != m_tail) {
             m_day = journalline::dayOf(line);
-            std::copy(day.begin(), day.end(), m_dayBytes.begin());
-            m_dayText = QByteArrayView(m_dayBytes.data(), 10);
+            m_head = head;
+            m_tail = tail;
+            m_known = true;
         }
         if (!m_day)
-            return std::nullopt;
-        return PlayMark{*m_day, shape->items};
+            return false;
+        mark.date = *m_day;
+        mark.ticks = std::uint8_t(ticks);
+        return true;
     }
 
 private:
-    std::array<char, 10> m_dayBytes{};
-    QByteArrayView m_dayText;
+    bool m_known = false;
+    std::uint64_t m_head = 0;
+    std::uint16_t m_tail = 0;
     std::optional<QDate> m_day;
+};
+
+// The lines of a record file's text, found as LineList::forEachLine finds them (every break is
+// CR LF there): walked forward from a line's start, without first splitting the whole text, as
+// the entries mostly belong to the lines one after the other; and, once an entry has to be
+// looked for far away, indexed whole.
+class RecordLines
+{
+public:
+    explicit RecordLines(const platform::LineList &records)
+        : m_records(records), m_text(QStringView(records.text()).utf16()),
+          m_size(records.text().size())
+    {
+    }
+
+    qsizetype count() const { return m_records.count(); }
+    qsizetype size() const { return m_size; }
+
+    // Where the line after the one starting at pos starts.
+    qsizetype nextStart(qsizetype pos) const
+    {
+        while (pos < m_size && m_text[pos] != u'\r')
+            ++pos;
+        return pos + 2;
+    }
+
+    // Whether the line starting at pos is exactly the needle, which holds no CR; where it ends.
+    template <typename Char>
+    bool isAt(qsizetype pos, const Char *needle, qsizetype length, qsizetype &end) const
+    {
+        if (length > m_size - pos)
+            return false;
+        // Most lines compared are the one looked for: the whole needle is taken without a
+        // branch, which lets the compiler take many characters per step.
+        unsigned differ = 0;
+        for (qsizetype k = 0; k < length; ++k)
+            differ |= unsigned(m_text[pos + k]) ^ unsigned(std::make_unsigned_t<Char>(needle[k]));
+        end = pos + length;
+        return differ == 0 && (end == m_size || m_text[end] == u'\r');
+    }
+
+    // Whether the line starting at pos is exactly the bytes, all of them ASCII and none a CR;
+    // where it ends. False also where the bytes are not such: then isAt tells.
+    bool isAsciiAt(qsizetype pos, QByteArrayView bytes, qsizetype &end) const
+    {
+        const qsizetype length = bytes.size();
+        if (length > m_size - pos)
+            return false;
+        const char *data = bytes.data();
+        const char16_t *text = m_text + pos;
+        std::uint64_t high = 0;
+        std::uint64_t crs = 0;
+        std::uint64_t differ = 0;
+        qsizetype k = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Eight bytes at a time against eight characters, in plain integers: the bytes
+            // spread to 16 bits each are the characters they stand for.
+            constexpr std::uint64_t kOnes = 0x0101010101010101;
+            constexpr std::uint64_t kHighs = 0x8080808080808080;
+            const auto spread = [](std::uint64_t four) {
+                four = (four | (four << 16)) & 0x0000FFFF0000FFFF;
+                return (four | (four << 8)) & 0x00FF00FF00FF00FF;
+            };
+            for (; k + 8 <= length; k += 8) {
+                std::uint64_t eight = 0;
+                std::uint64_t first = 0;
+                std::uint64_t second = 0;
+                std::memcpy(&eight, data + k, sizeof eight);
+                std::memcpy(&first, text + k, sizeof first);
+                std::memcpy(&second, text + k + 4, sizeof second);
+                high |= eight;
+                const std::uint64_t cr = eight ^ (kOnes * '\r'); // a zero byte where a CR is
+                crs |= (cr - kOnes) & ~cr & kHighs;
+                differ |= (spread(eight & 0xFFFFFFFF) ^ first) | (spread(eight >> 32) ^ second);
+            }
+            high &= kHighs;
+        }
+        for (; k < length; ++k) {
+            const auto byte = static_cast<unsigned char>(data[k]);
+            high |= byte & 0x80U;
+            crs |= byte == '\r';
+            differ |= unsigned(text[k]) ^ byte;
+        }
+        end = pos + length;
+        return (differ | high | crs) == 0 && (end == m_size || m_text[end] == u'\r');
+    }
+
+    // The first line after `after` that is the text; -1 when there is none. Where its next line
+    // starts.
+    qsizetype findAfter(qsizetype after, QStringView text, qsizetype &nextStart)
+    {
+        if (m_where.isEmpty())
+            index();
+        const auto at = m_where.constFind(text);
+        if (at == m_where.constEnd())
+            return -1;
+        const auto found = std::upper_bound(at->begin(), at->end(), after);
+        if (found == at->end())
+            return -1;
+        nextStart = *found + 1 < count() ? m_starts[std::size_t(*found + 1)] : m_size;
+        return *found;
+    }
+
+private:
+    void index()
+    {
+        m_starts.reserve(std::size_t(count()));
+        m_records.forEachLine([this](QStringView line, qsizetype i) {
+            m_starts.push_back(line.utf16() - m_text);
+            m_where[line].push_back(i);
+            return true;
+        });
+    }
+
+    const platform::LineList &m_records;
+    const char16_t *m_text;
+    qsizetype m_size;
+    std::vector<qsizetype> m_starts;
+    QHash<QStringView, std::vector<qsizetype>> m_where;
 };
 
 bool isAscii(QByteArrayView bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    unsigned high = 0;
+    for (const char c : bytes)
+        high |= static_cast<unsigned char>(c);
+    return high < 0x80;
+}
+
+} // namespace
+
+namespace {
+
+// The line an entry's record line belongs to when it is not simply the next one: as stampPlays
+// finds it, the first after `next` that is its text, among the next few lines first; -1 when
+// there is none. Where the line after it starts.
+qsizetype findEntryLine(RecordLines &lines, QByteArrayView recordLine, qsizetype next,
+                        qsizetype nextStart, qsizetype &foundNext)
+{
+    constexpr qsizetype kNearby = 32;
+    // Record lines are mostly digits and commas: those compare as they are, byte for character.
+    // A CR is in no record line.
+    const bool ascii = isAscii(recordLine);
+    QString decoded;
+    if (ascii ? recordLine.contains('\r')
+              : (decoded = platform::decodeUtf8Raw(recordLine)).contains(u'\r'))
+        return -1;
+    const qsizetype count = lines.count();
+    const qsizetype nearbyEnd = std::min(count, next + kNearby);
+    qsizetype pos = nextStart;
+    for (qsizetype i = next; i < nearbyEnd; ++i) {
+        qsizetype end = 0;
+        if (ascii ? lines.isAt(pos, recordLine.data(), recordLine.size(), end)
+                  : lines.isAt(pos, decoded.utf16(), decoded.size(), end)) {
+            foundNext = end + 2;
+            return i;
+        }
+        pos = lines.nextStart(pos);
+    }
+    if (nearbyEnd == count)
+        return -1;
+    if (ascii)
+        decoded = QString::fromLatin1(recordLine);
+    return lines.findAfter(nearbyEnd - 1, decoded, foundNext);
 }
 
 } // namespace
 
 std::vector<PlayMark> playMarks(const platform::LineList &records, QByteArrayView journal)
 {
-    std::vector<QStringView> lines;
-    lines.reserve(std::size_t(records.count()));
-    records.forEachLine([&lines](QStringView line, qsizetype) {
-        lines.push_back(line);
-        return true;
-    });
-    const auto count = qsizetype(lines.size());
-    std::vector<PlayMark> marks(lines.size());
-
-    // As stampPlays: the next few lines first, the index of where each text stands only for an
-    // entry that is not among them.
-    constexpr qsizetype kNearby = 32;
-    QHash<QStringView, std::vector<qsizetype>> where;
-    QString decoded;
-    LineDates lineDates;
-    qsizetype next = 0;
-    journalline::forEachLine(journal, [&](QByteArrayView line) {
-        const std::optional<PlayMark> mark = lineDates.markOf(line);
-        if (!mark)
-            return;
-        const QByteArrayView recordLine = line.sliced(kRecordLineAt);
-        // Record lines are mostly digits and commas: those compare as they are.
-        const bool ascii = isAscii(recordLine);
-        if (!ascii)
-            decoded = platform::decodeUtf8Raw(recordLine);
-        const auto equals = [&](QStringView text) {
-            return ascii ? text == QLatin1StringView(recordLine.data(), recordLine.size())
-                         : text == decoded;
-        };
-        qsizetype found = -1;
-        const qsizetype nearbyEnd = std::min(count, next + kNearby);
-        for (qsizetype i = next; i < nearbyEnd; ++i) {
-            if (equals(lines[std::size_t(i)])) {
-                found = i;
-                break;
-            }
-        }
-        if (found < 0 && nearbyEnd < count) {
-            if (where.isEmpty()) {
-                for (qsizetype i = 0; i < count; ++i)
-                    where[lines[std::size_t(i)]].push_back(i);
-            }
-            if (ascii)
-                decoded = QString::fromLatin1(recordLine);
-            const auto at = where.constFind(QStringView(decoded));
-            if (at != where.constEnd()) {
-                const auto after = std::lower_bound(at->begin(), at->end(), nearbyEnd);
-                if (after != at->end())
-                    found = *after;
-            }
-        }
-        if (found < 0)
-            return;
-        marks[std::size_t(found)] = *mark;
-        next = found + 1;
-    });
+    std::vector<PlayMark> marks;
+    playMarks(records, journal, marks);
     return marks;
+}
+
+void playMarks(const platform::LineList &records, QByteArrayView journal,
+               std::vector<PlayMark> &marks)
+{
+    RecordLines lines(records);
+    const qsizetype count = lines.count();
+    marks.assign(static_cast<std::size_t>(count), PlayMark());
+
+    // A plain loop over locals, the rare cases in calls of their own: this runs for each of
+    // millions of entries.
+    journalline::LineReader reader(journal);
+    LineMarks lineMarks;
+    PlayMark mark;
+    QByteArrayView line;
+    qsizetype next = 0;      // the first line the next entry may belong to
+    qsizetype nextStart = 0; // where it starts in the text
+    while (next < count && reader.next(line)) {
+        if (!lineMarks.read(line, mark))
+            continue;
+        const QByteArrayView recordLine = line.sliced(kRecordLineAt);
+        // Mostly the entry is the next line's, in ASCII: that is told in one pass over it.
+        qsizetype end = 0;
+        if (lines.isAsciiAt(nextStart, recordLine, end)) {
+            marks[std::size_t(next)] = mark;
+            ++next;
+            nextStart = end + 2;
+            continue;
+        }
+        qsizetype foundNext = 0;
+        const qsizetype found = findEntryLine(lines, recordLine, next, nextStart, foundNext);
+        if (found < 0)
+            continue;
+        marks[std::size_t(found)] = mark;
+        next = found + 1;
+        nextStart = foundNext;
+    }
 }
 
 std::vector<QDate> playDates(const platform::LineList &records, QByteArrayView journal)

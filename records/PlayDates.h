@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QDate>
 
+#include <cstdint>
+
 #include <vector>
 
 namespace records {
@@ -18,18 +20,36 @@ namespace records {
 // dates[i] is record line i's date; invalid for a play without a date.
 std::vector<QDate> playDates(const platform::LineList &records, QByteArrayView journal);
 
-// What the journal says of one record line: the date of its save and the items ticked. An
-// invalid date: the line has no entry (its items are then all unticked).
+// What the journal says of one record line: the date of its save and the items ticked, one bit
+// each in kPaidItems' order (bit 0 スコア). An invalid date: the line has no entry (and no
+// ticks). Bits, not an array of flags: millions are made and read in a row.
 struct PlayMark
 {
     QDate date;
-    UsedItems items{};
+    std::uint8_t ticks = 0;
 
     bool stamped() const { return date.isValid(); }
+    UsedItems items() const
+    {
+        UsedItems used{};
+        for (std::size_t i = 0; i < used.size(); ++i)
+            used[i] = (ticks >> i) & 1U;
+        return used;
+    }
+    static std::uint8_t ticksOf(const UsedItems &used)
+    {
+        unsigned ticks = 0;
+        for (std::size_t i = 0; i < used.size(); ++i)
+            ticks |= unsigned(used[i]) << i;
+        return std::uint8_t(ticks);
+    }
     friend bool operator==(const PlayMark &, const PlayMark &) = default;
 };
 
 // As playDates, with each play's ticks: the same lines read and skipped, the same matching.
 std::vector<PlayMark> playMarks(const platform::LineList &records, QByteArrayView journal);
+// The same into marks, using their room again.
+void playMarks(const platform::LineList &records, QByteArrayView journal,
+               std::vector<PlayMark> &marks);
 
 } // namespace records

@@ -52,6 +52,17 @@ void TestPlayDates::sameAsStamps_data()
                       "2027-01-01 00:00:00+09:00\t0000000\t1,1,1\r\n"
                       "2027-01-01T00:00:00+09:00 0000000\t1,1,1\r\n"
                       "2027-01-01T00:00:00+09:00\t000000\r\n"
+                      "2027-01-01T00:60:00+09:00\t0000000\t1,1,1\r\n"
+                      "2027-01-01T00:00:60+09:00\t0000000\t1,1,1\r\n"
+                      "2027-01-01T0a:00:00+09:00\t0000000\t1,1,1\r\n"
+                      "2027-01-01T00:00:00/09:00\t0000000\t1,1,1\r\n"
+                      "2027-01-01T00:00:00+09:0:\t0000000\t1,1,1\r\n"
+                      "2027-01-01T00:00:00+09:00\t0000000 1,1,1\r\n"
+                      "2027-01-01T00:00:00+09:00\t1000000/1,1,1\r\n"
+                      "2027-01-01T00:00:00+09:00\t000000a\t1,1,1\r\n"
+                      "2O27-01-01T00:00:00+09:00\t0000000\t1,1,1\r\n"
+                      "2027-0:-01T00:00:00+09:00\t0000000\t1,1,1\r\n"
+                      "2027-01-01T23:59:59-18:59\t0000001\t1,1,1\r\n"
                       "\r\n"
                       "2027-01-03T00:00:00+09:00\t0000000\t2,2,2\r\n");
     QTest::newRow("a mark in front, lone LF, no final break")
@@ -101,7 +112,8 @@ void TestPlayDates::sameAsStamps()
     std::vector<records::PlayMark> marks;
     marks.reserve(stamps.size());
     for (const auto &stamp : stamps)
-        marks.push_back(stamp ? records::PlayMark{stamp->savedAt.date(), stamp->items}
+        marks.push_back(stamp ? records::PlayMark{stamp->savedAt.date(),
+                                                  records::PlayMark::ticksOf(stamp->items)}
                               : records::PlayMark());
     QCOMPARE(records::playMarks(lines, journal), marks);
     // Every case dates some line, or says none, as meant.
