@@ -141,123 +141,156 @@ private:
     std::optional<QDate> m_day;
 };
 
-// The lines of a record file's text, found as LineList::forEachLine finds them (every break is
-// CR LF there): walked forward from a line's start, without first splitting the whole text, as
-// the entries mostly belong to the lines one after the other; and, once an entry has to be
-// looked for far away, indexed whole.
-class RecordLines
+// The lines of a record file as its LineList holds them: the text (char16_t), whose breaks are
+// CR LF, or the bytes of a file of plain ASCII (char), whose breaks are CR LF, a lone CR or a
+// lone LF; each line ends at its first CR or LF. Walked forward from a line's start, without
+// first splitting the whole, as the entries mostly belong to the lines one after the other; and,
+// once an entry has to be looked for far away, indexed whole.
+template <typename Char> class RecordLines
 {
 public:
-    explicit RecordLines(const platform::LineList &records)
-        : m_records(records), m_text(QStringView(records.text()).utf16()),
-          m_size(records.text().size())
+    RecordLines(const Char *data, qsizetype size, qsizetype count)
+        : m_data(data), m_size(size), m_count(count)
     {
     }
 
-    qsizetype count() const { return m_records.count(); }
-    qsizetype size() const { return m_size; }
+    qsizetype count() const { return m_count; }
 
-    // Where the line after the one starting at pos starts.
-    qsizetype nextStart(qsizetype pos) const
+    // Where the line starting at pos ends: its first CR or LF, or the end.
+    qsizetype lineEnd(qsizetype pos) const
     {
-        while (pos < m_size && m_text[pos] != u'\r')
+        while (pos < m_size && m_data[pos] != Char('\r') && m_data[pos] != Char('\n'))
             ++pos;
-        return pos + 2;
+        return pos;
     }
+    // Where the line after the one starting at pos starts.
+    qsizetype nextStart(qsizetype pos) const { return pastBreak(lineEnd(pos)); }
 
-    // Whether the line starting at pos is exactly the needle, which holds no CR; where it ends.
-    template <typename Char>
-    bool isAt(qsizetype pos, const Char *needle, qsizetype length, qsizetype &end) const
+    // Whether the line starting at pos is exactly the needle, which holds no CR or LF; where
+    // its break starts.
+    template <typename Needle>
+    bool isAt(qsizetype pos, const Needle *needle, qsizetype length, qsizetype &end) const
     {
         if (length > m_size - pos)
             return false;
         // Most lines compared are the one looked for: the whole needle is taken without a
         // branch, which lets the compiler take many characters per step.
         unsigned differ = 0;
-        for (qsizetype k = 0; k < length; ++k)
-            differ |= unsigned(m_text[pos + k]) ^ unsigned(std::make_unsigned_t<Char>(needle[k]));
+        for (qsizetype k = 0; k < length; ++k) {
+            differ |= unsigned(std::make_unsigned_t<Char>(m_data[pos + k])) ^
+                      unsigned(std::make_unsigned_t<Needle>(needle[k]));
+        }
         end = pos + length;
-        return differ == 0 && (end == m_size || m_text[end] == u'\r');
+        return differ == 0 && endsAt(end);
     }
 
     // Whether the line starting at pos is exactly the bytes, all of them ASCII and none a CR;
-    // where it ends. False also where the bytes are not such: then isAt tells.
+    // where its break starts. False also where the bytes are not such: then isAt tells.
     bool isAsciiAt(qsizetype pos, QByteArrayView bytes, qsizetype &end) const
     {
         const qsizetype length = bytes.size();
         if (length > m_size - pos)
             return false;
         const char *data = bytes.data();
-        const char16_t *text = m_text + pos;
-        std::uint64_t high = 0;
-        std::uint64_t crs = 0;
-        std::uint64_t differ = 0;
-        qsizetype k = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            // Eight bytes at a time against eight characters, in plain integers: the bytes
-            // spread to 16 bits each are the characters they stand for.
-            constexpr std::uint64_t kOnes = 0x0101010101010101;
-            constexpr std::uint64_t kHighs = 0x8080808080808080;
-            const auto spread = [](std::uint64_t four) {
-                four = (four | (four << 16)) & 0x0000FFFF0000FFFF;
-                return (four | (four << 8)) & 0x00FF00FF00FF00FF;
-            };
-            for (; k + 8 <= length; k += 8) {
-                std::uint64_t eight = 0;
-                std::uint64_t first = 0;
-                std::uint64_t second = 0;
-                std::memcpy(&eight, data + k, sizeof eight);
-                std::memcpy(&first, text + k, sizeof first);
-                std::memcpy(&second, text + k + 4, sizeof second);
-                high |= eight;
-                const std::uint64_t cr = eight ^ (kOnes * '\r'); // a zero byte where a CR is
-                crs |= (cr - kOnes) & ~cr & kHighs;
-                differ |= (spread(eight & 0xFFFFFFFF) ^ first) | (spread(eight >> 32) ^ second);
+        if constexpr (sizeof(Char) == 1) {
+            // Bytes of plain ASCII against bytes: equal ones are ASCII too, and a CR among
+            // them would end the line before.
+            end = pos + length;
+            return std::memcmp(m_data + pos, data, std::size_t(length)) == 0 && endsAt(end) &&
+                   !std::memchr(data, '\r', std::size_t(length));
+        } else {
+            const Char *text = m_data + pos;
+            std::uint64_t high = 0;
+            std::uint64_t crs = 0;
+            std::uint64_t differ = 0;
+            qsizetype k = 0;
+            if constexpr (std::endian::native == std::endian::little) {
+                // Eight bytes at a time against eight characters, in plain integers: the bytes
+                // spread to 16 bits each are the characters they stand for.
+                constexpr std::uint64_t kOnes = 0x0101010101010101;
+                constexpr std::uint64_t kHighs = 0x8080808080808080;
+                const auto spread = [](std::uint64_t four) {
+                    four = (four | (four << 16)) & 0x0000FFFF0000FFFF;
+                    return (four | (four << 8)) & 0x00FF00FF00FF00FF;
+                };
+                for (; k + 8 <= length; k += 8) {
+                    std::uint64_t eight = 0;
+                    std::uint64_t first = 0;
+                    std::uint64_t second = 0;
+                    std::memcpy(&eight, data + k, sizeof eight);
+                    std::memcpy(&first, text + k, sizeof first);
+                    std::memcpy(&second, text + k + 4, sizeof second);
+                    high |= eight;
+                    const std::uint64_t cr = eight ^ (kOnes * '\r'); // a zero byte where a CR is
+                    crs |= (cr - kOnes) & ~cr & kHighs;
+                    differ |= (spread(eight & 0xFFFFFFFF) ^ first) | (spread(eight >> 32) ^ second);
+                }
+                high &= kHighs;
             }
-            high &= kHighs;
+            for (; k < length; ++k) {
+                const auto byte = static_cast<unsigned char>(data[k]);
+                high |= byte & 0x80U;
+                crs |= byte == '\r';
+                differ |= unsigned(text[k]) ^ byte;
+            }
+            end = pos + length;
+            return (differ | high | crs) == 0 && endsAt(end);
         }
-        for (; k < length; ++k) {
-            const auto byte = static_cast<unsigned char>(data[k]);
-            high |= byte & 0x80U;
-            crs |= byte == '\r';
-            differ |= unsigned(text[k]) ^ byte;
-        }
-        end = pos + length;
-        return (differ | high | crs) == 0 && (end == m_size || m_text[end] == u'\r');
     }
 
-    // The first line after `after` that is the text; -1 when there is none. Where its next line
-    // starts.
-    qsizetype findAfter(qsizetype after, QStringView text, qsizetype &nextStart)
+    // Where the line after the one whose break starts at end starts.
+    qsizetype pastBreak(qsizetype end) const
+    {
+        if (end >= m_size)
+            return end;
+        return end + (m_data[end] == Char('\r') && end + 1 < m_size && m_data[end + 1] == Char('\n')
+                          ? 2
+                          : 1);
+    }
+
+    // The first line after `after` that is the needle; -1 when there is none. Where the line
+    // after it starts.
+    template <typename Needle>
+    qsizetype findAfter(qsizetype after, const Needle *needle, qsizetype length,
+                        qsizetype &nextStart)
     {
         if (m_where.isEmpty())
             index();
-        const auto at = m_where.constFind(text);
+        const auto at = m_where.constFind(View(needle, length));
         if (at == m_where.constEnd())
             return -1;
         const auto found = std::upper_bound(at->begin(), at->end(), after);
         if (found == at->end())
             return -1;
-        nextStart = *found + 1 < count() ? m_starts[std::size_t(*found + 1)] : m_size;
+        nextStart = *found + 1 < m_count ? m_starts[std::size_t(*found + 1)] : m_size;
         return *found;
     }
 
 private:
-    void index()
+    using View = std::conditional_t<sizeof(Char) == 1, QByteArrayView, QStringView>;
+
+    bool endsAt(qsizetype end) const
     {
-        m_starts.reserve(std::size_t(count()));
-        m_records.forEachLine([this](QStringView line, qsizetype i) {
-            m_starts.push_back(line.utf16() - m_text);
-            m_where[line].push_back(i);
-            return true;
-        });
+        return end == m_size || m_data[end] == Char('\r') || m_data[end] == Char('\n');
     }
 
-    const platform::LineList &m_records;
-    const char16_t *m_text;
+    void index()
+    {
+        m_starts.reserve(std::size_t(m_count));
+        qsizetype pos = 0;
+        for (qsizetype i = 0; i < m_count; ++i) {
+            m_starts.push_back(pos);
+            const qsizetype end = lineEnd(pos);
+            m_where[View(m_data + pos, end - pos)].push_back(i);
+            pos = pastBreak(end);
+        }
+    }
+
+    const Char *m_data;
     qsizetype m_size;
+    qsizetype m_count;
     std::vector<qsizetype> m_starts;
-    QHash<QStringView, std::vector<qsizetype>> m_where;
+    QHash<View, std::vector<qsizetype>> m_where;
 };
 
 bool isAscii(QByteArrayView bytes)
@@ -268,14 +301,11 @@ bool isAscii(QByteArrayView bytes)
     return high < 0x80;
 }
 
-} // namespace
-
-namespace {
-
 // The line an entry's record line belongs to when it is not simply the next one: as stampPlays
 // finds it, the first after `next` that is its text, among the next few lines first; -1 when
 // there is none. Where the line after it starts.
-qsizetype findEntryLine(RecordLines &lines, QByteArrayView recordLine, qsizetype next,
+template <typename Char>
+qsizetype findEntryLine(RecordLines<Char> &lines, QByteArrayView recordLine, qsizetype next,
                         qsizetype nextStart, qsizetype &foundNext)
 {
     constexpr qsizetype kNearby = 32;
@@ -286,23 +316,72 @@ qsizetype findEntryLine(RecordLines &lines, QByteArrayView recordLine, qsizetype
     if (ascii ? recordLine.contains('\r')
               : (decoded = platform::decodeUtf8Raw(recordLine)).contains(u'\r'))
         return -1;
+    if constexpr (sizeof(Char) == 1) {
+        // Lines of plain ASCII hold no other text.
+        if (!ascii)
+            return -1;
+    }
+    const auto isAt = [&](qsizetype pos, qsizetype &end) {
+        return ascii ? lines.isAt(pos, recordLine.data(), recordLine.size(), end)
+                     : lines.isAt(pos, decoded.utf16(), decoded.size(), end);
+    };
     const qsizetype count = lines.count();
     const qsizetype nearbyEnd = std::min(count, next + kNearby);
     qsizetype pos = nextStart;
     for (qsizetype i = next; i < nearbyEnd; ++i) {
         qsizetype end = 0;
-        if (ascii ? lines.isAt(pos, recordLine.data(), recordLine.size(), end)
-                  : lines.isAt(pos, decoded.utf16(), decoded.size(), end)) {
-            foundNext = end + 2;
+        if (isAt(pos, end)) {
+            foundNext = lines.pastBreak(end);
             return i;
         }
         pos = lines.nextStart(pos);
     }
     if (nearbyEnd == count)
         return -1;
-    if (ascii)
-        decoded = QString::fromLatin1(recordLine);
-    return lines.findAfter(nearbyEnd - 1, decoded, foundNext);
+    if constexpr (sizeof(Char) == 1) {
+        return lines.findAfter(nearbyEnd - 1, recordLine.data(), recordLine.size(), foundNext);
+    } else {
+        if (ascii)
+            decoded = QString::fromLatin1(recordLine);
+        return lines.findAfter(nearbyEnd - 1, reinterpret_cast<const char16_t *>(decoded.utf16()),
+                               decoded.size(), foundNext);
+    }
+}
+
+template <typename Char>
+void markLines(RecordLines<Char> lines, QByteArrayView journal, std::vector<PlayMark> &marks)
+{
+    const qsizetype count = lines.count();
+    marks.assign(static_cast<std::size_t>(count), PlayMark());
+
+    // A plain loop over locals, the rare cases in calls of their own: this runs for each of
+    // millions of entries.
+    journalline::LineReader reader(journal);
+    LineMarks lineMarks;
+    PlayMark mark;
+    QByteArrayView line;
+    qsizetype next = 0;      // the first line the next entry may belong to
+    qsizetype nextStart = 0; // where it starts
+    while (next < count && reader.next(line)) {
+        if (!lineMarks.read(line, mark))
+            continue;
+        const QByteArrayView recordLine = line.sliced(kRecordLineAt);
+        // Mostly the entry is the next line's, in ASCII: that is told in one pass over it.
+        qsizetype end = 0;
+        if (lines.isAsciiAt(nextStart, recordLine, end)) {
+            marks[std::size_t(next)] = mark;
+            ++next;
+            nextStart = lines.pastBreak(end);
+            continue;
+        }
+        qsizetype foundNext = 0;
+        const qsizetype found = findEntryLine(lines, recordLine, next, nextStart, foundNext);
+        if (found < 0)
+            continue;
+        marks[std::size_t(found)] = mark;
+        next = found + 1;
+        nextStart = foundNext;
+    }
 }
 
 } // namespace
@@ -317,38 +396,15 @@ std::vector<PlayMark> playMarks(const platform::LineList &records, QByteArrayVie
 void playMarks(const platform::LineList &records, QByteArrayView journal,
                std::vector<PlayMark> &marks)
 {
-    RecordLines lines(records);
-    const qsizetype count = lines.count();
-    marks.assign(static_cast<std::size_t>(count), PlayMark());
-
-    // A plain loop over locals, the rare cases in calls of their own: this runs for each of
-    // millions of entries.
-    journalline::LineReader reader(journal);
-    LineMarks lineMarks;
-    PlayMark mark;
-    QByteArrayView line;
-    qsizetype next = 0;      // the first line the next entry may belong to
-    qsizetype nextStart = 0; // where it starts in the text
-    while (next < count && reader.next(line)) {
-        if (!lineMarks.read(line, mark))
-            continue;
-        const QByteArrayView recordLine = line.sliced(kRecordLineAt);
-        // Mostly the entry is the next line's, in ASCII: that is told in one pass over it.
-        qsizetype end = 0;
-        if (lines.isAsciiAt(nextStart, recordLine, end)) {
-            marks[std::size_t(next)] = mark;
-            ++next;
-            nextStart = end + 2;
-            continue;
-        }
-        qsizetype foundNext = 0;
-        const qsizetype found = findEntryLine(lines, recordLine, next, nextStart, foundNext);
-        if (found < 0)
-            continue;
-        marks[std::size_t(found)] = mark;
-        next = found + 1;
-        nextStart = foundNext;
+    // A file of plain ASCII is matched in the bytes it is held as, which stay so for the figures.
+    if (const std::optional<QByteArrayView> bytes = records.asciiBytes()) {
+        markLines(RecordLines<char>(bytes->data(), bytes->size(), records.count()), journal, marks);
+        return;
     }
+    const QString &text = records.text();
+    markLines(RecordLines<char16_t>(reinterpret_cast<const char16_t *>(text.constData()),
+                                    text.size(), records.count()),
+              journal, marks);
 }
 
 std::vector<QDate> playDates(const platform::LineList &records, QByteArrayView journal)

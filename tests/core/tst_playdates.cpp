@@ -76,6 +76,16 @@ void TestPlayDates::sameAsStamps_data()
                       "2027-01-02T00:00:00+09:00\t0000000\ta\tb,2,2\r\n");
     QTest::newRow("an empty record line") << QStringLiteral("1,1,1\r\n\r\n")
                                           << QByteArray("2027-01-01T00:00:00+09:00\t0000000\t\r\n");
+    QTest::newRow("lone CR and lone LF breaks")
+        << QStringLiteral("1,1,1\n2,2,2\r1,1,1\r\n3,3,3\n\n4,4,4")
+        << QByteArray("2027-01-01T00:00:00+09:00\t1000000\t2,2,2\r\n"
+                      "2027-01-02T00:00:00+09:00\t0100000\t1,1,1\r\n"
+                      "2027-01-03T00:00:00+09:00\t0010000\t\r\n"
+                      "2027-01-04T00:00:00+09:00\t0001000\t4,4,4\r\n");
+    QTest::newRow("a CR inside an entry's record line")
+        << lines
+        << QByteArray("2027-01-01T00:00:00+09:00\t0000000\t1,1,1\r2,2,2\r\n"
+                      "2027-01-02T00:00:00+09:00\t0000000\t1,1,1\r\n");
     QTest::newRow("no journal lines") << lines << QByteArray();
 
     // Far away: the index of where each text stands, not the next few lines, finds them.
@@ -99,26 +109,35 @@ void TestPlayDates::sameAsStamps()
     QFETCH(QString, records);
     QFETCH(QByteArray, journal);
 
-    platform::LineList lines;
-    lines.setText(records);
-    const auto stamps =
-        records::stampPlays(records::recordLinesOf(lines), records::parseJournal(journal).entries);
-    std::vector<QDate> expected;
-    expected.reserve(stamps.size());
-    for (const auto &stamp : stamps)
-        expected.push_back(stamp ? stamp->savedAt.date() : QDate());
-    QCOMPARE(records::playDates(lines, journal), expected);
-    // The item payoff's marks: the same lines, each with its stamp's ticks.
-    std::vector<records::PlayMark> marks;
-    marks.reserve(stamps.size());
-    for (const auto &stamp : stamps)
-        marks.push_back(stamp ? records::PlayMark{stamp->savedAt.date(),
-                                                  records::PlayMark::ticksOf(stamp->items)}
-                              : records::PlayMark());
-    QCOMPARE(records::playMarks(lines, journal), marks);
-    // Every case dates some line, or says none, as meant.
-    QCOMPARE(std::any_of(expected.begin(), expected.end(), [](QDate d) { return d.isValid(); }),
-             !journal.isEmpty());
+    // The lines held as a text, and as the bytes of a file (of plain ASCII, held as they are,
+    // with their line breaks as they are).
+    platform::LineList fromText;
+    fromText.setText(records);
+    platform::LineList fromFile;
+    fromFile.setFileBytes(records.toUtf8());
+    const bool ascii =
+        std::all_of(records.begin(), records.end(), [](QChar c) { return c < u'\x80'; });
+    QCOMPARE(fromFile.asciiBytes().has_value(), ascii);
+    for (const platform::LineList *lines : {&fromText, &fromFile}) {
+        const auto stamps = records::stampPlays(records::recordLinesOf(*lines),
+                                                records::parseJournal(journal).entries);
+        std::vector<QDate> expected;
+        expected.reserve(stamps.size());
+        for (const auto &stamp : stamps)
+            expected.push_back(stamp ? stamp->savedAt.date() : QDate());
+        QCOMPARE(records::playDates(*lines, journal), expected);
+        // The item payoff's marks: the same lines, each with its stamp's ticks.
+        std::vector<records::PlayMark> marks;
+        marks.reserve(stamps.size());
+        for (const auto &stamp : stamps)
+            marks.push_back(stamp ? records::PlayMark{stamp->savedAt.date(),
+                                                      records::PlayMark::ticksOf(stamp->items)}
+                                  : records::PlayMark());
+        QCOMPARE(records::playMarks(*lines, journal), marks);
+        // Every case dates some line, or says none, as meant.
+        QCOMPARE(std::any_of(expected.begin(), expected.end(), [](QDate d) { return d.isValid(); }),
+                 !journal.isEmpty());
+    }
 }
 
 QTEST_APPLESS_MAIN(TestPlayDates)
