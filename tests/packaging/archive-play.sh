@@ -127,6 +127,19 @@ keys "$(newest_window)" Return
 wait_for_windows 1 "the main window alone again"
 check "record file in the unpacked data folder" same_text "$folder/data/Alpha.csv" '120000,2200,4\r\n'
 
+# zzc-report beside the program reads the same folder: Alpha's play with its journal entry
+# (タイム and 5→4), and Old's play, which has none.
+check "zzc-report beside the program" test -x "$folder/zzc-report"
+check "zzc-report levels" same_text <("$folder/zzc-report" "$folder" levels) \
+    'キャラクター\tスキル\tプレイ回数\t平均スコア\t最高スコア\t直近10回の平均\t平均コイン\tコイン合計\n'\
+'Alpha\t4\t1\t120000\t120000\t120000\t2200\t2200\nOld\t1\t1\t1000\t1000\t1000\t100\t100\n'
+check "zzc-report items" same_text <("$folder/zzc-report" "$folder" items) \
+    'キャラクター\tスキル\tアイテム\t使用回数\t不使用回数\t使用時の平均コイン\t不使用時の平均コイン\t差\n'\
+'Alpha\t4\tスコア\t0\t1\t\t2200\t\nAlpha\t4\tコイン\t0\t1\t\t2200\t\n'\
+'Alpha\t4\t経験値\t0\t1\t\t2200\t\nAlpha\t4\tタイム\t1\t0\t2200\t\t\n'\
+'Alpha\t4\tボム\t0\t1\t\t2200\t\nAlpha\t4\t5→4\t1\t0\t2200\t\t\n'\
+'Alpha\t4\tコンボ\t0\t1\t\t2200\t\n'
+
 # "終了" at its place in the main window (left 496, top 288, 97 x 25), then Yes.
 xdotool mousemove --window "$main" 544 300 click 1
 wait_for_windows 2 "the exit question"

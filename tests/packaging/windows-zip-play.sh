@@ -36,7 +36,7 @@ zips=("$work"/package/"$name"-*-Windows-*.zip)
 [ -f "${zips[0]}" ] || give_up "no $name-*-Windows-*.zip made"
 unzip -Z1 "${zips[0]}" | sort >"$work/contents"
 check "everything in one folder $name/" test -z "$(grep -v "^$name/" "$work/contents")"
-for file in "$name.exe" README.txt Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Charts.dll \
+for file in "$name.exe" zzc-report.exe README.txt Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Charts.dll \
     libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll platforms/qwindows.dll \
     styles/qwindowsvistastyle.dll translations/qtbase_ja.qm; do
     check "$file in the zip" grep -qx "$name/$file" "$work/contents"
@@ -148,6 +148,19 @@ wait_for_windows 1 "the main window alone again"
 check "record file in the unpacked data folder" same_bytes "$folder/data/Alpha.csv" \
     '120000,2200,4\r\n'
 shot summary
+
+# zzc-report beside the program reads the same folder: Alpha's play and Old's; ユキ is listed
+# without a record file, which standard error names, and the status is 1. Standard output is a
+# text stream there.
+report_status=0
+(cd "$folder" && exec wine "$folder/zzc-report.exe" . levels) >"$work/report.out" \
+    2>"$work/report.err" || report_status=$?
+check "zzc-report levels" same_bytes "$work/report.out" \
+    'キャラクター\tスキル\tプレイ回数\t平均スコア\t最高スコア\t直近10回の平均\t平均コイン\tコイン合計\r\n'\
+'Alpha\t4\t1\t120000\t120000\t120000\t2200\t2200\r\nOld\t1\t1\t1000\t1000\t1000\t100\t100\r\n'
+check "zzc-report names the listed character without a record file (status $report_status)" \
+    bash -c '[ "$1" = 1 ] && grep -q "ユキ: 記録ファイルがありません" "$2"' _ "$report_status" \
+    "$work/report.err"
 
 # Back in the main window the focus is on "記録" again; "終了" comes next, then Yes. (Without a
 # window manager Wine draws the frames itself, so the keyboard is surer than a click here.)
