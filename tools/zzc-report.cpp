@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -228,9 +229,7 @@ bool reportProblems(const std::vector<CharacterFigures> &characters)
     return unread;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int run(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     Request request;
@@ -285,4 +284,19 @@ int main(int argc, char **argv)
         return 1;
     }
     return status;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // What reading reports as a failure is told above; running out of memory is what is left.
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc &) {
+        std::fputs("zzc-report: メモリが足りません\n", stderr);
+    } catch (...) {
+        std::fputs("zzc-report: 予期しない理由で止まりました\n", stderr);
+    }
+    return 1;
 }
