@@ -169,8 +169,15 @@ for size in "${sizes[@]}"; do
             fi
             where="a FAT image ($fat_type)"
         fi
-        shown=(); filled=(); still=(); sums=(); digests=(); plain1=(); plain8=()
+        shown=(); filled=(); still=(); sums=(); digests=(); plain1=(); plain8=(); pivot=()
         for _ in $(seq "$runs"); do
+            # On the local disk, the characters × levels view from the same reading, turned to
+            # at once, in turn with the table, so that both see the same load of the machine.
+            if [ "$place" = local ]; then
+                out=$(LANG=ja_JP.UTF-8 "${pin[@]}" "$bench" "$folder" "$timeout" 0 1 2>/dev/null) ||
+                    true
+                pivot+=("$(sed -n 2p <<<"${out:--1}")")
+            fi
             out=$(LANG=ja_JP.UTF-8 "${pin[@]}" "$bench" "$folder" "$timeout" 2>/dev/null) || true
             # A run that printed nothing (it failed to start) counts as one that gave up.
             [ -n "$out" ] || out=$'-1\n-1\n-1\n0\n-'
@@ -211,12 +218,6 @@ for size in "${sizes[@]}"; do
         printf '  table rows: %s; digest of the table: %s\n' "$rows" "$distinct"
         [ "$place" = local ] || continue
 
-        # The characters × levels view from the same reading, turned to at once.
-        pivot=()
-        for _ in $(seq "$runs"); do
-            out=$(LANG=ja_JP.UTF-8 "${pin[@]}" "$bench" "$folder" "$timeout" 0 1 2>/dev/null) || true
-            pivot+=("$(sed -n 2p <<<"${out:--1}")")
-        done
         pivot_ms=$(printf '%s\n' "${pivot[@]}" | median)
         printf '  characters x levels view, every row shown: median %.1f ms, %.2fx the table%s; runs: %s\n' \
             "$pivot_ms" "$(echo "$pivot_ms / $filled_ms" | bc -l)" \
