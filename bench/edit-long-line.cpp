@@ -9,6 +9,7 @@
 #include "platform/ProgramPaths.h"
 #include "platform/widgets/Dialogs.h"
 #include "windows/ProgramStart.h"
+#include "windows/RecordTextEdit.h"
 #include "windows/Unit17.h"
 #include "windows/Unit19.h"
 
@@ -18,11 +19,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
 #include <QTimer>
 
 #include <algorithm>
@@ -68,7 +67,7 @@ int main(int argc, char **argv)
     program::createWindows();
     Form17->show();
     Form17->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("bench"));
-    auto *memo = Form10->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    auto *memo = Form10->findChild<RecordTextEdit *>(QStringLiteral("Memo1"));
     auto *save = Form10->findChild<QPushButton *>(QStringLiteral("Button1"));
 
     QElapsedTimer timer;
@@ -79,9 +78,13 @@ int main(int argc, char **argv)
     QTimer::singleShot(0, [&] {
         memo->viewport()->repaint();
         shownMs = double(timer.nsecsElapsed()) / 1e6;
-        for (QTextBlock block = memo->document()->firstBlock(); block.isValid();
-             block = block.next())
-            longest = std::max(longest, block.length() - 1);
+        using Sci = QsciScintillaBase;
+        for (int row = 0; row < memo->lines(); ++row) {
+            const long start = memo->SendScintilla(Sci::SCI_POSITIONFROMLINE, row);
+            const long end = memo->SendScintilla(Sci::SCI_GETLINEENDPOSITION, row);
+            longest =
+                std::max(longest, int(memo->SendScintilla(Sci::SCI_COUNTCHARACTERS, start, end)));
+        }
         timer.restart();
         QTest::mouseClick(save, Qt::LeftButton);
         savedMs = double(timer.nsecsElapsed()) / 1e6;

@@ -98,6 +98,7 @@ int main(int argc, char **argv)
     };
     const auto typeFive = [&] {
         std::vector<double> times;
+        times.reserve(5);
         for (int i = 0; i < 5; ++i)
             times.push_back(timed([&] { QTest::keyClick(view, Qt::Key_X); }));
         return median(times);

@@ -25,6 +25,12 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     list(APPEND zzc_mingw_dlls ${found})
     list(APPEND ZZC_WINDOWS_DLL_DIRS ${folder})
 endforeach()
+# QScintilla, the record editor's text box, built beside Qt (scripts/build-qscintilla-windows.sh).
+if(QScintilla_DLL)
+    get_filename_component(folder ${QScintilla_DLL} DIRECTORY)
+    list(APPEND ZZC_WINDOWS_DLL_DIRS ${folder})
+    file(COPY ${QScintilla_DLL} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+endif()
 list(REMOVE_DUPLICATES ZZC_WINDOWS_DLL_DIRS)
 
 file(GLOB zzc_qt_dlls ${zzc_qt_bin}/Qt6*.dll)

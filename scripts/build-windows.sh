@@ -56,13 +56,18 @@ fi
 [ -f "$qt/.complete" ] ||
     echo "WARNING: no Qt Charts for Windows in $qt: building without the trends window." >&2
 
+# QScintilla for Windows, the record editor's text box: built once against that Qt (a few
+# minutes), then taken from the cache.
+qscintilla=$(nice scripts/build-qscintilla-windows.sh | tail -n 1)
+export ZZC_QSCINTILLA=$qscintilla
+
 jobs=$(nproc)
 mkdir -p "$build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_CROSSCOMPILING_EMULATOR=wine >"$build/configure.log" ||
+    -DCMAKE_CROSSCOMPILING_EMULATOR=wine -DZZC_QSCINTILLA="$qscintilla" >"$build/configure.log" ||
     { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j"$jobs"
 # A zip of an earlier version would stay beside the new one.

@@ -1,13 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/RecordTextEdit.h"
 
+#include "platform/RawBytes.h"
 #include "windows/StandIns.h"
 
-#include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
-#include <QTextBlock>
-#include <QTextEdit>
+#include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -15,331 +23,604 @@ namespace {
 
 constexpr qsizetype kLongestShownLine = 10000;
 constexpr qsizetype kPiece = 4096;
+constexpr char kPieceBreak = '\r';
 
-// In the character format of a paragraph break that only ends a piece of a long line.
-constexpr int kPieceBreakProperty = QTextFormat::UserProperty + 1;
+// The marker of the line a failed summary stopped on.
+constexpr int kMarkMarker = 0;
 
-QTextCharFormat pieceBreakFormat()
+// How wide a row of the box is, and the widest a character can be drawn there: a printable ASCII
+// one, and any other (a kanji, a stand-in's label). A line can only be wider than a row when
+// its characters at those widths are.
+struct RowRoom
 {
-    QTextCharFormat format;
-    format.setProperty(kPieceBreakProperty, true);
-    return format;
+    double width = 0;
+    double asciiAdvance = 0;
+    double otherAdvance = 0;
+
+    bool mayWrap(qsizetype ascii, qsizetype other) const
+    {
+        return double(ascii) * asciiAdvance + double(other) * otherAdvance > width;
+    }
+};
+
+RowRoom roomOf(const QFont &font, int width)
+{
+    const QFontMetricsF metrics(font);
+    RowRoom room;
+    room.width = width;
+    for (char16_t c = 0x20; c < 0x7F; ++c)
+        room.asciiAdvance = std::max(room.asciiAdvance, metrics.horizontalAdvance(QChar(c)));
+    // A full-width character from a fallback font, a tab at its widest, and the longest label of
+    // a stand-in in its box.
+    room.otherAdvance = std::max({metrics.horizontalAdvance(QChar(u'\u3042')) * 2,
+                                  metrics.horizontalAdvance(QChar(u' ')) * 8,
+                                  metrics.horizontalAdvance(QStringLiteral("U+E007F")) + 8});
+    return room;
 }
 
-// Whether the block goes on with the line of the block before it. A block's character format
-// is the one of the paragraph break in front of it.
-bool continuesLine(const QTextBlock &block)
+char *putUtf8(char *out, char32_t c)
 {
-    return block.isValid() && block.previous().isValid() &&
-           block.charFormat().boolProperty(kPieceBreakProperty);
-}
-
-void appendCharacter(QString &out, char32_t c)
-{
-    if (QChar::requiresSurrogates(c)) {
-        out += QChar(QChar::highSurrogate(c));
-        out += QChar(QChar::lowSurrogate(c));
+    if (c < 0x80) {
+        *out++ = char(c);
+    } else if (c < 0x800) {
+        *out++ = char(0xC0 | (c >> 6));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
     } else {
-        out += QChar(char16_t(c));
+        *out++ = char(0xF0 | (c >> 18));
+        *out++ = char(0x80 | ((c >> 12) & 0x3F));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
     }
-}
-
-// The character at i of a text that ends at end, and how many code units it takes.
-char32_t characterAt(QStringView text, qsizetype i, qsizetype end, qsizetype &width)
-{
-    const char16_t u = text[i].unicode();
-    if (QChar::isHighSurrogate(u) && i + 1 < end && text[i + 1].isLowSurrogate()) {
-        width = 2;
-        return QChar::surrogateToUcs4(u, text[i + 1].unicode());
-    }
-    width = 1;
-    return u;
+    return out;
 }
 
 // Where a piece that should end at cut ends: never between the two halves of a character.
-qsizetype pieceEnd(QStringView text, qsizetype cut)
+qsizetype pieceEnd(const char16_t *text, qsizetype cut)
 {
-    if (QChar::isHighSurrogate(text[cut - 1].unicode()) &&
-        QChar::isLowSurrogate(text[cut].unicode()))
+    if (QChar::isHighSurrogate(text[cut - 1]) && QChar::isLowSurrogate(text[cut]))
         return cut - 1;
     return cut;
 }
 
-// Puts a file's text (line breaks LF) into the document at the cursor: runs of plain text as
-// they are, a stand-in for each character the box cannot show, and the lines longer than
-// kLongestShownLine in pieces.
-class ShownTextWriter
+// A file's text as the box holds it (see RecordTextEdit.h): every line break LF, the lines
+// longer than kLongestShownLine in pieces. With room, also tells whether a line may be wider
+// than the row, reckoning each character at the widest it can be drawn.
+QByteArray shownBytes(QStringView text, const RowRoom *room = nullptr, bool *mayWrap = nullptr)
 {
-public:
-    explicit ShownTextWriter(QTextCursor &cursor) : m_cursor(cursor) {}
-    ~ShownTextWriter() { flush(); }
-
-    void write(QStringView text)
-    {
-        const qsizetype n = text.size();
-        qsizetype lineStart = 0;
-        for (;;) {
-            qsizetype lineEnd = text.indexOf(u'\n', lineStart);
-            if (lineEnd < 0)
-                lineEnd = n;
-            writeLine(text, lineStart, lineEnd);
-            if (lineEnd == n)
-                break;
-            m_run += u'\n';
-            lineStart = lineEnd + 1;
-        }
-    }
-
-private:
-    void writeLine(QStringView text, qsizetype start, qsizetype end)
-    {
-        const bool inPieces = end - start > kLongestShownLine;
-        qsizetype cut = inPieces ? pieceEnd(text, start + kPiece) : end;
-        qsizetype plainFrom = start;
-        qsizetype i = start;
-        while (i < end) {
-            if (i == cut) {
-                m_run += text.sliced(plainFrom, i - plainFrom);
-                plainFrom = i;
-                flush();
-                m_cursor.insertBlock(QTextBlockFormat(), pieceBreakFormat());
-                cut = end - i > kPiece ? pieceEnd(text, i + kPiece) : end;
-            }
-            const char16_t u = text[i].unicode();
-            if (u >= 0x20 && u < 0x7F) {
-                ++i;
-                continue;
-            }
-            qsizetype width = 0;
-            const char32_t c = characterAt(text, i, end, width);
-            if (!standins::needsStandIn(c)) {
-                i += width;
-                continue;
-            }
-            m_run += text.sliced(plainFrom, i - plainFrom);
-            flush();
-            // A run of one character (a file of NULs, say) goes in at once.
-            qsizetype count = 0;
-            qsizetype next = 0;
-            while (i < cut && characterAt(text, i, end, next) == c) {
-                i += next;
-                ++count;
-            }
-            m_cursor.insertText(QString(count, QChar::ObjectReplacementCharacter),
-                                standins::format(c));
-            plainFrom = i;
-        }
-        m_run += text.sliced(plainFrom, end - plainFrom);
-    }
-
-    void flush()
-    {
-        if (m_run.isEmpty())
-            return;
-        // Its line breaks become paragraph breaks without a mark: line breaks.
-        m_cursor.insertText(m_run, QTextCharFormat());
-        m_run.clear();
-    }
-
-    QTextCursor &m_cursor;
-    QString m_run;
-};
-
-// Every line break (CR LF, lone CR, LF) as LF, in one pass: QString::replace of "\r\n" moves
-// the rest of the text for each break it finds, which at a million lines took most of a second.
-QString withLineFeeds(const QString &text)
-{
-    QString out(text.size(), Qt::Uninitialized);
-    const QChar *in = text.constData();
+    const char16_t *p = text.utf16();
     const qsizetype n = text.size();
-    QChar *to = out.data();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (in[i] == u'\r') {
-            *to++ = u'\n';
-            if (i + 1 < n && in[i + 1] == u'\n')
-                ++i;
-        } else {
-            *to++ = in[i];
+    QByteArray bytes(n * 3 + n / kPiece + 1, Qt::Uninitialized);
+    char *out = bytes.data();
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype end = start;
+        while (end < n && p[end] != u'\n' && p[end] != u'\r')
+            ++end;
+        qsizetype cut = end - start > kLongestShownLine ? pieceEnd(p, start + kPiece) : end;
+        if (room && !*mayWrap) {
+            qsizetype wide = 0;
+            for (qsizetype i = start; i < end; ++i)
+                wide += p[i] < 0x20 || p[i] >= 0x7F ? 1 : 0;
+            *mayWrap = room->mayWrap(end - start - wide, wide);
         }
+        for (qsizetype i = start; i < end;) {
+            if (i == cut) {
+                *out++ = kPieceBreak;
+                cut = end - i > kPiece ? pieceEnd(p, i + kPiece) : end;
+            }
+            const char16_t u = p[i];
+            if (u < 0x80) {
+                *out++ = char(u);
+                ++i;
+            } else if (QChar::isHighSurrogate(u) && i + 1 < end &&
+                       QChar::isLowSurrogate(p[i + 1])) {
+                out = putUtf8(out, QChar::surrogateToUcs4(u, p[i + 1]));
+                i += 2;
+            } else if (u >= platform::kFirstRawByte && u <= platform::kLastRawByte) {
+                *out++ = char(u & 0xFF);
+                ++i;
+            } else {
+                // Any other character, a surrogate without its other half too.
+                out = putUtf8(out, u);
+                ++i;
+            }
+        }
+        if (end == n)
+            break;
+        *out++ = '\n';
+        start = end + (p[end] == u'\r' && end + 1 < n && p[end + 1] == u'\n' ? 2 : 1);
     }
-    out.truncate(to - out.constData());
-    return out;
+    bytes.truncate(out - bytes.constData());
+    return bytes;
 }
 
-// Whether the text goes into the box as it is: one short line that needs no stand-in.
-bool isPlainRun(QStringView text)
+bool isContinuation(unsigned char b)
 {
-    if (text.size() > kLongestShownLine)
-        return false;
+    return (b & 0xC0) == 0x80;
+}
+
+// The length of the UTF-8 sequence at p (before end), and its character; 0 when the bytes there
+// are no character. With surrogates, the three bytes of a surrogate are one.
+int utf8At(const unsigned char *p, const unsigned char *end, bool surrogates, char32_t &c)
+{
+    const unsigned char b = p[0];
+    const qsizetype left = end - p;
+    if (b >= 0xC2 && b <= 0xDF && left >= 2 && isContinuation(p[1])) {
+        c = char32_t(b & 0x1F) << 6 | (p[1] & 0x3F);
+        return 2;
+    }
+    if (b >= 0xE0 && b <= 0xEF && left >= 3 && isContinuation(p[1]) && isContinuation(p[2])) {
+        c = char32_t(b & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+        if (c < 0x800 || (QChar::isSurrogate(c) && !surrogates))
+            return 0;
+        return 3;
+    }
+    if (b >= 0xF0 && b <= 0xF4 && left >= 4 && isContinuation(p[1]) && isContinuation(p[2]) &&
+        isContinuation(p[3])) {
+        c = char32_t(b & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 | char32_t(p[2] & 0x3F) << 6 |
+            (p[3] & 0x3F);
+        if (c < 0x10000 || c > 0x10FFFF)
+            return 0;
+        return 4;
+    }
+    return 0;
+}
+
+// The text a file holds for what the box holds: the pieces of a line joined, a byte that is no
+// UTF-8 a raw byte.
+QString fileTextOf(const char *bytes, qsizetype size, bool surrogates)
+{
+    QString text(size, Qt::Uninitialized);
+    auto *out = reinterpret_cast<char16_t *>(text.data());
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes);
+    const unsigned char *end = p + size;
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            if (b != kPieceBreak)
+                *out++ = b;
+            ++p;
+            continue;
+        }
+        char32_t c = 0;
+        const int width = utf8At(p, end, surrogates, c);
+        if (width == 0) {
+            *out++ = platform::rawByteCharacter(b);
+            ++p;
+        } else if (c >= 0x10000) {
+            *out++ = QChar::highSurrogate(c);
+            *out++ = QChar::lowSurrogate(c);
+            p += width;
+        } else {
+            *out++ = char16_t(c);
+            p += width;
+        }
+    }
+    text.truncate(out - reinterpret_cast<const char16_t *>(text.constData()));
+    return text;
+}
+
+// Whether the text holds a surrogate without its other half that is no raw byte.
+bool holdsLoneSurrogates(QStringView text)
+{
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
-        if (u >= 0x20 && u < 0x7F)
+        if (!QChar::isSurrogate(u))
             continue;
-        if (u == u'\n')
-            return false;
-        qsizetype width = 0;
-        if (standins::needsStandIn(characterAt(text, i, text.size(), width)))
-            return false;
-        i += width - 1;
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (u < platform::kFirstRawByte || u > platform::kLastRawByte)
+            return true;
     }
-    return true;
+    return false;
 }
 
-// Moves the caret from the edge of a piece onto the edge of the neighbouring piece that faces
-// it, past empty pieces, so that a key acting on the character before (or after) the caret acts
-// on the one before (or after) it in the line, never on the break between two pieces.
-void moveOverPieceBreaks(QTextCursor &cursor, bool backwards, QTextCursor::MoveMode mode)
+// What assistive tools see of the box: an editable text with its name, and as its value the
+// line the caret is on. QScintilla's own face counts the characters of the whole text up to the
+// caret whenever the box is painted, which at the end of a million lines takes tens of ms.
+class RecordTextAccessible : public QAccessibleWidget
 {
-    QTextBlock block = cursor.block();
-    if (backwards) {
-        while (cursor.position() == block.position() && continuesLine(block)) {
-            block = block.previous();
-            cursor.setPosition(block.position() + block.length() - 1, mode);
-        }
-    } else {
-        while (cursor.position() == block.position() + block.length() - 1 &&
-               continuesLine(block.next())) {
-            block = block.next();
-            cursor.setPosition(block.position(), mode);
-        }
+public:
+    explicit RecordTextAccessible(RecordTextEdit *box)
+        : QAccessibleWidget(box, QAccessible::EditableText)
+    {
     }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return static_cast<const RecordTextEdit *>(widget())->caretLineText();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.multiLine = true;
+        return state;
+    }
+};
+
+QAccessibleInterface *accessibleFace(const QString &className, QObject *object)
+{
+    if (className == u"RecordTextEdit" && object && object->isWidgetType())
+        return new RecordTextAccessible(static_cast<RecordTextEdit *>(object));
+    return nullptr;
 }
 
 } // namespace
 
-RecordTextEdit::RecordTextEdit(QWidget *parent) : QPlainTextEdit(parent)
+RecordTextEdit::RecordTextEdit(QWidget *parent) : QsciScintilla(parent)
 {
-    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    document()->documentLayout()->registerHandler(standins::kObjectType,
-                                                  new standins::Painter(this));
+    // Asked before QScintilla's, which its base installed.
+    static const bool faceInstalled = (QAccessible::installFactory(&accessibleFace), true);
+    Q_UNUSED(faceInstalled);
+    setUtf8(true);
+    // Nothing is coloured: every character in the one style.
+    SendScintilla(SCI_SETLEXER, SCLEX_NULL);
+    setEolMode(EolUnix);
+    SendScintilla(SCI_SETPASTECONVERTENDINGS, 0UL);
+    // QScintilla shows annotations, which makes every insertion lay out each line it adds.
+    SendScintilla(SCI_ANNOTATIONSETVISIBLE, ANNOTATION_HIDDEN);
+    // Rows wrap only once a line may be wider than a row (see setFileText).
+    setWrapMode(WrapNone);
+    SendScintilla(SCI_SETHSCROLLBAR, 0UL);
+    SendScintilla(SCI_SETVSCROLLBAR, 0UL);
+    for (int margin = 0; margin < 5; ++margin)
+        setMarginWidth(margin, 0);
+    SendScintilla(SCI_SETMARGINLEFT, 0UL, 2L);
+    // A light red across the box, on every row of the line.
+    markerDefine(Background, kMarkMarker);
+    setMarkerBackgroundColor(QColor(0xFF, 0xEC, 0xE6), kMarkMarker);
+    applyFont();
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *text, int length) {
+                changing(position, type, text, length);
+            });
+}
+
+void RecordTextEdit::notifyChanges()
+{
+    // Told before each change, so that a line made longer can make the rows wrap, and without
+    // the text of every change: QScintilla would copy it, and count the characters of the whole
+    // text up to the change for an accessibility event.
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+}
+
+void RecordTextEdit::changing(int position, int type, const char *text, int length)
+{
+    if (m_wraps || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+        return;
+    // The lines the change touches, or that it joins: they are looked at once it is done.
+    const int first = int(SendScintilla(SCI_LINEFROMPOSITION, position));
+    int last = first + 1;
+    if ((type & SC_MOD_BEFOREINSERT) && text)
+        last += int(std::count(text, text + length, '\n') + std::count(text, text + length, '\r'));
+    if (m_changedFrom < 0) {
+        m_changedFrom = first;
+        m_changedTo = last;
+        QTimer::singleShot(0, this, &RecordTextEdit::lookAtChangedLines);
+    } else {
+        // Lines above the change move: a wider range is only looked at the longer.
+        m_changedFrom = std::min(m_changedFrom, first);
+        m_changedTo = std::max(m_changedTo, last) + (last - first);
+    }
+}
+
+void RecordTextEdit::lookAtChangedLines()
+{
+    const int from = std::exchange(m_changedFrom, -1);
+    const int to = std::min(std::exchange(m_changedTo, -1), lines() - 1);
+    if (m_wraps || from < 0)
+        return;
+    const RowRoom room = roomOf(font(), rowWidth());
+    const auto *bytes = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    for (int row = std::max(0, from - 1); row <= to; ++row) {
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, row);
+        const long end = SendScintilla(SCI_GETLINEENDPOSITION, row);
+        qsizetype ascii = 0;
+        qsizetype other = 0;
+        for (long i = start; i < end; ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            if (b >= 0x20 && b < 0x7F)
+                ++ascii;
+            else if (b < 0x80 || (b & 0xC0) != 0x80)
+                ++other;
+        }
+        if (room.mayWrap(ascii, other)) {
+            setWraps(true);
+            return;
+        }
+    }
+}
+
+int RecordTextEdit::rowWidth() const
+{
+    // The text's room: the box less its frame and the text's margins, and a little for the caret.
+    return contentsRect().width() - 2 - int(SendScintilla(SCI_GETMARGINRIGHT)) - 4;
+}
+
+void RecordTextEdit::setWraps(bool wraps)
+{
+    if (wraps == m_wraps)
+        return;
+    m_wraps = wraps;
+    setWrapMode(wraps ? WrapWord : WrapNone);
+}
+
+void RecordTextEdit::applyFont()
+{
+    // The box's font, for the text and for the labels of the stand-ins.
+    const QFont f = font();
+    const double points =
+        f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / std::max(1, logicalDpiY());
+    SendScintilla(SCI_STYLESETFONT, STYLE_DEFAULT, f.family().toUtf8().constData());
+    SendScintilla(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT,
+                  long(points * int(SC_FONT_SIZE_MULTIPLIER)));
+    SendScintilla(SCI_STYLESETBOLD, STYLE_DEFAULT, f.bold());
+    SendScintilla(SCI_STYLESETITALIC, STYLE_DEFAULT, f.italic());
+    SendScintilla(SCI_STYLECLEARALL);
+}
+
+void RecordTextEdit::changeEvent(QEvent *event)
+{
+    QsciScintilla::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        applyFont();
+        // What fitted a row may no longer fit.
+        if (lines() > 1 || SendScintilla(SCI_GETLENGTH) > 0)
+            setWraps(true);
+    }
+}
+
+void RecordTextEdit::resizeEvent(QResizeEvent *event)
+{
+    QsciScintilla::resizeEvent(event);
+    if (event->size().width() < event->oldSize().width() && event->oldSize().width() > 0)
+        setWraps(true);
+}
+
+void RecordTextEdit::showStandIns()
+{
+    // Set once, as the first text comes: they are many, and the box is made at start.
+    if (m_standInsShown)
+        return;
+    m_standInsShown = true;
+    char utf8[5];
+    for (const char32_t c : standins::characters()) {
+        if (c == 0)
+            continue; // the box names NUL itself: a NUL ends the name it is given
+        *putUtf8(utf8, c) = 0;
+        SendScintilla(SCI_SETREPRESENTATION, utf8, standins::label(c).toUtf8().constData());
+    }
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        const char raw[2] = {char(byte), 0};
+        SendScintilla(SCI_SETREPRESENTATION, raw,
+                      standins::label(platform::rawByteCharacter(byte)).toUtf8().constData());
+    }
 }
 
 void RecordTextEdit::setFileText(const QString &text)
 {
-    // Scrolling, caret and undo history start afresh, as with any new text.
-    setPlainText(QString());
-    QTextDocument *doc = document();
-    doc->setUndoRedoEnabled(false);
-    {
-        QTextCursor cursor(doc);
-        cursor.beginEditBlock();
-        ShownTextWriter(cursor).write(withLineFeeds(text));
-        cursor.endEditBlock();
+    showStandIns();
+    m_loneSurrogates = holdsLoneSurrogates(text);
+    // Scrolling, caret and undo history start afresh, as with any new text. The text goes in a
+    // few megabytes at a time, whole lines, so that no second copy of a large file is held.
+    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+    setWraps(false);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(text.size() + text.size() / 8 + 1));
+    const RowRoom room = roomOf(font(), rowWidth());
+    bool mayWrap = false;
+    constexpr qsizetype kChunk = 1 << 22;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = start + kChunk < text.size() ? text.indexOf(u'\n', start + kChunk) : -1;
+        end = end < 0 ? text.size() : end + 1;
+        const QByteArray bytes =
+            shownBytes(QStringView(text).sliced(start, end - start), &room, &mayWrap);
+        SendScintilla(SCI_APPENDTEXT, uintptr_t(bytes.size()), bytes.constData());
+        start = end;
     }
-    doc->setUndoRedoEnabled(true);
-    doc->setModified(false);
-    setTextCursor(QTextCursor(doc));
+    setWraps(mayWrap);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    notifyChanges();
     markLine(-1);
-}
-
-void RecordTextEdit::markLine(qsizetype line)
-{
-    // The file's lines are the blocks that do not go on with the line before them.
-    QTextBlock block = line >= 0 ? document()->firstBlock() : QTextBlock();
-    for (qsizetype n = 0; block.isValid() && n < line; block = block.next()) {
-        if (!continuesLine(block.next()))
-            ++n;
-    }
-    QList<QTextEdit::ExtraSelection> marks;
-    m_markedLine = block.isValid() ? line : -1;
-    if (block.isValid()) {
-        QTextCursor cursor(block);
-        setTextCursor(cursor);
-        ensureCursorVisible();
-        // A light red across the box, as the stand-ins are drawn, on every row of the line.
-        do {
-            QTextEdit::ExtraSelection mark;
-            mark.cursor = QTextCursor(block);
-            mark.format.setBackground(QColor(0xFF, 0xEC, 0xE6));
-            mark.format.setProperty(QTextFormat::FullWidthSelection, true);
-            marks.append(mark);
-            block = block.next();
-        } while (continuesLine(block));
-    }
-    setExtraSelections(marks);
 }
 
 QString RecordTextEdit::fileText() const
 {
-    return fileTextBetween(0, document()->characterCount() - 1);
+    return fileTextBetween(0, SendScintilla(SCI_GETLENGTH));
 }
 
-QString RecordTextEdit::fileTextBetween(int from, int to) const
+QString RecordTextEdit::fileTextBetween(qsizetype from, qsizetype to) const
 {
-    QString out;
-    const QTextBlock first = document()->findBlock(from);
-    for (QTextBlock block = first; block.isValid() && block.position() <= to;
-         block = block.next()) {
-        if (block != first && !continuesLine(block))
-            out += u'\n';
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int start = std::max(from, fragment.position());
-            const int end = std::min(to, fragment.position() + fragment.length());
-            if (start >= end)
-                continue;
-            const QString text = fragment.text();
-            const QStringView part =
-                QStringView(text).sliced(start - fragment.position(), end - start);
-            if (const std::optional<char32_t> c = standins::standsFor(fragment.charFormat())) {
-                for (qsizetype k = 0; k < part.size(); ++k)
-                    appendCharacter(out, *c);
-                continue;
-            }
-            // A line separator the box put in for a typed line break is one.
-            const qsizetype at = out.size();
-            out += part;
-            std::replace(out.begin() + at, out.end(), QChar(QChar::LineSeparator), QChar(u'\n'));
-        }
+    // The box's own bytes, made one run; a pointer does not fit the long that SendScintilla
+    // gives back everywhere.
+    const auto *bytes = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return bytes ? fileTextOf(bytes + from, to - from, m_loneSurrogates) : QString();
+}
+
+void RecordTextEdit::setText(const QString &text)
+{
+    showStandIns();
+    const QByteArray bytes = shownBytes(text);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, uintptr_t(bytes.size()), bytes.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+    markLine(-1);
+}
+
+QString RecordTextEdit::caretLineText() const
+{
+    int row = int(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS)));
+    while (continuesLine(row))
+        --row;
+    int last = row;
+    while (continuesLine(last + 1))
+        ++last;
+    return fileTextBetween(SendScintilla(SCI_POSITIONFROMLINE, row),
+                           SendScintilla(SCI_GETLINEENDPOSITION, last));
+}
+
+bool RecordTextEdit::continuesLine(int row) const
+{
+    if (row <= 0 || row >= lines())
+        return false;
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, row);
+    return SendScintilla(SCI_GETCHARAT, start - 1) == kPieceBreak;
+}
+
+void RecordTextEdit::markLine(qsizetype line)
+{
+    SendScintilla(SCI_MARKERDELETEALL, kMarkMarker);
+    m_markedLine = -1;
+    if (line < 0)
+        return;
+    // The file's lines are the rows that do not go on with the line before them.
+    const int rows = lines();
+    int row = 0;
+    for (qsizetype n = 0; row < rows && n < line; ++row) {
+        if (!continuesLine(row + 1))
+            ++n;
     }
-    return out;
+    if (row >= rows)
+        return;
+    m_markedLine = line;
+    SendScintilla(SCI_GOTOPOS, SendScintilla(SCI_POSITIONFROMLINE, row));
+    do {
+        markerAdd(row, kMarkMarker);
+        ++row;
+    } while (continuesLine(row));
+}
+
+bool RecordTextEdit::rowMarked(int row) const
+{
+    return (SendScintilla(SCI_MARKERGET, row) & (1 << kMarkMarker)) != 0;
 }
 
 void RecordTextEdit::insertFileText(const QString &text)
 {
-    const QString lines = withLineFeeds(text);
-    QTextCursor cursor = textCursor();
-    if (isPlainRun(lines)) {
-        // As the box types: characters typed one after the other are undone together.
-        cursor.insertText(lines, QTextCharFormat());
-    } else {
-        cursor.beginEditBlock();
-        cursor.removeSelectedText();
-        ShownTextWriter(cursor).write(lines);
-        cursor.endEditBlock();
-    }
-    setTextCursor(cursor);
-    ensureCursorVisible();
+    showStandIns();
+    const QByteArray bytes = shownBytes(text);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_REPLACESEL, "");
+    const long at = SendScintilla(SCI_GETCURRENTPOS);
+    // With its length, as the text may hold NULs.
+    SendScintilla(SCI_SETTARGETRANGE, at, at);
+    SendScintilla(SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
+    SendScintilla(SCI_GOTOPOS, at + long(bytes.size()));
+    SendScintilla(SCI_ENDUNDOACTION);
+}
+
+void RecordTextEdit::paste()
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    if (data && data->hasText())
+        insertFileText(data->text());
+}
+
+void RecordTextEdit::copy()
+{
+    const long from = SendScintilla(SCI_GETSELECTIONSTART);
+    const long to = SendScintilla(SCI_GETSELECTIONEND);
+    if (from == to)
+        return;
+    QApplication::clipboard()->setText(fileTextBetween(from, to));
+}
+
+void RecordTextEdit::cut()
+{
+    if (SendScintilla(SCI_GETSELECTIONEMPTY))
+        return;
+    copy();
+    SendScintilla(SCI_REPLACESEL, "");
+}
+
+QByteArray RecordTextEdit::fromMimeData(const QMimeData *source, bool &rectangular) const
+{
+    // A text dropped in: its line breaks LF, which QScintilla keeps as they are.
+    rectangular = false;
+    QString text = source->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QByteArray bytes = shownBytes(text);
+    bytes.replace(kPieceBreak, QByteArray());
+    return bytes;
+}
+
+QMimeData *RecordTextEdit::toMimeData(const QByteArray &text, bool) const
+{
+    auto *data = new QMimeData;
+    data->setText(fileTextOf(text.constData(), text.size(), m_loneSurrogates));
+    return data;
+}
+
+void RecordTextEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The entries, and their names, of the toolkit's own text boxes.
+    const auto tr = [](const char *text) {
+        return QCoreApplication::translate("QWidgetTextControl", text);
+    };
+    const bool selected = hasSelectedText();
+    auto *menu = new QMenu(this);
+    menu->addAction(tr("&Undo"), QKeySequence::Undo, this, &RecordTextEdit::undo)
+        ->setEnabled(isUndoAvailable());
+    menu->addAction(tr("&Redo"), QKeySequence::Redo, this, &RecordTextEdit::redo)
+        ->setEnabled(isRedoAvailable());
+    menu->addSeparator();
+    menu->addAction(tr("Cu&t"), QKeySequence::Cut, this, &RecordTextEdit::cut)
+        ->setEnabled(selected);
+    menu->addAction(tr("&Copy"), QKeySequence::Copy, this, &RecordTextEdit::copy)
+        ->setEnabled(selected);
+    const QMimeData *clipboard = QApplication::clipboard()->mimeData();
+    menu->addAction(tr("&Paste"), QKeySequence::Paste, this, &RecordTextEdit::paste)
+        ->setEnabled(clipboard && clipboard->hasText());
+    menu->addAction(tr("Delete"), this, [this] { SendScintilla(SCI_REPLACESEL, ""); })
+        ->setEnabled(selected);
+    menu->addSeparator();
+    menu->addAction(tr("Select All"), QKeySequence::SelectAll, this, [this] { selectAll(); })
+        ->setEnabled(SendScintilla(SCI_GETLENGTH) > 0);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+bool RecordTextEdit::focusNextPrevChild(bool next)
+{
+    // Tab moves the focus on, as in every other box of the program; QScintilla would type it.
+    return QAbstractScrollArea::focusNextPrevChild( // NOLINT(bugprone-parent-virtual-call)
+        next);
 }
 
 void RecordTextEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (isReadOnly()) {
-        QPlainTextEdit::keyPressEvent(event);
-        return;
-    }
-    // Every line break typed is one, also with Shift, where the box would put in U+2028.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        insertFileText(QStringLiteral("\n"));
+    if (event->matches(QKeySequence::Paste)) {
+        paste();
         event->accept();
         return;
     }
-    // Typed text goes in as pasted text does, plain and with stand-ins. A key with Ctrl (but not
-    // AltGr, which is Ctrl and Alt on Windows) is a command.
-    const QString typed = event->text();
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    const bool command = (modifiers & Qt::MetaModifier) ||
-                         ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier));
-    if (!typed.isEmpty() && typed.at(0).isPrint() && !command) {
-        insertFileText(typed);
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
         event->accept();
         return;
     }
-
+    if (event->matches(QKeySequence::Cut)) {
+        cut();
+        event->accept();
+        return;
+    }
     // A key that deletes or moves over the character before or after the caret, with the caret
     // at a piece's edge, is to act on that character, not on the break between two pieces.
-    QTextCursor cursor = textCursor();
-    const bool alone = !cursor.hasSelection();
+    const bool alone = SendScintilla(SCI_GETSELECTIONEMPTY) != 0;
     const bool selects = event->matches(QKeySequence::SelectPreviousChar) ||
                          event->matches(QKeySequence::SelectNextChar);
     const bool backwards = (alone && (event->key() == Qt::Key_Backspace ||
@@ -350,38 +631,24 @@ void RecordTextEdit::keyPressEvent(QKeyEvent *event)
                                      event->matches(QKeySequence::MoveToNextChar))) ||
                           event->matches(QKeySequence::SelectNextChar);
     if (backwards || forwards) {
-        const int before = cursor.position();
-        moveOverPieceBreaks(cursor, backwards,
-                            selects ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
-        if (cursor.position() != before)
-            setTextCursor(cursor);
+        const long length = SendScintilla(SCI_GETLENGTH);
+        long caret = SendScintilla(SCI_GETCURRENTPOS);
+        const long before = caret;
+        if (backwards) {
+            while (caret > 0 && SendScintilla(SCI_GETCHARAT, caret - 1) == kPieceBreak)
+                --caret;
+        } else {
+            // A CR before an LF ends a piece that the line ends right after.
+            while (caret < length && SendScintilla(SCI_GETCHARAT, caret) == kPieceBreak &&
+                   SendScintilla(SCI_GETCHARAT, caret + 1) != '\n')
+                ++caret;
+        }
+        if (caret != before) {
+            if (selects)
+                SendScintilla(SCI_SETCURRENTPOS, caret);
+            else
+                SendScintilla(SCI_SETEMPTYSELECTION, caret);
+        }
     }
-    QPlainTextEdit::keyPressEvent(event);
-}
-
-void RecordTextEdit::inputMethodEvent(QInputMethodEvent *event)
-{
-    if (isReadOnly() || event->commitString().isEmpty() || event->replacementLength() != 0) {
-        QPlainTextEdit::inputMethodEvent(event);
-        return;
-    }
-    // The committed text goes in as typed text does; the text still being composed is the box's.
-    insertFileText(event->commitString());
-    QInputMethodEvent composing(event->preeditString(), event->attributes());
-    QPlainTextEdit::inputMethodEvent(&composing);
-    event->accept();
-}
-
-QMimeData *RecordTextEdit::createMimeDataFromSelection() const
-{
-    const QTextCursor cursor = textCursor();
-    auto *data = new QMimeData;
-    data->setText(fileTextBetween(cursor.selectionStart(), cursor.selectionEnd()));
-    return data;
-}
-
-void RecordTextEdit::insertFromMimeData(const QMimeData *source)
-{
-    if (source->hasText())
-        insertFileText(source->text());
+    QsciScintilla::keyPressEvent(event);
 }

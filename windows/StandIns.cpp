@@ -3,40 +3,16 @@
 
 #include "platform/RawBytes.h"
 
-#include <QFontMetricsF>
-#include <QPainter>
-#include <QTextDocument>
-
-#include <algorithm>
 #include <iterator>
 
 namespace standins {
 
 namespace {
 
-// The character a stand-in names, kept in its format.
-constexpr int kCharacterProperty = QTextFormat::UserProperty + 2;
-
 constexpr const char *kControlNames[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
                                          "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
                                          "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
                                          "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
-
-// Labels are drawn a little smaller than the text, so they stand out as what they are.
-QFont labelFont(const QTextDocument *document)
-{
-    QFont font = document->defaultFont();
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * 0.8);
-    else
-        font.setPixelSize(std::max(1, font.pixelSize() * 4 / 5));
-    return font;
-}
-
-char32_t characterOf(const QTextFormat &format)
-{
-    return char32_t(format.property(kCharacterProperty).toUInt());
-}
 
 } // namespace
 
@@ -92,21 +68,6 @@ bool needsStandIn(char32_t c)
     return QChar::isNonCharacter(c) || c == QChar::ObjectReplacementCharacter;
 }
 
-QTextCharFormat format(char32_t c)
-{
-    QTextCharFormat format;
-    format.setObjectType(kObjectType);
-    format.setProperty(kCharacterProperty, uint(c));
-    return format;
-}
-
-std::optional<char32_t> standsFor(const QTextCharFormat &format)
-{
-    if (format.objectType() != kObjectType || !format.hasProperty(kCharacterProperty))
-        return std::nullopt;
-    return characterOf(format);
-}
-
 QString label(char32_t c)
 {
     if (c < std::size(kControlNames))
@@ -125,28 +86,28 @@ QString label(char32_t c)
     return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
 }
 
-QSizeF Painter::intrinsicSize(QTextDocument *document, int, const QTextFormat &format)
+const QList<char32_t> &characters()
 {
-    // As high as the text above its baseline, so a row holding a stand-in is no taller.
-    const QFontMetricsF text(document->defaultFont());
-    const QFontMetricsF small(labelFont(document));
-    return {small.horizontalAdvance(label(characterOf(format))) + 4, text.ascent()};
-}
-
-void Painter::drawObject(QPainter *painter, const QRectF &rect, QTextDocument *document, int,
-                         const QTextFormat &format)
-{
-    const QFontMetricsF text(document->defaultFont());
-    const QRectF box(rect.left() + 0.5, rect.top() + 1.5, rect.width() - 1,
-                     rect.height() + text.descent() - 2);
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QColor(0xB0, 0x30, 0x30));
-    painter->setBrush(QColor(0xFF, 0xEC, 0xE6));
-    painter->drawRoundedRect(box, 2, 2);
-    painter->setFont(labelFont(document));
-    painter->drawText(box, Qt::AlignCenter, label(characterOf(format)));
-    painter->restore();
+    static const QList<char32_t> list = [] {
+        QList<char32_t> out;
+        const auto scan = [&out](char32_t from, char32_t to) {
+            for (char32_t c = from; c <= to; ++c) {
+                if (c != u'\r' && needsStandIn(c))
+                    out.append(c);
+            }
+        };
+        scan(0, 0xD7FF);
+        scan(0xE000, 0x2FFFF);
+        // Past U+2FFFF only the tags of plane 14 and the two non-characters at the end of every
+        // plane are characters a stand-in is for.
+        scan(0xE0000, 0xEFFFF);
+        for (char32_t plane = 3; plane <= 16; ++plane) {
+            if (plane != 14)
+                scan(plane << 16 | 0xFFFE, plane << 16 | 0xFFFF);
+        }
+        return out;
+    }();
+    return list;
 }
 
 } // namespace standins

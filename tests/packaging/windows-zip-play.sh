@@ -38,7 +38,7 @@ unzip -Z1 "${zips[0]}" | sort >"$work/contents"
 check "everything in one folder $name/" test -z "$(grep -v "^$name/" "$work/contents")"
 for file in "$name.exe" zzc-report.exe README.txt Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Charts.dll \
     libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll platforms/qwindows.dll \
-    styles/qwindowsvistastyle.dll translations/qtbase_ja.qm; do
+    styles/qwindowsvistastyle.dll translations/qtbase_ja.qm qscintilla2_qt6.dll; do
     check "$file in the zip" grep -qx "$name/$file" "$work/contents"
 done
 check "an empty data folder" test "$(grep "^$name/data/" "$work/contents")" = "$name/data/"

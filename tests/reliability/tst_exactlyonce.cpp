@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -210,7 +209,7 @@ void TestExactlyOnce::editorRefusesChangedFile()
     bool stillShown = false;
     QVERIFY(openEditor(
         [&](QWidget *editor) {
-            auto *memo = editor->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+            auto *memo = editor->findChild<RecordTextEdit *>(QStringLiteral("Memo1"));
             memo->setPlainText(QStringLiteral("5000,900,3\n"));
             writeAsAnotherProgram(*m_folder, QStringLiteral("data/Alpha.csv"), onDisk, ageSeconds);
             QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("Button1")),
@@ -244,7 +243,7 @@ void TestExactlyOnce::editorSavesAgainAfterSummaryError()
     bool stillShown = true;
     QVERIFY(openEditor(
         [&](QWidget *editor) {
-            auto *memo = editor->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+            auto *memo = editor->findChild<RecordTextEdit *>(QStringLiteral("Memo1"));
             auto *save = editor->findChild<QPushButton *>(QStringLiteral("Button1"));
             memo->setPlainText(QStringLiteral("1000,500,1\n\n"));
             QTest::mouseClick(save, Qt::LeftButton);

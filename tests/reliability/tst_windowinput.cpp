@@ -18,7 +18,6 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
 
 #include <sys/stat.h>
 
@@ -638,7 +637,7 @@ void TestWindowInput::textInNoEncoding()
         QString row;
         main().Edit1->setText(QStringLiteral("a"));
         ModalDriver driver([&](QWidget *) {
-            row = editor().Memo1->document()->findBlockByNumber(1).text();
+            row = shownRow(editor().Memo1, 1);
             if (edit) {
                 // The caret stands at the start: 1000 becomes 9000.
                 QTest::keyClick(editor().Memo1, Qt::Key_Delete);

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -74,8 +73,31 @@ void WindowTest::start()
         m_items.CheckBox[i] = control<QCheckBox>(f, records::kPaidItems[i].checkBox);
     m_items.Button1 = control<QPushButton>(f, "Button1");
     const TForm10 *e = recordEditor();
-    m_editor = {control<QPlainTextEdit>(e, "Memo1"), control<QPushButton>(e, "Button1"),
+    m_editor = {control<RecordTextEdit>(e, "Memo1"), control<QPushButton>(e, "Button1"),
                 control<QPushButton>(e, "Button2")};
+}
+
+QString shownRow(const RecordTextEdit *box, int row)
+{
+    using Sci = QsciScintillaBase;
+    QString shown;
+    const long end = box->SendScintilla(Sci::SCI_GETLINEENDPOSITION, row);
+    for (long at = box->SendScintilla(Sci::SCI_POSITIONFROMLINE, row); at < end;) {
+        const long next = box->SendScintilla(Sci::SCI_POSITIONAFTER, at);
+        QByteArray character;
+        for (long b = at; b < next; ++b)
+            character += char(box->SendScintilla(Sci::SCI_GETCHARAT, b));
+        // Line ends are no characters the box draws.
+        const bool lineEnd = character == "\n" || character == "\r";
+        char label[64] = {};
+        if (!lineEnd &&
+            box->SendScintilla(Sci::SCI_GETREPRESENTATION, character.constData(), label) > 0)
+            shown += QChar(QChar::ObjectReplacementCharacter);
+        else
+            shown += QString::fromUtf8(character);
+        at = next;
+    }
+    return shown;
 }
 
 void WindowTest::stop()

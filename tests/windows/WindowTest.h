@@ -5,13 +5,13 @@
 #include "records/CharacterBook.h"
 #include "records/PlayRecord.h"
 #include "windows/CharacterListBox.h"
+#include "windows/RecordTextEdit.h"
 #include "windows/SkillChooser.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QObject>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <array>
@@ -43,9 +43,13 @@ struct ItemControls
 
 struct EditorControls
 {
-    QPlainTextEdit *Memo1;
+    RecordTextEdit *Memo1;
     QPushButton *Button1, *Button2;
 };
+
+// The text of a row of the record editor's box (a line, or a piece of a long one) as the box
+// shows it: each character it draws as a labelled stand-in as U+FFFC.
+QString shownRow(const RecordTextEdit *box, int row);
 
 // Finds a window's control by its object name; a missing one ends the test program, naming it.
 template <typename T> T *control(const QWidget *window, const char *name)

@@ -14,12 +14,29 @@
 #include <QDir>
 #include <QHash>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// The position in the box of the character counted from its start, a piece break counting as
+// one, as the caret moves.
+long boxPosition(const RecordTextEdit *box, int characters)
+{
+    return box->SendScintilla(Sci::SCI_POSITIONRELATIVE, 0UL, long(characters));
+}
+
+// The rows of the box: its lines, and the pieces of a long line.
+int rows(const RecordTextEdit *box)
+{
+    return box->lines();
+}
+
+} // namespace
 
 class TestRecordEditor : public WindowTest
 {
@@ -36,6 +53,9 @@ private slots:
     void editsAtPieceEdges_data();
     void editsAtPieceEdges();
     void longLineInPiecesWhateverElseTheFileHolds();
+    void largeFileSavedAsItWas();
+    void lineMadeLongWraps_data();
+    void lineMadeLongWraps();
     void saveFailures_data();
     void saveFailures();
     void closeWithoutSaving_data();
@@ -72,11 +92,8 @@ std::unique_ptr<ModalDriver> TestRecordEditor::open(std::function<void(QWidget *
 
 void TestRecordEditor::press(int anchor, int position, const QStringList &keys)
 {
-    QPlainTextEdit *box = editor().Memo1;
-    QTextCursor cursor = box->textCursor();
-    cursor.setPosition(anchor);
-    cursor.setPosition(position, QTextCursor::KeepAnchor);
-    box->setTextCursor(cursor);
+    RecordTextEdit *box = editor().Memo1;
+    box->SendScintilla(Sci::SCI_SETSEL, boxPosition(box, anchor), boxPosition(box, position));
     box->setFocus();
     const QHash<QString, QPair<Qt::Key, Qt::KeyboardModifiers>> named = {
         {"Backspace", {Qt::Key_Backspace, {}}},
@@ -284,7 +301,7 @@ void TestRecordEditor::longLineWrapsButStaysOneLine()
     int rows = 0;
     const auto driver = open([&](QWidget *) {
         QTest::qWait(0);
-        rows = editor().Memo1->document()->firstBlock().layout()->lineCount();
+        rows = int(editor().Memo1->SendScintilla(Sci::SCI_WRAPCOUNT, 0UL));
         QTest::mouseClick(editor().Button1, Qt::LeftButton);
     });
     QVERIFY(driver->ran());
@@ -362,7 +379,7 @@ void TestRecordEditor::editsAtPieceEdges()
     start();
     int edge = -1;
     const auto driver = open([&](QWidget *) {
-        edge = editor().Memo1->document()->firstBlock().length() - 1;
+        edge = int(editor().Memo1->SendScintilla(Sci::SCI_GETLINEENDPOSITION, 0UL));
         press(edge + anchor, edge + position, keys);
         QTest::mouseClick(editor().Button1, Qt::LeftButton);
     });
@@ -383,15 +400,78 @@ void TestRecordEditor::longLineInPiecesWhateverElseTheFileHolds()
     start();
     int longestParagraph = 0;
     const auto driver = open([&](QWidget *) {
-        for (QTextBlock block = editor().Memo1->document()->firstBlock(); block.isValid();
-             block = block.next())
-            longestParagraph = std::max(longestParagraph, block.length());
+        const RecordTextEdit *box = editor().Memo1;
+        for (int row = 0; row < rows(box); ++row) {
+            const long start = box->SendScintilla(Sci::SCI_POSITIONFROMLINE, row);
+            const long end = box->SendScintilla(Sci::SCI_GETLINEENDPOSITION, row);
+            longestParagraph = std::max(
+                longestParagraph, int(box->SendScintilla(Sci::SCI_COUNTCHARACTERS, start, end)));
+        }
         QTest::mouseClick(editor().Button1, Qt::LeftButton);
     });
 
     QVERIFY(driver->ran());
     QVERIFY2(longestParagraph <= 10000, qPrintable(QString::number(longestParagraph)));
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), file);
+}
+
+// A file of several megabytes goes into the box a few at a time, whole lines; whatever stands
+// where one part ends (a line break, a long line in pieces, a raw byte) comes back as it was.
+void TestRecordEditor::largeFileSavedAsItWas()
+{
+    QByteArray file;
+    while (file.size() < (4 << 20) - 100)
+        file += "1234567,-1234,3\r\n";
+    file += "1,1,1," + QByteArray(20000, '7') + "\xFF\r\n";
+    while (file.size() < (6 << 20))
+        file += "7654321,4321,6\r\n";
+    m_folder->write(QStringLiteral("data/a.csv"), file);
+    start();
+    const auto driver =
+        open([&](QWidget *) { QTest::mouseClick(editor().Button1, Qt::LeftButton); });
+    QVERIFY(driver->ran());
+    QVERIFY(m_folder->read(QStringLiteral("data/a.csv")) == file);
+}
+
+// Rows wrap at the box's width once a line is wider than a row, however it became so; a file
+// of short lines is shown without wrapping.
+void TestRecordEditor::lineMadeLongWraps_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("typed") << "typed";
+    QTest::newRow("pasted") << "pasted";
+    QTest::newRow("committed by an input method") << "input method";
+}
+
+void TestRecordEditor::lineMadeLongWraps()
+{
+    QFETCH(QString, how);
+    m_folder->write(QStringLiteral("data/a.csv"), "10,1,1\r\n20,2,2\r\n");
+    start();
+    int after = -1;
+    const QString tail = QString(300, u'0');
+    const auto driver = open([&](QWidget *) {
+        RecordTextEdit *box = editor().Memo1;
+        box->setFocus();
+        box->SendScintilla(Sci::SCI_GOTOPOS, 2UL);
+        if (how == u"typed") {
+            QTest::keyClicks(box, tail);
+        } else if (how == u"pasted") {
+            QGuiApplication::clipboard()->setText(tail);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(tail);
+            QApplication::sendEvent(box, &commit);
+        }
+        QTest::qWait(0);
+        after = int(box->SendScintilla(Sci::SCI_WRAPCOUNT, 0UL));
+        QTest::mouseClick(editor().Button1, Qt::LeftButton);
+    });
+    QVERIFY(driver->ran());
+    QVERIFY2(after > 1, qPrintable(QString::number(after)));
+    QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")),
+             "10" + tail.toLatin1() + ",1,1\r\n20,2,2\r\n");
 }
 
 // A save that fails. Once the text is written, the user is told it was saved before the error
@@ -536,7 +616,7 @@ void TestRecordEditor::keysInTheEditor()
     const auto driver = open([&](QWidget *window) {
         QTest::keyClick(window, Qt::Key_Escape); // closes nothing
         editor().Memo1->setFocus();
-        editor().Memo1->moveCursor(QTextCursor::End);
+        editor().Memo1->SendScintilla(Sci::SCI_DOCUMENTEND);
         QTest::keyClick(editor().Memo1, Qt::Key_Return); // a new line, no button pressed
         QTest::keyClicks(editor().Memo1, QStringLiteral("2,2,2"));
         text = editor().Memo1->toPlainText();
@@ -597,19 +677,25 @@ void TestRecordEditor::failedLineNamedAndMarked()
     QCOMPARE(m_dialogs->errors(), QStringList{error});
     m_dialogs->boxes.clear();
 
-    auto *memo = static_cast<RecordTextEdit *>(editor().Memo1);
+    RecordTextEdit *memo = editor().Memo1;
+    const auto markedRows = [memo] {
+        QList<int> marked;
+        for (int row = 0; row < rows(memo); ++row) {
+            if (memo->rowMarked(row))
+                marked.append(row);
+        }
+        return marked;
+    };
     int caretBlock = -1;
     int caretColumn = -1;
     QList<int> marked;
     const auto driver = open([&](QWidget *) {
-        QCOMPARE(memo->extraSelections().size(), 0);
+        QCOMPARE(markedRows().size(), 0);
         QTest::mouseClick(editor().Button1, Qt::LeftButton);
-        caretBlock = memo->textCursor().blockNumber();
-        caretColumn = memo->textCursor().positionInBlock();
-        for (const QTextEdit::ExtraSelection &mark : memo->extraSelections()) {
-            QVERIFY(mark.format.boolProperty(QTextFormat::FullWidthSelection));
-            marked.append(mark.cursor.blockNumber());
-        }
+        const long caret = memo->SendScintilla(Sci::SCI_GETCURRENTPOS);
+        caretBlock = int(memo->SendScintilla(Sci::SCI_LINEFROMPOSITION, caret));
+        caretColumn = int(caret - memo->SendScintilla(Sci::SCI_POSITIONFROMLINE, caretBlock));
+        marked = markedRows();
     });
 
     QVERIFY(driver->stillShown());
@@ -623,22 +709,29 @@ void TestRecordEditor::failedLineNamedAndMarked()
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), file);
 
     // Given its text again, the editor marks nothing.
-    const auto again = open([&](QWidget *) { marked = {int(memo->extraSelections().size())}; });
+    const auto again = open([&](QWidget *) { marked = {int(markedRows().size())}; });
     QCOMPARE(marked, QList<int>{0});
 }
 
 namespace {
 
-// The characters the editor's text box shows as stand-ins, in order.
-QString standInsShown(const QPlainTextEdit *box)
+// The characters the editor's text box shows as stand-ins, in order: those it draws as a label.
+QString standInsShown(const RecordTextEdit *box)
 {
     QString shown;
-    for (QTextBlock block = box->document()->firstBlock(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const std::optional<char32_t> c = standins::standsFor(it.fragment().charFormat());
-            for (int k = 0; c && k < it.fragment().length(); ++k)
-                shown += QString::fromUcs4(&*c, 1);
-        }
+    const long length = box->SendScintilla(Sci::SCI_GETLENGTH);
+    for (long at = 0; at < length;) {
+        const long next = box->SendScintilla(Sci::SCI_POSITIONAFTER, at);
+        QByteArray character;
+        for (long b = at; b < next; ++b)
+            character += char(box->SendScintilla(Sci::SCI_GETCHARAT, b));
+        // Line ends are no characters the box draws.
+        const bool lineEnd = character == "\n" || character == "\r";
+        char label[64] = {};
+        if (!lineEnd &&
+            box->SendScintilla(Sci::SCI_GETREPRESENTATION, character.constData(), label) > 0)
+            shown += QString::fromUtf8(character);
+        at = next;
     }
     return shown;
 }
@@ -694,7 +787,7 @@ void TestRecordEditor::lookalikesMarked()
     // Typed, as an input method commits it, the same characters are marked too.
     const auto again = open([&](QWidget *) {
         editor().Memo1->setFocus();
-        editor().Memo1->moveCursor(QTextCursor::End);
+        editor().Memo1->SendScintilla(Sci::SCI_DOCUMENTEND);
         QInputMethodEvent commit;
         commit.setCommitString(fourthField);
         QApplication::sendEvent(editor().Memo1, &commit);
