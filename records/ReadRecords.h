@@ -157,8 +157,8 @@ struct EightBytes
 
 // A field of the plain form from `from` up to its separator at `to`, its value taken from the
 // bytes at once; false when it is not of that form.
-inline bool plainBytesField(const char *from, const char *to, qsizetype most, bool &negative,
-                            std::uint64_t &value)
+Q_ALWAYS_INLINE bool plainBytesField(const char *from, const char *to, qsizetype most,
+                                     bool &negative, std::uint64_t &value)
 {
     static constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
     negative = *from == '-';
@@ -206,7 +206,7 @@ public:
         m_bits = m_base + kReach <= m_end ? blockBits(m_base) : 0;
     }
     // The next separator; nullptr near the end.
-    const char *next()
+    Q_ALWAYS_INLINE const char *next()
     {
         while (m_bits == 0) {
             if (m_base + 64 + kReach > m_end)
@@ -238,8 +238,9 @@ private:
 
 // Reads the line that starts at p, of the plain form, by the separators the cursor finds after
 // it; returns its end (its break), or nullptr when it is not of that form or the cursor came
-// near the end.
-inline const char *readPlainBytes(const char *p, SeparatorCursor &cursor, RecordRead &read)
+// near the end. Always inline, as the cursor's bits then stay in a register from one line to the
+// next rather than going through memory, which every line would wait for.
+Q_ALWAYS_INLINE const char *readPlainBytes(const char *p, SeparatorCursor &cursor, RecordRead &read)
 {
     const char *const first = cursor.next();
     const char *const second = first ? cursor.next() : nullptr;
