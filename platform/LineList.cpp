@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -13,25 +14,16 @@ namespace {
 
 constexpr QStringView kCrLf = u"\r\n";
 
-// What one pass over a file's text as bytes tells: whether it is plain ASCII, whether every
-// break is CR LF already, and how many lines it has by the rule of the text (CR LF, a lone CR
-// and a lone LF each end a line; a final break starts none).
-struct ByteLines
-{
-    bool ascii = true;
-    bool crLf = true;
-    qsizetype count = 0;
-};
-
-ByteLines countByteLines(QByteArrayView bytes)
+// The number of lines of a text as bytes, by the rule of the text: CR LF, a lone CR and a lone
+// LF each end a line; a final break starts none.
+qsizetype countByteLines(QByteArrayView bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype n = bytes.size();
     if (n == 0)
-        return {};
+        return 0;
     // As countLines: the counts kept per block in 16 bits and without branches, which lets the
     // compiler take many bytes per step.
-    unsigned char seen = p[0];
     qsizetype lf = p[0] == '\n';
     qsizetype cr = p[0] == '\r';
     qsizetype pairs = 0;
@@ -41,20 +33,34 @@ ByteLines countByteLines(QByteArrayView bytes)
         std::uint16_t blockLf = 0;
         std::uint16_t blockCr = 0;
         std::uint16_t blockPairs = 0;
-        unsigned char blockSeen = 0;
         for (qsizetype i = block; i < end; ++i) {
-            blockSeen |= p[i];
             blockLf += p[i] == '\n';
             blockCr += p[i] == '\r';
             blockPairs += (p[i] == '\n') & (p[i - 1] == '\r');
         }
-        seen |= blockSeen;
         lf += blockLf;
         cr += blockCr;
         pairs += blockPairs;
     }
     const bool finalBreak = p[n - 1] == '\r' || p[n - 1] == '\n';
-    return {(seen & 0x80) == 0, lf == cr && lf == pairs, cr + lf - pairs + (finalBreak ? 0 : 1)};
+    return cr + lf - pairs + (finalBreak ? 0 : 1);
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    // Eight bytes at a time, folded without a branch per word, which the compiler widens.
+    std::uint64_t seen = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        seen |= word;
+    }
+    for (; i < n; ++i)
+        seen |= p[i];
+    return (seen & 0x8080808080808080) == 0;
 }
 
 } // namespace
@@ -112,20 +118,17 @@ void LineList::setFileBytes(const QByteArray &bytes)
     // (UTF-8 without a mark needs a character from U+0800 on). The text is its bytes.
     constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
     const qsizetype from = bytes.startsWith(QByteArrayView(kUtf8Mark, 3)) ? 3 : 0;
-    if (from > 0 || !hasByteOrderMark(bytes)) {
-        const ByteLines lines = countByteLines(QByteArrayView(bytes).sliced(from));
-        if (lines.ascii && lines.count > 0) {
-            m_text.clear();
-            m_ascii = bytes;
-            m_asciiFrom = from;
-            m_asciiCrLf = lines.crLf;
-            m_count = lines.count;
-            m_starts.clear();
-            m_indexed = false;
-            m_encoding = from > 0 ? TextEncoding::Utf8 : TextEncoding::Ansi;
-            m_kept = {};
-            return;
-        }
+    if (bytes.size() > from && (from > 0 || !hasByteOrderMark(bytes)) &&
+        isAscii(QByteArrayView(bytes).sliced(from))) {
+        m_text.clear();
+        m_ascii = bytes;
+        m_asciiFrom = from;
+        m_count = -1;
+        m_starts.clear();
+        m_indexed = false;
+        m_encoding = from > 0 ? TextEncoding::Utf8 : TextEncoding::Ansi;
+        m_kept = {};
+        return;
     }
     DecodedText decoded = decodeText(bytes);
     setText(decoded.text);
@@ -135,9 +138,18 @@ void LineList::setFileBytes(const QByteArray &bytes)
 
 void LineList::makeTextOfBytes() const
 {
-    const QString text = QString::fromLatin1(QByteArrayView(m_ascii).sliced(m_asciiFrom));
-    m_text = m_asciiCrLf ? text : normalizeLineBreaks(text);
+    m_text = QString::fromLatin1(QByteArrayView(m_ascii).sliced(m_asciiFrom));
     m_ascii = QByteArray();
+    // As setText takes a text: its breaks CR LF, and counted.
+    if (!countLines()) {
+        m_text = normalizeLineBreaks(m_text);
+        countLines();
+    }
+}
+
+void LineList::countBytes() const
+{
+    m_count = countByteLines(QByteArrayView(m_ascii).sliced(m_asciiFrom));
 }
 
 void LineList::saveToFile(const QString &path)
@@ -197,7 +209,7 @@ void LineList::setText(const QString &text)
     m_indexed = m_count == 0;
 }
 
-bool LineList::countLines()
+bool LineList::countLines() const
 {
     const qsizetype n = m_text.size();
     m_count = 0;

@@ -42,7 +42,12 @@ public:
     void saveToFile(const QString &path);
 
     // The number of lines; the empty rest behind a final line break is not a line.
-    qsizetype count() const { return m_count; }
+    qsizetype count() const
+    {
+        if (m_count < 0)
+            countBytes();
+        return m_count;
+    }
     QStringView lineView(qsizetype i) const;
     QString line(qsizetype i) const { return lineView(i).toString(); }
 
@@ -80,7 +85,7 @@ public:
 
 private:
     // Counts the lines; false when a break is not CR LF.
-    bool countLines();
+    bool countLines() const;
     void buildIndex() const;
     // Makes the text of the bytes held (asciiBytes), once.
     void makeText() const
@@ -89,13 +94,16 @@ private:
             makeTextOfBytes();
     }
     void makeTextOfBytes() const;
+    // Counts the lines of the bytes held, once they are asked for.
+    void countBytes() const;
 
     // The text; while m_ascii is not null, that holds it from m_asciiFrom on, and this is empty.
     mutable QString m_text;
     mutable QByteArray m_ascii;
     qsizetype m_asciiFrom = 0;
-    bool m_asciiCrLf = true; // whether every break of m_ascii is CR LF already
-    qsizetype m_count = 0;
+    // Below 0 while the bytes held have not been counted: a summary walks them to their end
+    // without needing the count.
+    mutable qsizetype m_count = 0;
     mutable QList<qsizetype> m_starts; // where each line begins, made on first use
     mutable bool m_indexed = true;
     TextEncoding m_encoding = TextEncoding::Ansi;

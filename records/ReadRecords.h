@@ -287,9 +287,10 @@ template <typename Char> const Char *pastBreak(const Char *p, const Char *end)
     return p + (*p == Char('\r') && p + 1 < end && p[1] == Char('\n') ? 2 : 1);
 }
 
+// Every line up to the end of the text, which is as many as the text's count: a final break
+// starts no further line.
 template <typename Char, typename Visit>
-void forEachRecordIn(const Char *p, const Char *end, qsizetype count, QStringView decimalPoint,
-                     Visit &visit)
+void forEachRecordIn(const Char *p, const Char *end, QStringView decimalPoint, Visit &visit)
 {
     QString latin1; // a line of bytes that is not of the plain form, as text
     qsizetype i = 0;
@@ -303,7 +304,7 @@ void forEachRecordIn(const Char *p, const Char *end, qsizetype count, QStringVie
     };
     if constexpr (sizeof(Char) == 1 && std::endian::native == std::endian::little) {
         SeparatorCursor cursor(p, end);
-        while (i < count) {
+        while (p < end) {
             RecordRead read;
             const char *lineEnd = readPlainBytes(p, cursor, read);
             if (!lineEnd) {
@@ -319,7 +320,7 @@ void forEachRecordIn(const Char *p, const Char *end, qsizetype count, QStringVie
             p = pastBreak(lineEnd, end);
         }
     }
-    for (; i < count; ++i) {
+    for (; p < end; ++i) {
         RecordRead read;
         const Char *lineEnd = readPlainRecord(p, end, read);
         if (!lineEnd) {
@@ -343,13 +344,12 @@ template <typename Visit>
 void forEachRecord(const platform::LineList &records, QStringView decimalPoint, Visit visit)
 {
     if (const std::optional<QByteArrayView> bytes = records.asciiBytes()) {
-        detail::forEachRecordIn(bytes->data(), bytes->data() + bytes->size(), records.count(),
-                                decimalPoint, visit);
+        detail::forEachRecordIn(bytes->data(), bytes->data() + bytes->size(), decimalPoint, visit);
         return;
     }
     const QString &text = records.text();
     const auto *begin = reinterpret_cast<const char16_t *>(text.constData());
-    detail::forEachRecordIn(begin, begin + text.size(), records.count(), decimalPoint, visit);
+    detail::forEachRecordIn(begin, begin + text.size(), decimalPoint, visit);
 }
 
 } // namespace records

@@ -128,8 +128,9 @@ void refreshSkillSummary(const platform::LineList &records, SkillBuckets &bucket
     // per-level passes below would add them in. If some score or coin does not convert, the
     // sums are dropped and the levels are summarised one after the other, so the failure
     // comes at the same place, with the same labels set before it.
-    const qsizetype lines = records.count();
-    auto levelsOfLines = std::make_shared<std::vector<std::int8_t>>(lines, 0);
+    // The level of every line walked (0 for none), up to a line that stops the walk: the walk
+    // needs no count of the lines first, which is a pass of its own over a file held as bytes.
+    auto levelsOfLines = std::make_shared<std::vector<std::int8_t>>();
     std::vector<std::int8_t> &levels = *levelsOfLines;
     std::array<qsizetype, kSkillLevels> sizes{};
     std::array<double, kSkillLevels> scoreSums{};
@@ -139,6 +140,7 @@ void refreshSkillSummary(const platform::LineList &records, SkillBuckets &bucket
     forEachRecord(records, decimalPoint, [&](const RecordRead &read, qsizetype i) {
         switch (read.outcome) {
         case RecordRead::OtherLevel:
+            levels.push_back(0);
             return true;
         case RecordRead::LevelFails: {
             const QStringView line = records.lineView(i);
@@ -155,7 +157,7 @@ void refreshSkillSummary(const platform::LineList &records, SkillBuckets &bucket
             sumsValid = false;
             break;
         }
-        levels[i] = static_cast<std::int8_t>(read.level);
+        levels.push_back(static_cast<std::int8_t>(read.level));
         ++sizes[read.level - 1];
         return true;
     });
