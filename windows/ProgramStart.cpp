@@ -7,13 +7,11 @@
 #include "platform/widgets/Fonts.h"
 #include "records/CharacterBook.h"
 #include "windows/AllCharactersWindow.h"
+#include "windows/ProgramIcon.h"
 #include "windows/Unit17.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFileInfo>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -39,10 +37,16 @@ void setUpApplication(QApplication &app)
     QCoreApplication::setApplicationVersion(QString::fromLatin1(platform::kFileVersion));
 
     // Every window shows the program's icon, drawn at each size the desktop asks for.
-    QIcon icon;
-    for (const QFileInfo &file : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
-        icon.addFile(file.filePath());
-    QApplication::setWindowIcon(icon);
+    const QIcon icon = programIcon();
+    if (QGuiApplication::platformName() == u"xcb") {
+        // On X every size goes to the window manager, which reads them all before it maps the
+        // window: given once the event loop runs, after the main window was shown, they no
+        // longer hold up its first appearance.
+        QMetaObject::invokeMethod(
+            &app, [icon] { QApplication::setWindowIcon(icon); }, Qt::QueuedConnection);
+    } else {
+        QApplication::setWindowIcon(icon);
+    }
 
     // The standard buttons of the message boxes speak the user's language where Qt has it.
     auto *qtTranslator = new QTranslator(&app);
