@@ -11,7 +11,7 @@
 #include "windows/NameCompleter.h"
 #include "windows/ScreenFit.h"
 #ifdef ZZC_HAVE_TRENDS
-#include "windows/OpenTrendWindows.h"
+#include "windows/TrendWindowsDoor.h"
 #endif
 #include "windows/Unit18.h"
 #include "windows/Unit19.h"
@@ -89,9 +89,11 @@ TForm17::TForm17(records::CharacterBook &book, QWidget *parent)
     connect(m_ui->N2, &QAction::triggered, this, &TForm17::N2Click);
 #ifdef ZZC_HAVE_TRENDS
     connect(m_ui->N3, &QAction::triggered, this, &TForm17::N3Click);
-    m_trendWindows = new OpenTrendWindows(this);
-    connect(&m_book, &records::CharacterBook::recordFileSaved, m_trendWindows,
-            &OpenTrendWindows::recordFileSaved);
+    // The trends windows open follow each save; none is open before the first 推移グラフ.
+    connect(&m_book, &records::CharacterBook::recordFileSaved, this, [this](const QString &file) {
+        if (m_trendWindows)
+            m_trendWindows->recordFileSaved(file);
+    });
 #endif
     connect(m_ui->N4, &QAction::triggered, this, &TForm17::N4Click);
     connect(m_ui->N5, &QAction::triggered, this, &TForm17::N5Click);
@@ -239,6 +241,10 @@ void TForm17::N2Click()
 void TForm17::N3Click()
 {
     runOnChosenName([this](const QString &name) {
+        // Loaded the first time; where they cannot be, the error box says why and the rest of
+        // the program goes on.
+        if (!m_trendWindows)
+            m_trendWindows = loadTrendWindows(this);
         // Read afresh, not from the record lines: those belong to the selected character,
         // which need not be the one named in Edit1.
         m_trendWindows->open(name, m_book.recordFile(name));

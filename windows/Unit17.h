@@ -8,7 +8,7 @@
 
 class AllCharactersWindow;
 class NameCompleter;
-class OpenTrendWindows;
+class TrendWindows;
 class QMenu;
 class TForm10;
 class TForm18;
@@ -74,6 +74,6 @@ private:
     TForm10 *m_recordEditor = nullptr;
     QPointer<AllCharactersWindow> m_allCharacters; // while it is open
 #ifdef ZZC_HAVE_TRENDS
-    OpenTrendWindows *m_trendWindows = nullptr;
+    std::unique_ptr<TrendWindows> m_trendWindows; // from the first 推移グラフ on
 #endif
 };

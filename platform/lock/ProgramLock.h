@@ -32,8 +32,7 @@ namespace platform {
 // A later start on the same folder brings the running program's window to the front. On
 // Windows it does so itself, finding the windows by that process id. Elsewhere the running
 // program answers a request through a local socket named after the folder (an abstract one on
-// Linux, so nothing is left on disk); where the build has no local sockets, the later start
-// only tells the user.
+// Linux, so nothing is left on disk).
 class ProgramLock
 {
 public:
@@ -85,8 +84,8 @@ private:
     qintptr m_folderLock = -1;
     State m_state = State::Unavailable;
     QString m_problem;
-    // The local server, where the build has one; held as its base so that this header, and a
-    // build without Qt Network, need not know the type.
+    // The listener for a later start's request, where there is one; held as its base so that
+    // this header need not know the type.
     std::unique_ptr<QObject> m_server;
 };
 

@@ -21,15 +21,19 @@
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef ZZC_HAVE_LOCAL_SOCKET
-#include <QLocalServer>
-#include <QLocalSocket>
-#endif
+#include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 #include <utility>
 
@@ -37,10 +41,14 @@ namespace platform::detail {
 
 namespace {
 
-#ifdef ZZC_HAVE_LOCAL_SOCKET
+// A later start asks the running program, through a local socket of the system's, to bring its
+// window to the front: one line asked, one line answered. The system's own socket, not Qt
+// Network's, which would load at every start for a request that most starts never make.
 constexpr int kAnswerWaitMs = 2000;
 constexpr char kRaiseRequest[] = "raise\n";
 constexpr char kRaiseAnswer[] = "raised\n";
+// A request longer than this is no request.
+constexpr qsizetype kLongestLine = 64;
 
 // The same folder, however it was reached, gives the same name; two folders never share one.
 // Named after the folder itself, not its path, like the lock: renamed, the folder keeps its
@@ -58,15 +66,129 @@ QString serverName(const QString &programFolder)
     return QStringLiteral("ZorpZorpCounter-") + QString::fromLatin1(digest.left(32));
 }
 
-QLocalServer::SocketOptions serverOptions()
+// The socket's address: on Linux in the abstract namespace, so nothing is left on disk;
+// elsewhere a socket file in the temporary folder, which only its user may reach.
+struct SocketAddress
+{
+    sockaddr_un address{};
+    socklen_t length = 0;
+};
+
+bool abstractNamespace()
 {
 #ifdef Q_OS_LINUX
-    return QLocalServer::AbstractNamespaceOption;
+    return true;
 #else
-    return QLocalServer::UserAccessOption;
+    return false;
 #endif
 }
-#endif
+
+SocketAddress socketAddress(const QString &programFolder)
+{
+    QByteArray name = serverName(programFolder).toUtf8();
+    if (!abstractNamespace())
+        name = QFile::encodeName(QDir::tempPath()) + '/' + name;
+    SocketAddress result;
+    result.address.sun_family = AF_UNIX;
+    // The name leaves room for the leading zero of an abstract one and a closing zero.
+    const size_t room = sizeof result.address.sun_path - 2;
+    const size_t length = std::min(size_t(name.size()), room);
+    char *path = result.address.sun_path + (abstractNamespace() ? 1 : 0);
+    std::memcpy(path, name.constData(), length);
+    result.length = socklen_t(offsetof(sockaddr_un, sun_path) + (abstractNamespace() ? 1 : 0) +
+                              length + (abstractNamespace() ? 0 : 1));
+    return result;
+}
+
+int localSocket()
+{
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
+
+// Waits for the socket to be ready for events, at most the answer's wait; false on time-out.
+bool waitFor(int fd, short events)
+{
+    pollfd polled{fd, events, 0};
+    int ready;
+    do
+        ready = ::poll(&polled, 1, kAnswerWaitMs);
+    while (ready < 0 && errno == EINTR);
+    return ready > 0;
+}
+
+// One later start's connection: reads its line, raises the window for the request, answers and
+// closes. Goes when the line is read or the other side leaves.
+class RaiseConnection : public QObject
+{
+public:
+    RaiseConnection(int fd, std::function<void()> raise, QObject *parent)
+        : QObject(parent), m_fd(fd), m_raise(std::move(raise)),
+          m_readable(new QSocketNotifier(fd, QSocketNotifier::Read, this))
+    {
+        connect(m_readable, &QSocketNotifier::activated, this, &RaiseConnection::read);
+    }
+    ~RaiseConnection() override { ::close(m_fd); }
+
+private:
+    void read()
+    {
+        char buffer[kLongestLine];
+        const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+        if (got < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        if (got > 0)
+            m_line.append(buffer, got);
+        if (got > 0 && !m_line.contains('\n') && m_line.size() < kLongestLine)
+            return;
+        m_readable->setEnabled(false);
+        if (m_line == kRaiseRequest) {
+            if (m_raise)
+                m_raise();
+            // Seven bytes into a fresh socket's buffer: never more than it takes at once.
+            (void)::send(m_fd, kRaiseAnswer, sizeof kRaiseAnswer - 1, MSG_NOSIGNAL);
+        }
+        deleteLater();
+    }
+
+    int m_fd;
+    std::function<void()> m_raise;
+    QSocketNotifier *m_readable;
+    QByteArray m_line;
+};
+
+// Listens on the folder's socket while the lock is held, and takes each later start's
+// connection.
+class RaiseListener : public QObject
+{
+public:
+    RaiseListener(int fd, std::function<void()> raise)
+        : m_fd(fd), m_raise(std::move(raise)),
+          m_acceptable(new QSocketNotifier(fd, QSocketNotifier::Read, this))
+    {
+        connect(m_acceptable, &QSocketNotifier::activated, this, &RaiseListener::accept);
+    }
+    ~RaiseListener() override
+    {
+        // The connections first: they are children, and answer nothing once the name is gone.
+        qDeleteAll(findChildren<RaiseConnection *>(Qt::FindDirectChildrenOnly));
+        ::close(m_fd);
+    }
+
+private:
+    void accept()
+    {
+        for (;;) {
+            const int connection = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (connection < 0)
+                return;
+            new RaiseConnection(connection, m_raise, this);
+        }
+    }
+
+    int m_fd;
+    std::function<void()> m_raise;
+    QSocketNotifier *m_acceptable;
+};
 
 // Whatever sits at the path, opening it neither follows a link (it may point at a device that
 // never ends, or at nothing, where creating would make a file somewhere else) nor waits (a
@@ -238,64 +360,61 @@ void closeLock(qintptr &lockFile, qintptr &folderLock, bool)
 
 std::unique_ptr<QObject> listenForRaise(const QString &folder, std::function<void()> raise)
 {
-#ifdef ZZC_HAVE_LOCAL_SOCKET
-    const QString name = serverName(folder);
-    auto server = std::make_unique<QLocalServer>();
-    server->setSocketOptions(serverOptions());
-    // Holding the lock, this is the only program on the folder: a name left by a killed one
-    // (a socket file where the name is a path) is ours to take.
-    if (!(serverOptions() & QLocalServer::AbstractNamespaceOption))
-        QLocalServer::removeServer(name);
-    if (!server->listen(name))
+    const SocketAddress address = socketAddress(folder);
+    const int fd = localSocket();
+    if (fd < 0)
         return nullptr;
-    QLocalServer *listening = server.get();
-    QObject::connect(
-        listening, &QLocalServer::newConnection, listening, [listening, raise = std::move(raise)] {
-            while (QLocalSocket *socket = listening->nextPendingConnection()) {
-                QObject::connect(socket, &QLocalSocket::disconnected, socket,
-                                 &QLocalSocket::deleteLater);
-                QObject::connect(socket, &QLocalSocket::readyRead, socket, [raise, socket] {
-                    if (!socket->canReadLine())
-                        return;
-                    if (socket->readLine() == kRaiseRequest) {
-                        if (raise)
-                            raise();
-                        socket->write(kRaiseAnswer);
-                    }
-                    socket->disconnectFromServer();
-                });
-            }
-        });
-    return server;
-#else
-    Q_UNUSED(folder);
-    Q_UNUSED(raise);
-    return nullptr;
-#endif
+    // Holding the lock, this is the only program on the folder: a socket file left by a killed
+    // one is ours to take.
+    if (!abstractNamespace())
+        ::unlink(address.address.sun_path);
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address.address), address.length) != 0 ||
+        ::listen(fd, SOMAXCONN) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    if (!abstractNamespace())
+        (void)::chmod(address.address.sun_path, S_IRUSR | S_IWUSR);
+    return std::make_unique<RaiseListener>(fd, std::move(raise));
 }
 
 bool askRunningToRaise(const QString &folder, qintptr, ProgramLock::State)
 {
-#ifdef ZZC_HAVE_LOCAL_SOCKET
-    QLocalSocket socket;
-    socket.setSocketOptions(serverOptions() & QLocalServer::AbstractNamespaceOption
-                                ? QLocalSocket::AbstractNamespaceOption
-                                : QLocalSocket::NoOptions);
-    socket.connectToServer(serverName(folder));
-    if (!socket.waitForConnected(kAnswerWaitMs))
+    const SocketAddress address = socketAddress(folder);
+    const int fd = localSocket();
+    if (fd < 0)
         return false;
-    socket.write(kRaiseRequest);
-    if (!socket.waitForBytesWritten(kAnswerWaitMs))
-        return false;
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(kAnswerWaitMs))
+    const auto answered = [&] {
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address.address), address.length) !=
+            0) {
+            // A listener whose queue is full takes the connection once it has room.
+            if (errno != EAGAIN && errno != EINPROGRESS)
+                return false;
+            int error = 0;
+            socklen_t length = sizeof error;
+            if (!waitFor(fd, POLLOUT) ||
+                ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
+                return false;
+        }
+        if (::send(fd, kRaiseRequest, sizeof kRaiseRequest - 1, MSG_NOSIGNAL) !=
+            ssize_t(sizeof kRaiseRequest - 1))
             return false;
-    }
-    return socket.readLine() == kRaiseAnswer;
-#else
-    Q_UNUSED(folder);
-    return false;
-#endif
+        QByteArray line;
+        while (!line.contains('\n') && line.size() < kLongestLine) {
+            if (!waitFor(fd, POLLIN))
+                return false;
+            char buffer[kLongestLine];
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && (errno == EAGAIN || errno == EINTR))
+                continue;
+            if (got <= 0)
+                return false;
+            line.append(buffer, got);
+        }
+        return line == kRaiseAnswer;
+    }();
+    ::close(fd);
+    return answered;
 }
 
 } // namespace platform::detail
