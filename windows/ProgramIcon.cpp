@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/ProgramIcon.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QIconEngine>
 #include <QList>
 #include <QPainter>
 #include <QSize>
+#include <QWindow>
 
 namespace {
 
@@ -67,6 +70,32 @@ private:
     QIcon m_icon;
 };
 
+// Waits for the first window to be exposed, sets the icon and goes.
+class IconOnceShown final : public QObject
+{
+public:
+    explicit IconOnceShown(QIcon icon) : QObject(qApp), m_icon(std::move(icon))
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && watched->isWindowType() &&
+            static_cast<QWindow *>(watched)->isExposed()) {
+            qApp->removeEventFilter(this);
+            // After the window has drawn itself: its first picture is not held up either.
+            QMetaObject::invokeMethod(
+                qApp, [icon = m_icon] { QApplication::setWindowIcon(icon); }, Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QIcon m_icon;
+};
+
 } // namespace
 
 QIcon programIcon()
@@ -77,4 +106,9 @@ QIcon programIcon()
         pictures.append({file.filePath(), QSize(side, side)});
     }
     return QIcon(new ProgramIconEngine(std::move(pictures)));
+}
+
+void setApplicationIconOnceShown(const QIcon &icon)
+{
+    new IconOnceShown(icon);
 }

@@ -38,15 +38,10 @@ void setUpApplication(QApplication &app)
 
     // Every window shows the program's icon, drawn at each size the desktop asks for.
     const QIcon icon = programIcon();
-    if (QGuiApplication::platformName() == u"xcb") {
-        // On X every size goes to the window manager, which reads them all before it maps the
-        // window: given once the event loop runs, after the main window was shown, they no
-        // longer hold up its first appearance.
-        QMetaObject::invokeMethod(
-            &app, [icon] { QApplication::setWindowIcon(icon); }, Qt::QueuedConnection);
-    } else {
+    if (QGuiApplication::platformName() == u"xcb")
+        setApplicationIconOnceShown(icon);
+    else
         QApplication::setWindowIcon(icon);
-    }
 
     // The standard buttons of the message boxes speak the user's language where Qt has it.
     auto *qtTranslator = new QTranslator(&app);

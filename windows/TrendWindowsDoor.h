@@ -8,9 +8,9 @@
 class QWidget;
 
 // The trends windows as the main window reaches them. They draw with Qt Charts, which brings
-// Qt OpenGL along; where Qt is a shared library (Linux) they are a module of their own,
-// zzc-trends.so beside the program, loaded the first time 推移グラフ is chosen, so that a start
-// loads neither. Where Qt is linked into the program (the Windows build) they are part of it.
+// Qt OpenGL along; on Linux they are a module of their own, zzc-trends.so beside the program,
+// loaded the first time 推移グラフ is chosen, so that a start loads neither. On Windows they are
+// part of the program.
 class TrendWindows
 {
 public:

@@ -127,7 +127,11 @@ public:
     {
         connect(m_readable, &QSocketNotifier::activated, this, &RaiseConnection::read);
     }
-    ~RaiseConnection() override { ::close(m_fd); }
+    ~RaiseConnection() override
+    {
+        delete m_readable;
+        ::close(m_fd);
+    }
 
 private:
     void read()
@@ -169,8 +173,8 @@ public:
     }
     ~RaiseListener() override
     {
-        // The connections first: they are children, and answer nothing once the name is gone.
-        qDeleteAll(findChildren<RaiseConnection *>(Qt::FindDirectChildrenOnly));
+        // The notifier before its socket; connections still open go with this, as children.
+        delete m_acceptable;
         ::close(m_fd);
     }
 
