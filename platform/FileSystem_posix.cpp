@@ -4,6 +4,7 @@
 
 #include "platform/FileSystem_p.h"
 
+#include <QLibrary>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -174,6 +175,43 @@ QString moveFile(const QString &from, const QString &to, bool respelling)
 
 namespace {
 
+// GIO, loaded the first time a file goes to the trash: it brings six libraries along (GObject,
+// libmount, libblkid, libselinux...) that a start of the program never needs. GLib itself is
+// Qt's already.
+struct Gio
+{
+    GVfs *(*vfsGetLocal)() = nullptr;
+    GFile *(*vfsGetFileForPath)(GVfs *, const char *) = nullptr;
+    gboolean (*fileTrash)(GFile *, GCancellable *, GError **) = nullptr;
+    void (*objectUnref)(gpointer) = nullptr;
+    QString problem; // why GIO cannot be used; empty when it can
+};
+
+template <typename Function> void resolve(QLibrary &library, const char *name, Function &function)
+{
+    function = reinterpret_cast<Function>(library.resolve(name));
+}
+
+const Gio &gio()
+{
+    static const Gio loaded = [] {
+        Gio gio;
+        QLibrary library(QStringLiteral("gio-2.0"), 0);
+        if (!library.load()) {
+            gio.problem = library.errorString();
+            return gio;
+        }
+        resolve(library, "g_vfs_get_local", gio.vfsGetLocal);
+        resolve(library, "g_vfs_get_file_for_path", gio.vfsGetFileForPath);
+        resolve(library, "g_file_trash", gio.fileTrash);
+        resolve(library, "g_object_unref", gio.objectUnref);
+        if (!gio.vfsGetLocal || !gio.vfsGetFileForPath || !gio.fileTrash || !gio.objectUnref)
+            gio.problem = library.errorString();
+        return gio;
+    }();
+    return loaded;
+}
+
 // Why GIO's trash refused a file that could be taken out of its folder.
 QString trashRefusal(const GError *error)
 {
@@ -208,10 +246,16 @@ TrashResult moveToTrash(const QString &path, QString &reason)
     // GIO's trash is the one the desktop's file managers use and restore from. Where it cannot
     // take the file it says so and leaves the file be (Qt 6.4's own would delete it for good
     // across file systems, and loop for ever where the trash cannot record its name).
-    GFile *file = g_vfs_get_file_for_path(g_vfs_get_local(), name.constData());
+    const Gio &trash = gio();
+    if (!trash.problem.isEmpty()) {
+        reason = QStringLiteral("ごみ箱を使うためのライブラリ (GIO) を読み込めません。%1")
+                     .arg(trash.problem);
+        return TrashResult::NoTrash;
+    }
+    GFile *file = trash.vfsGetFileForPath(trash.vfsGetLocal(), name.constData());
     GError *error = nullptr;
-    const bool trashed = g_file_trash(file, nullptr, &error);
-    g_object_unref(file);
+    const bool trashed = trash.fileTrash(file, nullptr, &error);
+    trash.objectUnref(file);
     if (trashed) {
         if (error)
             g_error_free(error);
