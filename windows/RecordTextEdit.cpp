@@ -58,6 +58,9 @@ RowRoom roomOf(const QFont &font, int width)
     return room;
 }
 
+// Where the raw bytes go when their bytes would read as a character: U+10FF80 to U+10FFFF.
+constexpr char32_t kPrivateRawBytes = 0x10FF00;
+
 char *putUtf8(char *out, char32_t c)
 {
     if (c < 0x80) {
@@ -89,7 +92,8 @@ qsizetype pieceEnd(const char16_t *text, qsizetype cut)
 // A file's text as the box holds it (see RecordTextEdit.h): every line break LF, the lines
 // longer than kLongestShownLine in pieces. With room, also tells whether a line may be wider
 // than the row, reckoning each character at the widest it can be drawn.
-QByteArray shownBytes(QStringView text, const RowRoom *room = nullptr, bool *mayWrap = nullptr)
+QByteArray shownBytes(QStringView text, RecordTextEdit::Holding holding,
+                      const RowRoom *room = nullptr, bool *mayWrap = nullptr)
 {
     const char16_t *p = text.utf16();
     const qsizetype n = text.size();
@@ -121,7 +125,10 @@ QByteArray shownBytes(QStringView text, const RowRoom *room = nullptr, bool *may
                 out = putUtf8(out, QChar::surrogateToUcs4(u, p[i + 1]));
                 i += 2;
             } else if (u >= platform::kFirstRawByte && u <= platform::kLastRawByte) {
-                *out++ = char(u & 0xFF);
+                if (holding.rawAsPrivate)
+                    out = putUtf8(out, kPrivateRawBytes | (u & 0xFF));
+                else
+                    *out++ = char(u & 0xFF);
                 ++i;
             } else {
                 // Any other character, a surrogate without its other half too.
@@ -172,7 +179,7 @@ int utf8At(const unsigned char *p, const unsigned char *end, bool surrogates, ch
 
 // The text a file holds for what the box holds: the pieces of a line joined, a byte that is no
 // UTF-8 a raw byte.
-QString fileTextOf(const char *bytes, qsizetype size, bool surrogates)
+QString fileTextOf(const char *bytes, qsizetype size, RecordTextEdit::Holding holding)
 {
     QString text(size, Qt::Uninitialized);
     auto *out = reinterpret_cast<char16_t *>(text.data());
@@ -187,10 +194,13 @@ QString fileTextOf(const char *bytes, qsizetype size, bool surrogates)
             continue;
         }
         char32_t c = 0;
-        const int width = utf8At(p, end, surrogates, c);
+        const int width = utf8At(p, end, holding.loneSurrogates, c);
         if (width == 0) {
             *out++ = platform::rawByteCharacter(b);
             ++p;
+        } else if (holding.rawAsPrivate && c > kPrivateRawBytes + 0x7F) {
+            *out++ = platform::rawByteCharacter(c & 0xFF);
+            p += width;
         } else if (c >= 0x10000) {
             *out++ = QChar::highSurrogate(c);
             *out++ = QChar::lowSurrogate(c);
@@ -204,21 +214,46 @@ QString fileTextOf(const char *bytes, qsizetype size, bool surrogates)
     return text;
 }
 
-// Whether the text holds a surrogate without its other half that is no raw byte.
-bool holdsLoneSurrogates(QStringView text)
+// How the box is to hold the text (see RecordTextEdit::Holding).
+RecordTextEdit::Holding holdingFor(QStringView text)
 {
+    RecordTextEdit::Holding holding;
+    bool privateUsed = false;
+    QByteArray run; // the bytes of the raw bytes in a row
+    const auto endRun = [&] {
+        const auto *p = reinterpret_cast<const unsigned char *>(run.constData());
+        for (qsizetype i = 0; i < run.size(); ++i) {
+            char32_t c = 0;
+            if (utf8At(p + i, p + run.size(), false, c) > 0)
+                holding.rawAsPrivate = true;
+        }
+        run.clear();
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
-        if (!QChar::isSurrogate(u))
-            continue;
-        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            ++i;
+        if (u < 0xD800) {
+            if (!run.isEmpty())
+                endRun();
             continue;
         }
-        if (u < platform::kFirstRawByte || u > platform::kLastRawByte)
-            return true;
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            privateUsed = privateUsed || QChar::surrogateToUcs4(u, text[i + 1].unicode()) >
+                                             kPrivateRawBytes + 0x7F;
+            ++i;
+        } else if (u >= platform::kFirstRawByte && u <= platform::kLastRawByte) {
+            run += char(u & 0xFF);
+            continue;
+        } else if (QChar::isSurrogate(u)) {
+            holding.loneSurrogates = true;
+        }
+        if (!run.isEmpty())
+            endRun();
     }
-    return false;
+    if (!run.isEmpty())
+        endRun();
+    // A text holding those characters itself keeps its raw bytes as bytes.
+    holding.rawAsPrivate = holding.rawAsPrivate && !privateUsed;
+    return holding;
 }
 
 // What assistive tools see of the box: an editable text with its name, and as its value the
@@ -401,16 +436,18 @@ void RecordTextEdit::showStandIns()
         SendScintilla(SCI_SETREPRESENTATION, utf8, standins::label(c).toUtf8().constData());
     }
     for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        const QByteArray label = standins::label(platform::rawByteCharacter(byte)).toUtf8();
         const char raw[2] = {char(byte), 0};
-        SendScintilla(SCI_SETREPRESENTATION, raw,
-                      standins::label(platform::rawByteCharacter(byte)).toUtf8().constData());
+        SendScintilla(SCI_SETREPRESENTATION, raw, label.constData());
+        *putUtf8(utf8, kPrivateRawBytes | char32_t(byte)) = 0;
+        SendScintilla(SCI_SETREPRESENTATION, utf8, label.constData());
     }
 }
 
 void RecordTextEdit::setFileText(const QString &text)
 {
     showStandIns();
-    m_loneSurrogates = holdsLoneSurrogates(text);
+    m_holding = holdingFor(text);
     // Scrolling, caret and undo history start afresh, as with any new text. The text goes in a
     // few megabytes at a time, whole lines, so that no second copy of a large file is held.
     SendScintilla(SCI_SETMODEVENTMASK, 0UL);
@@ -425,7 +462,7 @@ void RecordTextEdit::setFileText(const QString &text)
         qsizetype end = start + kChunk < text.size() ? text.indexOf(u'\n', start + kChunk) : -1;
         end = end < 0 ? text.size() : end + 1;
         const QByteArray bytes =
-            shownBytes(QStringView(text).sliced(start, end - start), &room, &mayWrap);
+            shownBytes(QStringView(text).sliced(start, end - start), m_holding, &room, &mayWrap);
         SendScintilla(SCI_APPENDTEXT, uintptr_t(bytes.size()), bytes.constData());
         start = end;
     }
@@ -447,13 +484,13 @@ QString RecordTextEdit::fileTextBetween(qsizetype from, qsizetype to) const
     // The box's own bytes, made one run; a pointer does not fit the long that SendScintilla
     // gives back everywhere.
     const auto *bytes = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    return bytes ? fileTextOf(bytes + from, to - from, m_loneSurrogates) : QString();
+    return bytes ? fileTextOf(bytes + from, to - from, m_holding) : QString();
 }
 
 void RecordTextEdit::setText(const QString &text)
 {
     showStandIns();
-    const QByteArray bytes = shownBytes(text);
+    const QByteArray bytes = shownBytes(text, m_holding);
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_CLEARALL);
     SendScintilla(SCI_APPENDTEXT, uintptr_t(bytes.size()), bytes.constData());
@@ -512,7 +549,7 @@ bool RecordTextEdit::rowMarked(int row) const
 void RecordTextEdit::insertFileText(const QString &text)
 {
     showStandIns();
-    const QByteArray bytes = shownBytes(text);
+    const QByteArray bytes = shownBytes(text, m_holding);
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_REPLACESEL, "");
     const long at = SendScintilla(SCI_GETCURRENTPOS);
@@ -553,7 +590,7 @@ QByteArray RecordTextEdit::fromMimeData(const QMimeData *source, bool &rectangul
     rectangular = false;
     QString text = source->text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    QByteArray bytes = shownBytes(text);
+    QByteArray bytes = shownBytes(text, m_holding);
     bytes.replace(kPieceBreak, QByteArray());
     return bytes;
 }
@@ -561,7 +598,7 @@ QByteArray RecordTextEdit::fromMimeData(const QMimeData *source, bool &rectangul
 QMimeData *RecordTextEdit::toMimeData(const QByteArray &text, bool) const
 {
     auto *data = new QMimeData;
-    data->setText(fileTextOf(text.constData(), text.size(), m_loneSurrogates));
+    data->setText(fileTextOf(text.constData(), text.size(), m_holding));
     return data;
 }
 

@@ -11,16 +11,27 @@
 // sees it.
 //
 // The box holds UTF-8. A raw byte (platform/RawBytes.h) is held as that byte, which is no UTF-8
-// and is drawn as a stand-in; in a text read from UTF-16, a surrogate without its other half as
-// the three bytes UTF-8 would give it. Laying out a line costs time in its length, every time a
-// key changes it, so a line longer than 10,000 characters is held in pieces of 4,096 characters,
-// each piece ended by a lone CR: the box starts a new row at a CR as at an LF, and no other CR
-// is ever in the box, as every line break that comes in is made LF.
+// and is drawn as a stand-in (see Holding for the exceptions). Laying out a line costs time in
+// its length, every time a key changes it, so a line longer than 10,000 characters is held in
+// pieces of 4,096 characters, each piece ended by a lone CR: the box starts a new row at a CR as
+// at an LF, and no other CR is ever in the box, as every line break that comes in is made LF.
 class RecordTextEdit : public QsciScintilla
 {
     Q_OBJECT
 
 public:
+    // How the box holds what is no UTF-8, worked out for each text given.
+    struct Holding
+    {
+        // Whether the text holds surrogates without their other half that are no raw bytes
+        // (only a UTF-16 file does): then the three bytes UTF-8 gives a surrogate are read back
+        // as that surrogate.
+        bool loneSurrogates = false;
+        // Whether raw bytes in a row would read as a character (the bytes E3 80 80 are U+3000):
+        // then each raw byte is held as U+10FF80 to U+10FFFF, unless the text holds those.
+        bool rawAsPrivate = false;
+    };
+
     explicit RecordTextEdit(QWidget *parent = nullptr);
 
     // Replaces the whole content by a file's text (line breaks LF, CR LF or CR) and forgets
@@ -84,9 +95,7 @@ private:
     void showStandIns();
 
     qsizetype m_markedLine = -1;
-    // Whether the text holds surrogates without their other half that are no raw bytes: then
-    // the three bytes UTF-8 gives a surrogate are read back as that surrogate.
-    bool m_loneSurrogates = false;
+    Holding m_holding;
     bool m_standInsShown = false;
     bool m_wraps = false;
     // The lines changed since they were last looked at; -1 when none.

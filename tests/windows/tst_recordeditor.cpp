@@ -227,6 +227,10 @@ void TestRecordEditor::unchangedTextSavesAsItWas_data()
                            "1\x00,\x00\x00\xD8x\x00",
                            18);
     QTest::newRow("UTF-16 with a lone surrogate") << utf16 << utf16;
+    // Read in code page 932, EC 80 is no character, and each of the bytes stays raw; held as
+    // they are, the raw bytes would read as U+C000.
+    const QByteArray rawLikeUtf8("10,1,1,\xEC\x80\x80\x80\r\n", 13);
+    QTest::newRow("raw bytes that would read as a character") << rawLikeUtf8 << rawLikeUtf8;
     QTest::newRow("lone LF and CR, final break kept")
         << QStringLiteral("10,1,1\n20,2,2,あ\u2028い\r30,3,3\n").toUtf8()
         << QStringLiteral("10,1,1\r\n20,2,2,あ\u2028い\r\n30,3,3\r\n").toUtf8();
