@@ -89,39 +89,42 @@ qsizetype pieceEnd(const char16_t *text, qsizetype cut)
     return cut;
 }
 
-// A file's text as the box holds it (see RecordTextEdit.h): every line break LF, the lines
-// longer than kLongestShownLine in pieces. With room, also tells whether a line may be wider
-// than the row, reckoning each character at the widest it can be drawn.
-QByteArray shownBytes(QStringView text, RecordTextEdit::Holding holding,
+// A file's text as the box holds it (see RecordTextEdit.h), written at out, which has room for
+// three bytes a character and a piece break every kPiece characters: every line break LF, the
+// lines longer than kLongestShownLine in pieces. With room, also tells whether a line may be
+// wider than the row, reckoning each character at the widest it can be drawn. Returns the
+// position behind the last byte written.
+char *writeShownBytes(QStringView text, RecordTextEdit::Holding holding, char *out,
                       const RowRoom *room = nullptr, bool *mayWrap = nullptr)
 {
     const char16_t *p = text.utf16();
     const qsizetype n = text.size();
-    QByteArray bytes(n * 3 + n / kPiece + 1, Qt::Uninitialized);
-    char *out = bytes.data();
     qsizetype start = 0;
     for (;;) {
         qsizetype end = start;
-        while (end < n && p[end] != u'\n' && p[end] != u'\r')
-            ++end;
-        qsizetype cut = end - start > kLongestShownLine ? pieceEnd(p, start + kPiece) : end;
         if (room && !*mayWrap) {
             qsizetype wide = 0;
-            for (qsizetype i = start; i < end; ++i)
-                wide += p[i] < 0x20 || p[i] >= 0x7F ? 1 : 0;
+            for (; end < n && p[end] != u'\n' && p[end] != u'\r'; ++end)
+                wide += p[end] < 0x20 || p[end] >= 0x7F ? 1 : 0;
             *mayWrap = room->mayWrap(end - start - wide, wide);
+        } else {
+            while (end < n && p[end] != u'\n' && p[end] != u'\r')
+                ++end;
         }
-        for (qsizetype i = start; i < end;) {
+        qsizetype cut = end - start > kLongestShownLine ? pieceEnd(p, start + kPiece) : end;
+        for (qsizetype i = start;;) {
+            // Plain ASCII goes as it is, up to the piece's end.
+            while (i < cut && p[i] < 0x80)
+                *out++ = char(p[i++]);
+            if (i == end)
+                break;
             if (i == cut) {
                 *out++ = kPieceBreak;
                 cut = end - i > kPiece ? pieceEnd(p, i + kPiece) : end;
+                continue;
             }
             const char16_t u = p[i];
-            if (u < 0x80) {
-                *out++ = char(u);
-                ++i;
-            } else if (QChar::isHighSurrogate(u) && i + 1 < end &&
-                       QChar::isLowSurrogate(p[i + 1])) {
+            if (QChar::isHighSurrogate(u) && i + 1 < end && QChar::isLowSurrogate(p[i + 1])) {
                 out = putUtf8(out, QChar::surrogateToUcs4(u, p[i + 1]));
                 i += 2;
             } else if (u >= platform::kFirstRawByte && u <= platform::kLastRawByte) {
@@ -141,7 +144,19 @@ QByteArray shownBytes(QStringView text, RecordTextEdit::Holding holding,
         *out++ = '\n';
         start = end + (p[end] == u'\r' && end + 1 < n && p[end + 1] == u'\n' ? 2 : 1);
     }
-    bytes.truncate(out - bytes.constData());
+    return out;
+}
+
+// The room writeShownBytes needs for a text.
+qsizetype shownBytesRoom(qsizetype size)
+{
+    return size * 3 + size / kPiece + 1;
+}
+
+QByteArray shownBytes(QStringView text, RecordTextEdit::Holding holding)
+{
+    QByteArray bytes(shownBytesRoom(text.size()), Qt::Uninitialized);
+    bytes.truncate(writeShownBytes(text, holding, bytes.data()) - bytes.constData());
     return bytes;
 }
 
@@ -458,12 +473,16 @@ void RecordTextEdit::setFileText(const QString &text)
     const RowRoom room = roomOf(font(), rowWidth());
     bool mayWrap = false;
     constexpr qsizetype kChunk = 1 << 22;
+    QByteArray bytes;
     for (qsizetype start = 0; start < text.size();) {
         qsizetype end = start + kChunk < text.size() ? text.indexOf(u'\n', start + kChunk) : -1;
         end = end < 0 ? text.size() : end + 1;
-        const QByteArray bytes =
-            shownBytes(QStringView(text).sliced(start, end - start), m_holding, &room, &mayWrap);
-        SendScintilla(SCI_APPENDTEXT, uintptr_t(bytes.size()), bytes.constData());
+        const QStringView part = QStringView(text).sliced(start, end - start);
+        // One buffer for every part, so that its pages are only once new.
+        if (bytes.size() < shownBytesRoom(part.size()))
+            bytes.resize(shownBytesRoom(part.size()));
+        const char *written = writeShownBytes(part, m_holding, bytes.data(), &room, &mayWrap);
+        SendScintilla(SCI_APPENDTEXT, uintptr_t(written - bytes.constData()), bytes.constData());
         start = end;
     }
     setWraps(mayWrap);
