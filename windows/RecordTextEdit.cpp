@@ -330,6 +330,7 @@ RecordTextEdit::RecordTextEdit(QWidget *parent) : QsciScintilla(parent)
     markerDefine(Background, kMarkMarker);
     setMarkerBackgroundColor(QColor(0xFF, 0xEC, 0xE6), kMarkMarker);
     applyFont();
+    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, &RecordTextEdit::styleTo);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *text, int length) {
                 changing(position, type, text, length);
@@ -402,7 +403,59 @@ void RecordTextEdit::setWraps(bool wraps)
     if (wraps == m_wraps)
         return;
     m_wraps = wraps;
+    // While rows wrap, the characters are coloured alike in two styles by turns (styleTo).
+    SendScintilla(SCI_SETLEXER, wraps ? SCLEX_CONTAINER : SCLEX_NULL);
     setWrapMode(wraps ? WrapWord : WrapNone);
+}
+
+void RecordTextEdit::styleTo(int position)
+{
+    // Wrapping a row measures its text a run of one style at a time, with the toolkit's text
+    // layout, which takes microseconds a run; QScintilla keeps the widths of short runs it has
+    // measured. Each character in a style other than its neighbours' (the two styles look the
+    // same) makes every run one character that has been measured before, and wrapping a million
+    // lines ten times faster. A mark that combines with the character before it, and what a
+    // joiner joins, keep that character's style, so that they are drawn together.
+    const long from = SendScintilla(
+        SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETENDSTYLED)));
+    const long to = std::min<long>(position, SendScintilla(SCI_GETLENGTH));
+    if (to <= from)
+        return;
+    const auto *bytes =
+        static_cast<const unsigned char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    QByteArray styles(to - from, Qt::Uninitialized);
+    char style = 0;
+    bool joined = false;
+    char *out = styles.data() - from;
+    for (long i = from; i < to;) {
+        // ASCII neither combines nor joins.
+        while (i < to && bytes[i] < 0x80 && !joined) {
+            style ^= 1;
+            out[i++] = style;
+        }
+        if (i == to)
+            break;
+        char32_t c = bytes[i];
+        int width = 1;
+        if (c >= 0x80) {
+            width = std::max(1, utf8At(bytes + i, bytes + to, m_holding.loneSurrogates, c));
+            if (width == 1)
+                c = 0;
+        }
+        const QChar::Category category = QChar::category(c);
+        const bool combines = category == QChar::Mark_NonSpacing ||
+                              category == QChar::Mark_SpacingCombining ||
+                              category == QChar::Mark_Enclosing || (c >= 0xFE00 && c <= 0xFE0F) ||
+                              (c >= 0xE0100 && c <= 0xE01EF);
+        if (!combines && !joined)
+            style ^= 1;
+        joined = c == 0x200D;
+        for (int k = 0; k < width; ++k)
+            out[i + k] = style;
+        i += width;
+    }
+    SendScintilla(SCI_STARTSTYLING, from, 0L);
+    SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), styles.constData());
 }
 
 void RecordTextEdit::applyFont()
@@ -673,6 +726,28 @@ void RecordTextEdit::keyPressEvent(QKeyEvent *event)
         cut();
         event->accept();
         return;
+    }
+    // Ctrl+Home and Ctrl+End go without QScintilla's key commands while rows wrap: a command
+    // that moves the caret first wraps every line up to it that is not wrapped yet, seconds at
+    // the end of a million lines just opened, where the rows on screen are all that is needed.
+    if (m_wraps) {
+        const bool toEnd = event->matches(QKeySequence::MoveToEndOfDocument) ||
+                           event->matches(QKeySequence::SelectEndOfDocument);
+        const bool toStart = event->matches(QKeySequence::MoveToStartOfDocument) ||
+                             event->matches(QKeySequence::SelectStartOfDocument);
+        if (toEnd || toStart) {
+            const long target = toEnd ? SendScintilla(SCI_GETLENGTH) : 0;
+            if (event->matches(QKeySequence::SelectEndOfDocument) ||
+                event->matches(QKeySequence::SelectStartOfDocument)) {
+                SendScintilla(SCI_SETCURRENTPOS, target);
+                SendScintilla(SCI_SCROLLCARET);
+            } else {
+                SendScintilla(SCI_GOTOPOS, target);
+            }
+            SendScintilla(SCI_CHOOSECARETX);
+            event->accept();
+            return;
+        }
     }
     // A key that deletes or moves over the character before or after the caret, with the caret
     // at a piece's edge, is to act on that character, not on the break between two pieces.

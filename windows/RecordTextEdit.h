@@ -92,6 +92,7 @@ private:
     // them in seconds, and a short line never needs it, so rows wrap only once a line may be
     // wider than a row, and from then on until the next text is given.
     void setWraps(bool wraps);
+    void styleTo(int position);
     void showStandIns();
 
     qsizetype m_markedLine = -1;

@@ -56,6 +56,8 @@ private slots:
     void largeFileSavedAsItWas();
     void lineMadeLongWraps_data();
     void lineMadeLongWraps();
+    void documentEdgesWhileRowsWrap_data();
+    void documentEdgesWhileRowsWrap();
     void saveFailures_data();
     void saveFailures();
     void closeWithoutSaving_data();
@@ -476,6 +478,44 @@ void TestRecordEditor::lineMadeLongWraps()
     QVERIFY2(after > 1, qPrintable(QString::number(after)));
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")),
              "10" + tail.toLatin1() + ",1,1\r\n20,2,2\r\n");
+}
+
+// Ctrl+Home and Ctrl+End, alone and with Shift, in a text whose rows wrap.
+void TestRecordEditor::documentEdgesWhileRowsWrap_data()
+{
+    QTest::addColumn<QList<QKeyCombination>>("keys");
+    QTest::addColumn<QString>("written"); // with the text as "T"
+
+    const QKeyCombination end(Qt::ControlModifier, Qt::Key_End);
+    const QKeyCombination home(Qt::ControlModifier, Qt::Key_Home);
+    const QKeyCombination x(Qt::Key_X);
+    QTest::newRow("Ctrl+End") << QList{end, x} << "Tx";
+    QTest::newRow("Ctrl+End, Ctrl+Home") << QList{end, home, x} << "xT";
+    QTest::newRow("Ctrl+Shift+End")
+        << QList{QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_End), x} << "x";
+    QTest::newRow("Ctrl+End, Ctrl+Shift+Home")
+        << QList{end, QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Home),
+                 QKeyCombination(Qt::Key_Delete)}
+        << "";
+}
+
+void TestRecordEditor::documentEdgesWhileRowsWrap()
+{
+    QFETCH(QList<QKeyCombination>, keys);
+    QFETCH(QString, written);
+
+    const QByteArray text = "10,1,1\r\n" + QByteArray(300, '7') + ",2,2\r\n30,3,3";
+    m_folder->write(QStringLiteral("data/a.csv"), text);
+    start();
+    const auto driver = open([&](QWidget *) {
+        RecordTextEdit *box = editor().Memo1;
+        box->setFocus();
+        for (const QKeyCombination key : keys)
+            QTest::keyClick(box, key.key(), key.keyboardModifiers());
+        QTest::mouseClick(editor().Button1, Qt::LeftButton);
+    });
+    QVERIFY(driver->ran());
+    QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), written.toLatin1().replace("T", text));
 }
 
 // A save that fails. Once the text is written, the user is told it was saved before the error
