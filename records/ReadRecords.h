@@ -187,7 +187,9 @@ Q_ALWAYS_INLINE bool plainBytesField(const char *from, const char *to, qsizetype
 // half the coin fields of a record file have and which no processor could foretell.
 inline double signedValue(bool negative, std::uint64_t value)
 {
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(double(value)) |
+    // Through a signed integer, which the processor converts in one step (its 15 digits at most
+    // are far below 2^63); an unsigned one takes a branch and several.
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(double(std::int64_t(value))) |
                                  (std::uint64_t(negative) << 63));
 }
 

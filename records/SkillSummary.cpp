@@ -137,17 +137,18 @@ void refreshSkillSummary(const platform::LineList &records, SkillBuckets &bucket
     std::array<double, kSkillLevels> coinSums{};
     bool sumsValid = true;
     std::exception_ptr routingFailure;
+    // A failing line is only noted here and its failure made after the walk, which keeps the
+    // visitor small enough for the compiler to make it part of the walk rather than a call for
+    // each of a million lines.
+    qsizetype failedLine = -1;
     forEachRecord(records, decimalPoint, [&](const RecordRead &read, qsizetype i) {
         switch (read.outcome) {
         case RecordRead::OtherLevel:
             levels.push_back(0);
             return true;
-        case RecordRead::LevelFails: {
-            const QStringView line = records.lineView(i);
-            routingFailure = std::make_exception_ptr(RecordLineFailure(
-                i, line, platform::notAnInteger(recordFields(line).level).message()));
+        case RecordRead::LevelFails:
+            failedLine = i;
             return false;
-        }
         case RecordRead::Play:
             scoreSums[read.level - 1] += read.score;
             coinSums[read.level - 1] += read.coins;
@@ -161,6 +162,11 @@ void refreshSkillSummary(const platform::LineList &records, SkillBuckets &bucket
         ++sizes[read.level - 1];
         return true;
     });
+    if (failedLine >= 0) {
+        const QStringView line = records.lineView(failedLine);
+        routingFailure = std::make_exception_ptr(RecordLineFailure(
+            failedLine, line, platform::notAnInteger(recordFields(line).level).message()));
+    }
 
     // The lines the buckets keep, one copy for all six: a text the walk above read as bytes is
     // made once, when a bucket's line or a failing field's line is first asked for.
