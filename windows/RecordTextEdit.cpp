@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
@@ -325,10 +326,13 @@ RecordTextEdit::RecordTextEdit(QWidget *parent) : QsciScintilla(parent)
     SendScintilla(SCI_SETVSCROLLBAR, 0UL);
     for (int margin = 0; margin < 5; ++margin)
         setMarginWidth(margin, 0);
-    SendScintilla(SCI_SETMARGINLEFT, 0UL, 2L);
+    // The margin of the toolkit's text boxes.
+    SendScintilla(SCI_SETMARGINLEFT, 0UL, 4L);
     // A light red across the box, on every row of the line.
     markerDefine(Background, kMarkMarker);
     setMarkerBackgroundColor(QColor(0xFF, 0xEC, 0xE6), kMarkMarker);
+    // QScintilla gives the box the application's font; it takes its window's, as every box.
+    QWidget::setFont(QFont()); // NOLINT(bugprone-parent-virtual-call): the widget's own
     applyFont();
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, &RecordTextEdit::styleTo);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
@@ -395,7 +399,7 @@ void RecordTextEdit::lookAtChangedLines()
 int RecordTextEdit::rowWidth() const
 {
     // The text's room: the box less its frame and the text's margins, and a little for the caret.
-    return contentsRect().width() - 2 - int(SendScintilla(SCI_GETMARGINRIGHT)) - 4;
+    return contentsRect().width() - 4 - int(SendScintilla(SCI_GETMARGINRIGHT)) - 4;
 }
 
 void RecordTextEdit::setWraps(bool wraps)
@@ -464,7 +468,9 @@ void RecordTextEdit::applyFont()
     const QFont f = font();
     const double points =
         f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / std::max(1, logicalDpiY());
-    SendScintilla(SCI_STYLESETFONT, STYLE_DEFAULT, f.family().toUtf8().constData());
+    // The family that draws, as the toolkit's boxes draw it: a family asked for that is not
+    // installed (Tahoma on Linux) would be matched again, to another one.
+    SendScintilla(SCI_STYLESETFONT, STYLE_DEFAULT, QFontInfo(f).family().toUtf8().constData());
     SendScintilla(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT,
                   long(points * int(SC_FONT_SIZE_MULTIPLIER)));
     SendScintilla(SCI_STYLESETBOLD, STYLE_DEFAULT, f.bold());
