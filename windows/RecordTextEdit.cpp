@@ -459,7 +459,7 @@ void RecordTextEdit::styleTo(int position)
         i += width;
     }
     SendScintilla(SCI_STARTSTYLING, from, 0L);
-    SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), styles.constData());
+    SendScintilla(SCI_SETSTYLINGEX, uintptr_t(styles.size()), styles.constData());
 }
 
 void RecordTextEdit::applyFont()
