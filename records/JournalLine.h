@@ -113,6 +113,11 @@ public:
         return true;
     }
 
+    // The bytes not read yet, and taking the first n of them as read: for a reader that found
+    // where a line ends itself, past its LF.
+    QByteArrayView rest() const { return m_bytes; }
+    void skip(qsizetype n) { m_bytes = m_bytes.sliced(n); }
+
 private:
     QByteArrayView m_bytes;
 };

@@ -94,8 +94,9 @@ bool quickShape(QByteArrayView line, unsigned &ticks)
     if (wrong != 0 || (p[19] != '+' && p[19] != '-') || (p[32] != '0' && p[32] != '1') ||
         p[33] != '\t')
         return false;
-    if (twoDigits(p + 11) > 23 || twoDigits(p + 14) > 59 || twoDigits(p + 17) > 59 ||
-        twoDigits(p + 20) > 18 || twoDigits(p + 23) > 59)
+    // One test for the five: they are as good as always in range.
+    if ((twoDigits(p + 11) > 23) | (twoDigits(p + 14) > 59) | (twoDigits(p + 17) > 59) |
+        (twoDigits(p + 20) > 18) | (twoDigits(p + 23) > 59))
         return false;
     // The low bit of each of the seven items' bytes, gathered into the top byte by one
     // multiplication: byte i's bit lands on bit 56 + i, and no two terms meet.
@@ -146,6 +147,24 @@ private:
 // lone LF; each line ends at its first CR or LF. Walked forward from a line's start, without
 // first splitting the whole, as the entries mostly belong to the lines one after the other; and,
 // once an entry has to be looked for far away, indexed whole.
+// Eight bytes as one number, the first the lowest on the systems that take the quick ways.
+std::uint64_t wordAt(const char *p)
+{
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, p, sizeof eight);
+    return eight;
+}
+
+// The high bit of each byte of the word that is CR or LF; the lowest one set is exact.
+std::uint64_t breaksIn(std::uint64_t eight)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    const std::uint64_t cr = eight ^ (kOnes * '\r');
+    const std::uint64_t lf = eight ^ (kOnes * '\n');
+    return (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
+}
+
 template <typename Char> class RecordLines
 {
 public:
@@ -159,6 +178,13 @@ public:
     // Where the line starting at pos ends: its first CR or LF, or the end.
     qsizetype lineEnd(qsizetype pos) const
     {
+        if constexpr (sizeof(Char) == 1 && std::endian::native == std::endian::little) {
+            // Bytes eight at a time: the lowest byte that is CR or LF, in plain integers.
+            for (; pos + 8 <= m_size; pos += 8) {
+                if (const std::uint64_t found = breaksIn(wordAt(m_data + pos)))
+                    return pos + std::countr_zero(found) / 8;
+            }
+        }
         while (pos < m_size && m_data[pos] != Char('\r') && m_data[pos] != Char('\n'))
             ++pos;
         return pos;
@@ -236,6 +262,73 @@ public:
             end = pos + length;
             return (differ | high | crs) == 0 && endsAt(end);
         }
+    }
+
+    // Whether the journal's bytes begin with an entry of the line starting at pos, ending in
+    // LF or CR LF: then how many bytes the entry takes, its mark and where the next line starts;
+    // otherwise 0. Only where the lines are bytes.
+    template <typename Marks>
+    qsizetype entryAt(qsizetype pos, QByteArrayView journal, Marks &lineMarks, PlayMark &mark,
+                      qsizetype &past) const
+    {
+        if (!lineMarks.read(journal, mark))
+            return 0;
+        // The line's end and whether the entry differs before it, found together. Record
+        // lines are short: their first 24 bytes are taken whole and without a branch on where
+        // the line ends, which differs from one line to the next; a longer line goes byte by
+        // byte.
+        const char *line = m_data + pos;
+        const char *entry = journal.data() + kRecordLineAt;
+        const qsizetype lineRoom = m_size - pos;
+        const qsizetype entryRoom = journal.size() - kRecordLineAt;
+        qsizetype end = -1;
+        if constexpr (std::endian::native == std::endian::little) {
+            if (lineRoom >= 24 && entryRoom >= 24) {
+                const std::array<std::uint64_t, 3> ours{wordAt(line), wordAt(line + 8),
+                                                        wordAt(line + 16)};
+                const std::uint64_t breaks0 = breaksIn(ours[0]);
+                const std::uint64_t breaks1 = breaksIn(ours[1]);
+                const std::uint64_t breaks2 = breaksIn(ours[2]);
+                const int lineEnds = breaks0 != 0   ? std::countr_zero(breaks0) / 8
+                                     : breaks1 != 0 ? 8 + std::countr_zero(breaks1) / 8
+                                     : breaks2 != 0 ? 16 + std::countr_zero(breaks2) / 8
+                                                    : 24;
+                if (lineEnds < 24) {
+                    std::uint64_t differ = 0;
+                    for (int w = 0; w < 3; ++w) {
+                        const int held = std::clamp(lineEnds - 8 * w, 0, 8); // bytes of the line
+                        const std::uint64_t mask =
+                            held == 0 ? 0 : ~std::uint64_t(0) >> (64 - 8 * held);
+                        differ |= (ours[std::size_t(w)] ^ wordAt(entry + 8 * w)) & mask;
+                    }
+                    if (differ != 0)
+                        return 0;
+                    end = pos + lineEnds;
+                }
+            }
+        }
+        for (qsizetype k = 0; end < 0; ++k) {
+            if (k == lineRoom || line[k] == '\r' || line[k] == '\n') {
+                end = pos + k;
+                break;
+            }
+            if (k == entryRoom || entry[k] != line[k])
+                return 0;
+        }
+        const qsizetype after = kRecordLineAt + (end - pos); // where the entry's line break is
+        if (after >= journal.size())
+            return 0;
+        // The entry's record line holds what the line holds, so no CR and no LF.
+        const char *p = journal.data() + after;
+        qsizetype lineBreak = 0;
+        if (p[0] == '\n')
+            lineBreak = 1;
+        else if (p[0] == '\r' && after + 1 < journal.size() && p[1] == '\n')
+            lineBreak = 2;
+        else
+            return 0;
+        past = pastBreak(end);
+        return after + lineBreak;
     }
 
     // Where the line after the one whose break starts at end starts.
@@ -362,7 +455,22 @@ void markLines(RecordLines<Char> lines, QByteArrayView journal, std::vector<Play
     QByteArrayView line;
     qsizetype next = 0;      // the first line the next entry may belong to
     qsizetype nextStart = 0; // where it starts
-    while (next < count && reader.next(line)) {
+    while (next < count) {
+        if constexpr (sizeof(Char) == 1) {
+            // The bytes of plain ASCII: an entry of the next line is told where it stands, its
+            // end found with the line's, in one pass over the two.
+            qsizetype past = 0;
+            if (const qsizetype taken =
+                    lines.entryAt(nextStart, reader.rest(), lineMarks, mark, past)) {
+                reader.skip(taken);
+                marks[std::size_t(next)] = mark;
+                ++next;
+                nextStart = past;
+                continue;
+            }
+        }
+        if (!reader.next(line))
+            break;
         if (!lineMarks.read(line, mark))
             continue;
         const QByteArrayView recordLine = line.sliced(kRecordLineAt);
