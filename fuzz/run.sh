@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(trimcsv convert summary roundtrip records)
+[ ${#targets[@]} -gt 0 ] || targets=(trimcsv convert summary roundtrip records journal)
 
 source scripts/ensure-packages.sh
 ensure_packages clang libclang-rt-14-dev "${ZZC_BUILD_PACKAGES[@]}"

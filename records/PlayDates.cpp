@@ -95,8 +95,10 @@ bool quickShape(QByteArrayView line, unsigned &ticks)
         p[33] != '\t')
         return false;
     // One test for the five: they are as good as always in range.
-    if ((twoDigits(p + 11) > 23) | (twoDigits(p + 14) > 59) | (twoDigits(p + 17) > 59) |
-        (twoDigits(p + 20) > 18) | (twoDigits(p + 23) > 59))
+    const int outOfRange = int(twoDigits(p + 11) > 23) | int(twoDigits(p + 14) > 59) |
+                           int(twoDigits(p + 17) > 59) | int(twoDigits(p + 20) > 18) |
+                           int(twoDigits(p + 23) > 59);
+    if (outOfRange != 0)
         return false;
     // The low bit of each of the seven items' bytes, gathered into the top byte by one
     // multiplication: byte i's bit lands on bit 56 + i, and no two terms meet.
