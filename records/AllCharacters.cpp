@@ -125,10 +125,14 @@ CharacterFigures figuresOfLines(const QString &name, const platform::LineList &r
     const QString decimalPoint = QLocale().decimalPoint();
     ItemPayoff payoff;
     const PlayMark noMark;
+    // Asked once, not at each of the plays.
+    const bool everyPlay = period.isAll();
+    const QDate from = period.from();
+    const QDate to = period.to();
     figures.leftOut =
         forEachPlay(records, decimalPoint, [&](int level, double score, double coins, qsizetype i) {
             const PlayMark &mark = std::size_t(i) < marks.size() ? marks[std::size_t(i)] : noMark;
-            if (!inPeriod(period, mark.date))
+            if (!everyPlay && !(mark.stamped() && mark.date >= from && mark.date <= to))
                 return;
             figures.levels[level - 1].add(score, coins);
             if (itemPayoff && mark.stamped())
