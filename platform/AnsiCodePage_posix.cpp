@@ -11,7 +11,7 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
+#include <mutex>
 
 namespace platform {
 
@@ -19,10 +19,12 @@ namespace {
 
 using detail::kReplacement;
 
-// Code page 932 as Windows maps it. The double-byte table comes from the toolkit's converter,
-// asked once for every lead and trail byte pair. It is not used byte by byte because that
-// converter turns a stray single byte into U+001A, which a file may also hold for real; here
-// every byte that is not part of a character becomes U+FFFD instead.
+// Code page 932 as Windows maps it. The double-byte characters come from the toolkit's
+// converter, asked once for every trail byte of a lead byte, the first time a text holds that
+// lead byte: a start reading a list of katakana names needs two of the sixty rows, and building
+// them all took a millisecond of it. The converter is not used byte by byte because it turns a
+// stray single byte into U+001A, which a file may also hold for real; here every byte that is
+// not part of a character becomes U+FFFD instead.
 bool isLeadByte(unsigned char b)
 {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
@@ -33,51 +35,45 @@ bool isTrailByte(unsigned char b)
     return b >= 0x40 && b <= 0xFC && b != 0x7F;
 }
 
-using DoubleByteTable = std::array<char16_t, 0x10000>;
+// The characters of one lead byte, by trail byte; kReplacement where a pair maps to nothing.
+using DoubleByteRow = std::array<char16_t, 0x100>;
 
-// Calls visit(lead, trail) for every byte pair that has the shape of a double-byte character.
-template <typename Visit> void forEachPair(Visit visit)
+void buildDoubleByteRow(unsigned char lead, DoubleByteRow &row)
 {
-    for (int lead = 0x81; lead <= 0xFC; ++lead) {
-        for (int trail = 0x40; trail <= 0xFC; ++trail) {
-            if (isLeadByte(lead) && isTrailByte(trail))
-                visit(lead, trail);
-        }
-    }
-}
-
-std::unique_ptr<DoubleByteTable> buildDoubleByteTable()
-{
-    auto table = std::make_unique<DoubleByteTable>();
-    table->fill(kReplacement);
-
+    row.fill(kReplacement);
     QByteArray pairs;
-    pairs.reserve(64 * 189 * 3);
-    forEachPair(
-        [&](int lead, int trail) { pairs.append(char(lead)).append(char(trail)).append('\n'); });
+    pairs.reserve(0x100 * 3);
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+        if (isTrailByte(trail))
+            pairs.append(char(lead)).append(char(trail)).append('\n');
+    }
     QStringDecoder decoder("windows-932", QStringConverter::Flag::Stateless);
     const QString decoded = decoder.decode(pairs);
 
     // Each pair was followed by a line feed; a pair that maps gives exactly one character.
     qsizetype pos = 0;
-    forEachPair([&](int lead, int trail) {
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+        if (!isTrailByte(trail))
+            continue;
         const qsizetype end = decoded.indexOf(u'\n', pos);
         if (end < 0)
             return;
         if (end - pos == 1) {
             const char16_t c = decoded.at(pos).unicode();
             if (c != 0x1A && c != kReplacement)
-                (*table)[(lead << 8) | trail] = c;
+                row[trail] = c;
         }
         pos = end + 1;
-    });
-    return table;
+    }
 }
 
-const DoubleByteTable &doubleByteTable()
+// Safe on every reading thread: each row is built once, by whichever thread needs it first.
+const DoubleByteRow &doubleByteRow(unsigned char lead)
 {
-    static const std::unique_ptr<DoubleByteTable> table = buildDoubleByteTable();
-    return *table;
+    static std::array<std::once_flag, 0x100> built;
+    static std::array<DoubleByteRow, 0x100> rows;
+    std::call_once(built[lead], [lead] { buildDoubleByteRow(lead, rows[lead]); });
+    return rows[lead];
 }
 
 // Decodes one piece of non-ASCII text. A lead byte at the end of the piece is returned in
@@ -87,9 +83,8 @@ const DoubleByteTable &doubleByteTable()
 // as they do there.
 char16_t *decodeCp932(QByteArrayView bytes, char16_t *dst, int &pendingLead)
 {
-    const DoubleByteTable &table = doubleByteTable();
     const auto pair = [&](unsigned char lead, unsigned char trail) {
-        const char16_t c = table[(lead << 8) | trail];
+        const char16_t c = doubleByteRow(lead)[trail];
         if (c != kReplacement) {
             *dst++ = c;
         } else {
