@@ -2,10 +2,14 @@
 #include "windows/TrendWindowsDoor.h"
 
 #include "platform/Failure.h"
+#include "platform/FileSystem.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
+
+#include <cerrno>
 
 namespace {
 
@@ -43,18 +47,20 @@ std::unique_ptr<TrendWindows> loadTrendWindows(QWidget *mainWindow, const QStrin
 #else
     if (!registeredMake) {
         const QString file = QDir::toNativeSeparators(modulePath);
+        const QString cannotLoad =
+            QStringLiteral("推移グラフのモジュール \"%1\" を読み込めません。");
+        // Where the file is missing, QLibrary would go on to other names and give the reason
+        // of the last one it tried.
+        if (!QFileInfo::exists(modulePath))
+            throw platform::Failure(cannotLoad.arg(file) + platform::reasonForError(ENOENT));
         QLibrary module(modulePath);
-        if (!module.load()) {
-            throw platform::Failure(
-                QStringLiteral("推移グラフのモジュール \"%1\" を読み込めません。%2")
-                    .arg(file, module.errorString()));
-        }
+        if (!module.load())
+            throw platform::Failure(cannotLoad.arg(file) + module.errorString());
         // Loading it registered its windows, unless it is some other library.
         if (!registeredMake) {
             throw platform::Failure(
-                QStringLiteral("推移グラフのモジュール \"%1\" を読み込めません。"
-                               "このプログラムの推移グラフのモジュールではありません。")
-                    .arg(file));
+                cannotLoad.arg(file) +
+                QStringLiteral("このプログラムの推移グラフのモジュールではありません。"));
         }
     }
     return registeredMake(mainWindow);

@@ -44,7 +44,8 @@ void TestTrendModule::unusableModuleIsRefused_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("content"); // empty: the file is not there
     QTest::addColumn<QString>("reason");     // empty: the loader's own reason, not checked
-    QTest::newRow("missing") << QStringLiteral("zzc-trends.so") << QByteArray() << QString();
+    QTest::newRow("missing") << QStringLiteral("zzc-trends.so") << QByteArray()
+                             << QStringLiteral("ファイルまたはフォルダーが存在しません。");
     QTest::newRow("not a library")
         << QStringLiteral("zzc-trends.so") << QByteArray("not a library\n") << QString();
     QTest::newRow("another library")
