@@ -35,8 +35,8 @@ bool installed(const QString &family)
 // fallbacks fontconfig sorts for each font the windows ask for, before the first window shows.
 QStringList japaneseUiFonts()
 {
-    const QStringList fonts{QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
-                            QStringLiteral("Noto Sans")};
+    QStringList fonts{QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
+                      QStringLiteral("Noto Sans")};
     for (const QString &font : fonts) {
         if (installed(font))
             return {font};
