@@ -5,6 +5,7 @@
 // out by hand below. And what a wrong command line gets.
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,6 +87,8 @@ class TestReportTool : public QObject
 private slots:
     void runs_data();
     void runs();
+    void unreadableFiles_data();
+    void unreadableFiles();
 };
 
 void TestReportTool::runs_data()
@@ -212,6 +215,58 @@ void TestReportTool::runs()
     QCOMPARE(tool.readAllStandardOutput(), output);
     QCOMPARE(tool.readAllStandardError(), errors);
     QCOMPARE(tool.exitCode(), status);
+}
+
+void TestReportTool::unreadableFiles_data()
+{
+    QTest::addColumn<QString>("folderInPlace"); // of this file
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("told"); // how standard error's line begins; empty: no line
+
+    // A folder where the file should be cannot be read; the reason is the system's.
+    QTest::newRow("List.ls") << "List.ls"
+                             << "levels" << kLevelsHeader << QByteArray("zzc-report: ");
+    // Over every play the levels need no journal: items leave that character out, and say so.
+    QTest::newRow("a journal, items") << "data/b.plays"
+                                      << "items" << kItemsHeader << QByteArray("zzc-report: b: ");
+    QTest::newRow("a journal, levels") << "data/b.plays"
+                                       << "levels" << kLevelsHeader + "b\t6\t2\t6\t6\t6\t2\t3\n"
+                                       << QByteArray();
+}
+
+void TestReportTool::unreadableFiles()
+{
+    QFETCH(QString, folderInPlace);
+    QFETCH(QString, table);
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, told);
+
+    QTemporaryDir dir;
+    const QString programFolder = dir.filePath(QStringLiteral("ZorpZorpCounter"));
+    QVERIFY(QDir().mkpath(programFolder + QStringLiteral("/data")));
+    TestFiles::writeAll(programFolder + QStringLiteral("/data/b.csv"), "5,1,6\r\n6,2,6\r\n");
+    if (folderInPlace != u"List.ls")
+        TestFiles::writeAll(programFolder + QStringLiteral("/List.ls"), "b\r\n");
+    QVERIFY(QDir(programFolder).mkdir(folderInPlace));
+#ifdef Q_OS_WIN
+    output.replace("\n", "\r\n");
+#endif
+
+    QProcess tool;
+    tool.start(QStringLiteral(ZZC_REPORT_TOOL), {programFolder, table});
+    QVERIFY(tool.waitForFinished());
+    QCOMPARE(tool.readAllStandardOutput(), output);
+    const QByteArray errors = tool.readAllStandardError();
+    QCOMPARE(tool.exitCode(), told.isEmpty() ? 0 : 1);
+    if (told.isEmpty()) {
+        QCOMPARE(errors, QByteArray());
+    } else {
+        // One line, the file named in it.
+        QVERIFY2(errors.startsWith(told), errors.constData());
+        QVERIFY2(errors.contains(QFileInfo(folderInPlace).fileName().toUtf8()), errors.constData());
+        QCOMPARE(errors.count('\n'), 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestReportTool)
