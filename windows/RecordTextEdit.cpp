@@ -272,9 +272,10 @@ RecordTextEdit::Holding holdingFor(QStringView text)
     return holding;
 }
 
-// What assistive tools see of the box: an editable text with its name, and as its value the
-// line the caret is on. QScintilla's own face counts the characters of the whole text up to the
-// caret whenever the box is painted, which at the end of a million lines takes tens of ms.
+// What the toolkit's accessibility sees of the box while no assistive tool listens: an editable
+// text with its name, and as its value the line the caret is on. QScintilla's own face, with
+// the whole text to read, counts the characters of the text up to the caret whenever the box is
+// painted once it exists, tens of ms at the end of a million lines; a screen reader gets it.
 class RecordTextAccessible : public QAccessibleWidget
 {
 public:
@@ -301,9 +302,10 @@ public:
 
 QAccessibleInterface *accessibleFace(const QString &className, QObject *object)
 {
-    if (className == u"RecordTextEdit" && object && object->isWidgetType())
-        return new RecordTextAccessible(static_cast<RecordTextEdit *>(object));
-    return nullptr;
+    if (className != u"RecordTextEdit" || !object || !object->isWidgetType() ||
+        QAccessible::isActive())
+        return nullptr;
+    return new RecordTextAccessible(static_cast<RecordTextEdit *>(object));
 }
 
 } // namespace
@@ -344,9 +346,12 @@ RecordTextEdit::RecordTextEdit(QWidget *parent) : QsciScintilla(parent)
 void RecordTextEdit::notifyChanges()
 {
     // Told before each change, so that a line made longer can make the rows wrap, and without
-    // the text of every change: QScintilla would copy it, and count the characters of the whole
-    // text up to the change for an accessibility event.
-    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    // the text of every change unless a screen reader listens: QScintilla copies it, and counts
+    // the characters of the whole text up to the change for the accessibility event.
+    int mask = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
+    if (QAccessible::isActive())
+        mask |= SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT;
+    SendScintilla(SCI_SETMODEVENTMASK, mask);
 }
 
 void RecordTextEdit::changing(int position, int type, const char *text, int length)
