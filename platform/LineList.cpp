@@ -14,6 +14,39 @@ namespace {
 
 constexpr QStringView kCrLf = u"\r\n";
 
+// The LFs, the CRs and the CR LF pairs in the n > 0 characters from p, bytes or UTF-16. The
+// counts are kept per block in 16 bits and without branches, which lets the compiler take many
+// characters per step.
+struct BreakCounts
+{
+    qsizetype lf = 0;
+    qsizetype cr = 0;
+    qsizetype pairs = 0;
+};
+
+template <typename Char> BreakCounts countBreaks(const Char *p, qsizetype n)
+{
+    BreakCounts counts;
+    counts.lf = p[0] == Char('\n');
+    counts.cr = p[0] == Char('\r');
+    constexpr qsizetype kBlock = 0xFFFF;
+    for (qsizetype block = 1; block < n; block += kBlock) {
+        const qsizetype end = std::min(n, block + kBlock);
+        std::uint16_t blockLf = 0;
+        std::uint16_t blockCr = 0;
+        std::uint16_t blockPairs = 0;
+        for (qsizetype i = block; i < end; ++i) {
+            blockLf += p[i] == Char('\n');
+            blockCr += p[i] == Char('\r');
+            blockPairs += (p[i] == Char('\n')) & (p[i - 1] == Char('\r'));
+        }
+        counts.lf += blockLf;
+        counts.cr += blockCr;
+        counts.pairs += blockPairs;
+    }
+    return counts;
+}
+
 // The number of lines of a text as bytes, by the rule of the text: CR LF, a lone CR and a lone
 // LF each end a line; a final break starts none.
 qsizetype countByteLines(QByteArrayView bytes)
@@ -22,28 +55,9 @@ qsizetype countByteLines(QByteArrayView bytes)
     const qsizetype n = bytes.size();
     if (n == 0)
         return 0;
-    // As countLines: the counts kept per block in 16 bits and without branches, which lets the
-    // compiler take many bytes per step.
-    qsizetype lf = p[0] == '\n';
-    qsizetype cr = p[0] == '\r';
-    qsizetype pairs = 0;
-    constexpr qsizetype kBlock = 0xFFFF;
-    for (qsizetype block = 1; block < n; block += kBlock) {
-        const qsizetype end = std::min(n, block + kBlock);
-        std::uint16_t blockLf = 0;
-        std::uint16_t blockCr = 0;
-        std::uint16_t blockPairs = 0;
-        for (qsizetype i = block; i < end; ++i) {
-            blockLf += p[i] == '\n';
-            blockCr += p[i] == '\r';
-            blockPairs += (p[i] == '\n') & (p[i - 1] == '\r');
-        }
-        lf += blockLf;
-        cr += blockCr;
-        pairs += blockPairs;
-    }
+    const BreakCounts counts = countBreaks(p, n);
     const bool finalBreak = p[n - 1] == '\r' || p[n - 1] == '\n';
-    return cr + lf - pairs + (finalBreak ? 0 : 1);
+    return counts.cr + counts.lf - counts.pairs + (finalBreak ? 0 : 1);
 }
 
 bool isAscii(QByteArrayView bytes)
@@ -218,26 +232,8 @@ bool LineList::countLines() const
     const auto *p = reinterpret_cast<const char16_t *>(m_text.constData());
 
     // One pass tells both how many lines there are and whether every break is already CR LF
-    // (as many CRs as LFs, each LF behind a CR). The counts are kept per block in 16 bits and
-    // without branches, which lets the compiler take many characters per step.
-    qsizetype lf = p[0] == u'\n';
-    qsizetype cr = p[0] == u'\r';
-    qsizetype pairs = 0;
-    constexpr qsizetype kBlock = 0xFFFF;
-    for (qsizetype block = 1; block < n; block += kBlock) {
-        const qsizetype end = std::min(n, block + kBlock);
-        std::uint16_t blockLf = 0;
-        std::uint16_t blockCr = 0;
-        std::uint16_t blockPairs = 0;
-        for (qsizetype i = block; i < end; ++i) {
-            blockLf += p[i] == u'\n';
-            blockCr += p[i] == u'\r';
-            blockPairs += (p[i] == u'\n') & (p[i - 1] == u'\r');
-        }
-        lf += blockLf;
-        cr += blockCr;
-        pairs += blockPairs;
-    }
+    // (as many CRs as LFs, each LF behind a CR).
+    const auto [lf, cr, pairs] = countBreaks(p, n);
     if (lf != cr || lf != pairs)
         return false;
     // A final break starts no further line.
