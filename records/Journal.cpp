@@ -5,6 +5,7 @@
 #include "platform/RawBytes.h"
 #include "platform/SaveLock.h"
 #include "platform/TextFile.h"
+#include "records/EntryLines.h"
 #include "records/FilesOnDisk.h"
 #include "records/JournalLine.h"
 #include "records/StorageLayout.h"
@@ -244,35 +245,19 @@ std::vector<std::optional<PlayStamp>> stampPlays(const QStringList &recordLines,
                                                  const std::vector<JournalEntry> &entries)
 {
     std::vector<std::optional<PlayStamp>> stamps(recordLines.size());
-    // Entries mostly follow their lines one by one, so the next few lines are looked at first;
-    // only an entry that is not among them needs the index of where each text stands.
-    constexpr qsizetype kNearby = 32;
-    QHash<QStringView, std::vector<qsizetype>> where;
-    const auto indexed = [&] {
-        if (where.isEmpty()) {
-            for (qsizetype i = 0; i < recordLines.size(); ++i)
-                where[recordLines[i]].push_back(i);
-        }
-        return &where;
-    };
+    LinePlaces<QStringView> places;
     qsizetype next = 0; // the first line the next entry may take
     for (const JournalEntry &entry : entries) {
-        qsizetype found = -1;
-        const qsizetype nearbyEnd = std::min(recordLines.size(), next + kNearby);
-        for (qsizetype i = next; i < nearbyEnd; ++i) {
-            if (recordLines[i] == entry.recordLine) {
-                found = i;
-                break;
-            }
-        }
-        if (found < 0 && nearbyEnd < recordLines.size()) {
-            const auto lines = indexed()->constFind(QStringView(entry.recordLine));
-            if (lines != where.constEnd()) {
-                const auto at = std::lower_bound(lines->begin(), lines->end(), nearbyEnd);
-                if (at != lines->end())
-                    found = *at;
-            }
-        }
+        const qsizetype found = entryLine(
+            next, recordLines.size(),
+            [&](qsizetype i) { return recordLines[i] == entry.recordLine; },
+            [&](qsizetype from) {
+                if (places.isEmpty()) {
+                    for (qsizetype i = 0; i < recordLines.size(); ++i)
+                        places.add(recordLines[i], i);
+                }
+                return places.firstFrom(entry.recordLine, from);
+            });
         if (found < 0)
             continue;
         stamps[found] = entry.stamp;

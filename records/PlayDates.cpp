@@ -2,9 +2,9 @@
 #include "records/PlayDates.h"
 
 #include "platform/RawBytes.h"
+#include "records/EntryLines.h"
 #include "records/JournalLine.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -343,22 +343,17 @@ public:
                           : 1);
     }
 
-    // The first line after `after` that is the needle; -1 when there is none. Where the line
+    // The first line from `from` on that is the needle; -1 when there is none. Where the line
     // after it starts.
     template <typename Needle>
-    qsizetype findAfter(qsizetype after, const Needle *needle, qsizetype length,
-                        qsizetype &nextStart)
+    qsizetype findFrom(qsizetype from, const Needle *needle, qsizetype length, qsizetype &nextStart)
     {
-        if (m_where.isEmpty())
+        if (m_places.isEmpty())
             index();
-        const auto at = m_where.constFind(View(needle, length));
-        if (at == m_where.constEnd())
-            return -1;
-        const auto found = std::upper_bound(at->begin(), at->end(), after);
-        if (found == at->end())
-            return -1;
-        nextStart = *found + 1 < m_count ? m_starts[std::size_t(*found + 1)] : m_size;
-        return *found;
+        const qsizetype found = m_places.firstFrom(View(needle, length), from);
+        if (found >= 0)
+            nextStart = found + 1 < m_count ? m_starts[std::size_t(found + 1)] : m_size;
+        return found;
     }
 
 private:
@@ -376,7 +371,7 @@ private:
         for (qsizetype i = 0; i < m_count; ++i) {
             m_starts.push_back(pos);
             const qsizetype end = lineEnd(pos);
-            m_where[View(m_data + pos, end - pos)].push_back(i);
+            m_places.add(View(m_data + pos, end - pos), i);
             pos = pastBreak(end);
         }
     }
@@ -385,7 +380,7 @@ private:
     qsizetype m_size;
     qsizetype m_count;
     std::vector<qsizetype> m_starts;
-    QHash<View, std::vector<qsizetype>> m_where;
+    LinePlaces<View> m_places;
 };
 
 bool isAscii(QByteArrayView bytes)
@@ -396,14 +391,12 @@ bool isAscii(QByteArrayView bytes)
     return high < 0x80;
 }
 
-// The line an entry's record line belongs to when it is not simply the next one: as stampPlays
-// finds it, the first after `next` that is its text, among the next few lines first; -1 when
-// there is none. Where the line after it starts.
+// The line an entry's record line belongs to when it is not simply the next one, as stampPlays
+// finds it (entryLine); -1 when there is none. Where the line after it starts.
 template <typename Char>
 qsizetype findEntryLine(RecordLines<Char> &lines, QByteArrayView recordLine, qsizetype next,
                         qsizetype nextStart, qsizetype &foundNext)
 {
-    constexpr qsizetype kNearby = 32;
     // Record lines are mostly digits and commas: those compare as they are, byte for character.
     // A CR is in no record line.
     const bool ascii = isAscii(recordLine);
@@ -420,27 +413,29 @@ qsizetype findEntryLine(RecordLines<Char> &lines, QByteArrayView recordLine, qsi
         return ascii ? lines.isAt(pos, recordLine.data(), recordLine.size(), end)
                      : lines.isAt(pos, decoded.utf16(), decoded.size(), end);
     };
-    const qsizetype count = lines.count();
-    const qsizetype nearbyEnd = std::min(count, next + kNearby);
+    // The nearby lines are walked from the next one's start, line by line.
     qsizetype pos = nextStart;
-    for (qsizetype i = next; i < nearbyEnd; ++i) {
-        qsizetype end = 0;
-        if (isAt(pos, end)) {
-            foundNext = lines.pastBreak(end);
-            return i;
-        }
-        pos = lines.nextStart(pos);
-    }
-    if (nearbyEnd == count)
-        return -1;
-    if constexpr (sizeof(Char) == 1) {
-        return lines.findAfter(nearbyEnd - 1, recordLine.data(), recordLine.size(), foundNext);
-    } else {
-        if (ascii)
-            decoded = QString::fromLatin1(recordLine);
-        return lines.findAfter(nearbyEnd - 1, reinterpret_cast<const char16_t *>(decoded.utf16()),
-                               decoded.size(), foundNext);
-    }
+    return entryLine(
+        next, lines.count(),
+        [&](qsizetype) {
+            qsizetype end = 0;
+            if (isAt(pos, end)) {
+                foundNext = lines.pastBreak(end);
+                return true;
+            }
+            pos = lines.nextStart(pos);
+            return false;
+        },
+        [&](qsizetype from) {
+            if constexpr (sizeof(Char) == 1) {
+                return lines.findFrom(from, recordLine.data(), recordLine.size(), foundNext);
+            } else {
+                if (ascii)
+                    decoded = QString::fromLatin1(recordLine);
+                return lines.findFrom(from, reinterpret_cast<const char16_t *>(decoded.utf16()),
+                                      decoded.size(), foundNext);
+            }
+        });
 }
 
 template <typename Char>
