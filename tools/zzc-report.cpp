@@ -28,6 +28,7 @@
 #include "records/Period.h"
 #include "records/Pivot.h"
 #include "records/StorageLayout.h"
+#include "records/TabField.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -127,16 +128,6 @@ Request requestOf(const QStringList &args)
     return request;
 }
 
-// A text as one field: a tab or a line break in a name would start another field or line.
-QString field(QString text)
-{
-    for (QChar &c : text) {
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    }
-    return text;
-}
-
 void appendLine(QByteArray &out, const QStringList &fields)
 {
     out += fields.join(u'\t').toUtf8();
@@ -156,7 +147,7 @@ void appendLevels(QByteArray &out, const std::vector<CharacterFigures> &characte
             const records::LevelFigures &figures = character.levels[std::size_t(level - 1)];
             if (figures.plays() == 0)
                 continue;
-            QStringList line{field(character.name), QString::number(level)};
+            QStringList line{records::tabField(character.name), QString::number(level)};
             for (const QString &text : figures.row(level).texts)
                 line.append(text);
             appendLine(out, line);
@@ -174,7 +165,7 @@ void appendPivot(QByteArray &out, const std::vector<CharacterFigures> &character
     for (const CharacterFigures &character : characters) {
         if (character.failure)
             continue;
-        QStringList line{field(character.name)};
+        QStringList line{records::tabField(character.name)};
         for (int level = 1; level <= records::kSkillLevels; ++level)
             line.append(records::pivotCellText(character, level, kCoins));
         appendLine(out, line);
@@ -197,7 +188,7 @@ void appendItems(QByteArray &out, const std::vector<CharacterFigures> &character
             if (!payoff.hasRows())
                 continue;
             for (std::size_t item = 0; item < payoff.items.size(); ++item) {
-                QStringList line{field(character.name), QString::number(level),
+                QStringList line{records::tabField(character.name), QString::number(level),
                                  records::itemName(item)};
                 for (const records::PayoffColumn &column : records::kPayoffColumns)
                     line.append(column.text(payoff.items[item]));
@@ -213,7 +204,7 @@ bool reportProblems(const std::vector<CharacterFigures> &characters)
 {
     bool unread = false;
     for (const CharacterFigures &character : characters) {
-        const QString name = field(character.name);
+        const QString name = records::tabField(character.name);
         if (character.failure) {
             printError(name + QStringLiteral(": ") + *character.failure);
             unread = true;

@@ -2,6 +2,7 @@
 #include "windows/AllCharactersWindow.h"
 #include "ui_AllCharactersWindow.h"
 
+#include "records/TabField.h"
 #include "windows/AllCharactersModel.h"
 #include "windows/CharacterLevelsModel.h"
 #include "windows/ItemPayoffModel.h"
@@ -55,17 +56,6 @@ std::vector<QPointer<QThread>> &readingThreads()
 {
     static std::vector<QPointer<QThread>> threads;
     return threads;
-}
-
-// A cell as one field of a tab-separated line: a tab or line break in a name or a message
-// would start another field or line.
-QString field(QString text)
-{
-    for (QChar &c : text) {
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    }
-    return text;
 }
 
 } // namespace
@@ -522,7 +512,7 @@ QString AllCharactersWindow::selectedText() const
     const auto cellsUpTo = [](int columns, const auto &text) {
         QStringList cells;
         for (int c = 0; c < columns; ++c)
-            cells.append(field(text(c)));
+            cells.append(records::tabField(text(c)));
         return cells;
     };
     if (view == m_ui->pivotTable) {
