@@ -148,15 +148,6 @@ QVariant AllCharactersModel::headerData(int section, Qt::Orientation orientation
     return {};
 }
 
-void AllCharactersFilter::setNamePart(const QString &part)
-{
-    const QString folded = platform::NameOrder::folded(part);
-    if (folded == m_namePart)
-        return;
-    m_namePart = folded;
-    invalidateRowsFilter();
-}
-
 void AllCharactersFilter::setLevel(int level)
 {
     if (level == m_level)
@@ -218,5 +209,5 @@ bool AllCharactersFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) c
         static_cast<const AllCharactersModel *>(sourceModel())->row(sourceRow);
     if (m_level != 0 && !row.isNote() && row.level != m_level)
         return false;
-    return m_namePart.isEmpty() || row.foldedName.contains(m_namePart);
+    return holdsNamePart(row.foldedName);
 }

@@ -3,10 +3,10 @@
 
 #include "records/AllCharacters.h"
 #include "records/LevelFigures.h"
+#include "windows/NamePartFilter.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
-#include <QSortFilterProxyModel>
 
 #include <array>
 #include <vector>
@@ -79,15 +79,13 @@ private:
 // and narrows them to the names holding a typed part and to one skill level. Rows that are
 // equal in the sorted column stand in name and then level order; note rows stand below the
 // figures in a number column, whichever way it is sorted, and show at every skill level.
-class AllCharactersFilter : public QSortFilterProxyModel
+class AllCharactersFilter : public NamePartFilter
 {
     Q_OBJECT
 
 public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
+    using NamePartFilter::NamePartFilter;
 
-    // The part of a name to look for, case, kana and width aside; empty for every name.
-    void setNamePart(const QString &part);
     // The skill level 1 to 6 to show, 0 for every level.
     void setLevel(int level);
 
@@ -98,6 +96,5 @@ protected:
 private:
     const AllCharactersModel::Row &sourceRow(const QModelIndex &index) const;
 
-    QString m_namePart;
     int m_level = 0;
 };

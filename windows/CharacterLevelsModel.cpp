@@ -193,15 +193,6 @@ const CharacterLevelsModel *CharacterLevelsFilter::levels() const
     return static_cast<const CharacterLevelsModel *>(sourceModel());
 }
 
-void CharacterLevelsFilter::setNamePart(const QString &part)
-{
-    const QString folded = platform::NameOrder::folded(part);
-    if (folded == m_namePart)
-        return;
-    m_namePart = folded;
-    invalidateRowsFilter();
-}
-
 bool CharacterLevelsFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
     // Qt sorts in descending order by asking lessThan(right, left); the rules that hold
@@ -230,5 +221,5 @@ bool CharacterLevelsFilter::lessThan(const QModelIndex &left, const QModelIndex 
 
 bool CharacterLevelsFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    return m_namePart.isEmpty() || levels()->row(sourceRow).foldedName.contains(m_namePart);
+    return holdsNamePart(levels()->row(sourceRow).foldedName);
 }

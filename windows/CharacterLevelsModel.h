@@ -3,10 +3,10 @@
 
 #include "records/AllCharacters.h"
 #include "records/Pivot.h"
+#include "windows/NamePartFilter.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
-#include <QSortFilterProxyModel>
 
 #include <optional>
 #include <vector>
@@ -78,15 +78,12 @@ private:
 // Sorts the rows by a column, a level's figures by their value with the empty cells and the
 // note rows last whichever way it is sorted, names in the character list's order; equal
 // figures stand in name order either way. Narrows them to the names holding a typed part.
-class CharacterLevelsFilter : public QSortFilterProxyModel
+class CharacterLevelsFilter : public NamePartFilter
 {
     Q_OBJECT
 
 public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-    // The part of a name to look for, case, kana and width aside; empty for every name.
-    void setNamePart(const QString &part);
+    using NamePartFilter::NamePartFilter;
 
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
@@ -94,6 +91,4 @@ protected:
 
 private:
     const CharacterLevelsModel *levels() const;
-
-    QString m_namePart;
 };

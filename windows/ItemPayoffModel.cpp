@@ -132,18 +132,8 @@ QVariant ItemPayoffModel::headerData(int section, Qt::Orientation orientation, i
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-void ItemPayoffFilter::setNamePart(const QString &part)
-{
-    const QString folded = platform::NameOrder::folded(part);
-    if (folded == m_namePart)
-        return;
-    m_namePart = folded;
-    invalidateRowsFilter();
-}
-
 bool ItemPayoffFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    return m_namePart.isEmpty() || static_cast<const ItemPayoffModel *>(sourceModel())
-                                       ->row(sourceRow)
-                                       .foldedKey.contains(m_namePart);
+    return holdsNamePart(
+        static_cast<const ItemPayoffModel *>(sourceModel())->row(sourceRow).foldedKey);
 }

@@ -3,9 +3,9 @@
 
 #include "records/AllCharacters.h"
 #include "records/ItemPayoff.h"
+#include "windows/NamePartFilter.h"
 
 #include <QAbstractTableModel>
-#include <QSortFilterProxyModel>
 
 #include <vector>
 
@@ -71,19 +71,13 @@ private:
 };
 
 // Narrows the rows to the keys holding a typed part of a name, in the model's order.
-class ItemPayoffFilter : public QSortFilterProxyModel
+class ItemPayoffFilter : public NamePartFilter
 {
     Q_OBJECT
 
 public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-    // The part of a name to look for, case, kana and width aside; empty for every row.
-    void setNamePart(const QString &part);
+    using NamePartFilter::NamePartFilter;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
-
-private:
-    QString m_namePart;
 };
