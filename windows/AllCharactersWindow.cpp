@@ -2,6 +2,7 @@
 #include "windows/AllCharactersWindow.h"
 #include "ui_AllCharactersWindow.h"
 
+#include "platform/widgets/Fonts.h"
 #include "records/TabField.h"
 #include "windows/AllCharactersModel.h"
 #include "windows/CharacterLevelsModel.h"
@@ -67,6 +68,7 @@ AllCharactersWindow::AllCharactersWindow(QWidget *parent)
       m_items(new ItemPayoffModel(QStringLiteral("キャラクター"), this)),
       m_itemsFilter(new ItemPayoffFilter(this)), m_cells(QFont())
 {
+    platform::askDrawingFont(this);
     m_ui->setupUi(this);
     m_periodChooser = new PeriodChooser(this);
     m_periodChooser->setObjectName(QStringLiteral("periodChooser"));

@@ -2,6 +2,7 @@
 #include "windows/TrendWindow.h"
 #include "ui_TrendWindow.h"
 
+#include "platform/widgets/Fonts.h"
 #include "records/Trends.h"
 #include "windows/ItemPayoffModel.h"
 #include "windows/PeriodChooser.h"
@@ -252,6 +253,7 @@ TrendWindow::TrendWindow(const QString &name, QWidget *parent)
     : QWidget(parent, Qt::Window | kTitleBarButtons), m_ui(new Ui::TrendWindow),
       m_items(new ItemPayoffModel(QStringLiteral("スキル"), this))
 {
+    platform::askDrawingFont(this);
     m_ui->setupUi(this);
     m_ui->itemTable->setModel(m_items);
     // Which plays, and against what: a row above the charts.

@@ -3,6 +3,7 @@
 #include "ui_Unit17.h"
 
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/Fonts.h"
 #include "records/CharacterBook.h"
 #include "records/PlayRecord.h"
 #include "windows/AllCharactersWindow.h"
@@ -50,6 +51,7 @@ void setSummaryName(QLabel *label, const QString &name)
 TForm17::TForm17(records::CharacterBook &book, QWidget *parent)
     : QWidget(parent), m_book(book), m_ui(new Ui::TForm17)
 {
+    platform::askDrawingFont(this);
     m_ui->setupUi(this);
     m_ui->combobox1->showUnchosen(QStringLiteral("スキル"));
     // Labels size themselves to their text, in whatever font the system gives them.

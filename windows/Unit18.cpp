@@ -4,6 +4,7 @@
 
 #include "platform/Convert.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/Fonts.h"
 #include "windows/HandlerEdge.h"
 #include "windows/ScreenFit.h"
 
@@ -44,6 +45,7 @@ QString netCoinsText(const QString &typedCoins, const records::UsedItems &used)
 TForm18::TForm18(records::CharacterBook &book, QWidget *parent)
     : ModalForm(parent), m_book(book), m_ui(new Ui::TForm18)
 {
+    platform::askDrawingFont(this);
     m_ui->setupUi(this);
     // The layout places the check boxes; the item table names them and tells what each item
     // costs, shown when the pointer rests on it.

@@ -3,6 +3,7 @@
 #include "ui_Unit19.h"
 
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/Fonts.h"
 #include "records/CharacterBook.h"
 #include "records/SkillSummary.h"
 #include "windows/HandlerEdge.h"
@@ -13,6 +14,7 @@
 TForm10::TForm10(records::CharacterBook &book, QWidget *parent)
     : ModalForm(parent), m_book(book), m_ui(new Ui::TForm10)
 {
+    platform::askDrawingFont(this);
     m_ui->setupUi(this);
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm10::Button1Click);
     connect(m_ui->Button2, &QPushButton::clicked, this, &TForm10::Button2Click);
