@@ -7,6 +7,7 @@
 #include "records/CharacterBook.h"
 #include "records/SkillSummary.h"
 #include "windows/HandlerEdge.h"
+#include "windows/RecordTextEdit.h"
 #include "windows/ScreenFit.h"
 
 #include <optional>
@@ -22,6 +23,25 @@ TForm10::TForm10(records::CharacterBook &book, QWidget *parent)
 
 TForm10::~TForm10() = default;
 
+RecordTextEdit *TForm10::textBox()
+{
+    // Made the first time the editor is used, not with the window: most starts never open it,
+    // and QScintilla's box is the costliest part of all the windows the program makes at start.
+    if (m_box == nullptr) {
+        m_box = new RecordTextEdit(this);
+        m_box->setObjectName(QStringLiteral("Memo1"));
+        m_box->setGeometry(8, 8, 377, 360);
+        m_box->setAccessibleName(QStringLiteral("記録ファイルの内容"));
+        m_box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // First in the tab order, before the two buttons, as the window opens.
+        QWidget::setTabOrder(m_box, m_ui->Button1);
+        QWidget::setTabOrder(m_ui->Button1, m_ui->Button2);
+        m_box->show();
+    }
+    return m_box;
+}
+
 void TForm10::edit(const QString &name, const records::RecordText &text)
 {
     m_name = name;
@@ -31,7 +51,7 @@ void TForm10::edit(const QString &name, const records::RecordText &text)
 
 void TForm10::setEditorText(const records::RecordText &text)
 {
-    m_ui->Memo1->setFileText(text.text());
+    textBox()->setFileText(text.text());
     m_text = text;
 }
 
@@ -40,6 +60,7 @@ void TForm10::showEvent(QShowEvent *event)
     // Where the window system places a new window, as the main window opens, not centred over
     // the main window as a dialog would be; once moved, it opens where the user left it. Kept
     // on the screen, frame and all. QDialog's showEvent, and so ModalForm's, would centre it.
+    textBox();
     QWidget::showEvent(event); // NOLINT(bugprone-parent-virtual-call): passes them over
     screenfit::keepOnScreen(this);
 }
@@ -47,9 +68,9 @@ void TForm10::showEvent(QShowEvent *event)
 void TForm10::Button1Click()
 {
     runHandler([this] {
-        m_ui->Memo1->markLine(-1);
+        textBox()->markLine(-1);
         // Never over what another program wrote since the file was opened, or saved, here.
-        m_text = m_book.saveRecordText(m_name, m_ui->Memo1->fileText(), m_text);
+        m_text = m_book.saveRecordText(m_name, textBox()->fileText(), m_text);
 
         // The text is saved, and the user is told so whatever follows: a player who saw only an
         // error would think nothing was written and enter the play again. A line the summary
@@ -63,7 +84,7 @@ void TForm10::Button1Click()
         reportFailure(journal);
         if (failure) {
             if (const auto lineFailure = failure->as<records::RecordLineFailure>())
-                m_ui->Memo1->markLine(lineFailure->line());
+                textBox()->markLine(lineFailure->line());
             reportFailure(failure);
             return;
         }

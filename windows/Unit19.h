@@ -14,6 +14,8 @@ namespace Ui {
 class TForm10;
 }
 
+class RecordTextEdit;
+
 // The record editor: the record file of a character as plain text, saved back over the file
 // through the character book or closed without saving.
 class TForm10 : public ModalForm
@@ -30,6 +32,9 @@ public:
     // Replaces the text box's content by the text, and keeps what it says of its file.
     void setEditorText(const records::RecordText &text);
 
+    // The text box, Memo1, made the first time it is asked for.
+    RecordTextEdit *textBox();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -39,7 +44,8 @@ private:
 
     records::CharacterBook &m_book;
     const std::unique_ptr<Ui::TForm10> m_ui;
-    QString m_name; // whose record file the text is
+    RecordTextEdit *m_box = nullptr; // a child, made by textBox()
+    QString m_name;                  // whose record file the text is
     // The text last given or saved, and what it says of the file.
     records::RecordText m_text;
 };

@@ -72,7 +72,9 @@ void WindowTest::start()
     for (std::size_t i = 0; i < records::kPaidItems.size(); ++i)
         m_items.CheckBox[i] = control<QCheckBox>(f, records::kPaidItems[i].checkBox);
     m_items.Button1 = control<QPushButton>(f, "Button1");
-    const TForm10 *e = recordEditor();
+    TForm10 *e = recordEditor();
+    // The editor's text box is made on its first use; the tests find it from the start.
+    e->textBox();
     m_editor = {control<RecordTextEdit>(e, "Memo1"), control<QPushButton>(e, "Button1"),
                 control<QPushButton>(e, "Button2")};
 }
