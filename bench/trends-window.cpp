@@ -5,7 +5,8 @@
 // number of points the charts hold, then the milliseconds of reading the file into the trends
 // alone, without its journal (afterwards, from the page cache), which is the part of the first
 // figure that is not the window's own. A journal beside FILE (FILE with .plays for .csv) goes
-// with it: the window's item rows read it.
+// with it: the window's item rows read it. With ZZC_BENCH_PICTURE set, the window as painted is
+// saved to the file it names, to compare what it draws before and after a change.
 
 #include "platform/ProgramPaths.h"
 #include "records/Trends.h"
@@ -54,6 +55,9 @@ protected:
                 window,
                 [this, window] {
                     ms = double(m_clock.nsecsElapsed()) / 1e6;
+                    if (const QString picture = qEnvironmentVariable("ZZC_BENCH_PICTURE");
+                        !picture.isEmpty())
+                        window->grab().save(picture);
                     for (QChartView *chart : window->findChildren<QChartView *>()) {
                         for (QAbstractSeries *series : chart->chart()->series())
                             points += static_cast<QLineSeries *>(series)->count();
@@ -75,7 +79,9 @@ private:
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, unless ZZC_BENCH_PLATFORM names another (xcb, to see what X draws).
+    qputenv("QT_QPA_PLATFORM",
+            qEnvironmentVariable("ZZC_BENCH_PLATFORM", QStringLiteral("offscreen")).toLocal8Bit());
     QApplication app(argc, argv);
     program::setUpApplication(app);
     if (argc != 2) {

@@ -105,12 +105,20 @@ int neededChartHeight(const QChart &chart, const QAbstractAxis &xAxis)
                          std::max(axis / kAxisShare, legend)));
 }
 
-// Fills a chart with one line per level with plays and, bolder and darker, its recent
-// average.
-void fillChart(QChartView *view, const records::Trends &trends, Series plays, Series recent,
-               const ChartText &text, int columns)
+// A chart made for a view, not yet in it: the height the view needs to show its texts whole,
+// and whether its lines are drawn smooth.
+struct MadeChart
 {
-    auto *chart = new QChart;
+    std::unique_ptr<QChart> chart;
+    int neededHeight;
+    bool smooth;
+};
+
+// A chart with one line per level with plays and, bolder and darker, its recent average.
+MadeChart makeChart(const records::Trends &trends, Series plays, Series recent,
+                    const ChartText &text, int columns)
+{
+    auto chart = std::make_unique<QChart>();
     chart->setTitle(text.title);
     chart->legend()->setAlignment(Qt::AlignRight);
     chart->setMargins(QMargins(4, 4, 4, 4));
@@ -229,13 +237,19 @@ void fillChart(QChartView *view, const records::Trends &trends, Series plays, Se
     yAxis->setTickAnchor(0);
     yAxis->setTickInterval(roundStep((yAxis->max() - yAxis->min()) / (yAxis->tickCount() - 1)));
 
+    const int needed = neededChartHeight(*chart, *xAxis);
+    return {std::move(chart), needed, smooth};
+}
+
+// Shows the chart in the view, in place of the one before.
+void setChart(QChartView *view, MadeChart made)
+{
     // The view gives up the chart it was made with rather than deleting it.
     const std::unique_ptr<QChart> previous(view->chart());
-    view->setChart(chart);
-    view->setMinimumHeight(std::max(view->minimumHeight(), neededChartHeight(*chart, *xAxis)));
+    view->setChart(made.chart.release());
     // Smooth lines where there are few points; thousands of them draw several times faster
     // without, and are too dense for the difference to show.
-    view->setRenderHint(QPainter::Antialiasing, smooth);
+    view->setRenderHint(QPainter::Antialiasing, made.smooth);
 }
 
 // "読み込めなかった行: 3（最初は2行目）", or "読み込めなかった行: 1（5行目）" for a single line.
@@ -315,14 +329,17 @@ records::TrendView TrendWindow::view() const
 void TrendWindow::showTrends(const records::Trends &trends, const QString &itemFailure)
 {
     const int columns = chartColumns(this);
-    fillChart(m_ui->scoreChart, trends, &records::LevelTrend::scores,
-              &records::LevelTrend::recentScores,
-              {QStringLiteral("スコア（太線: 直近10回の平均）"), QStringLiteral("スコア"), false},
-              columns);
-    fillChart(m_ui->coinChart, trends, &records::LevelTrend::coins,
-              &records::LevelTrend::recentCoins,
-              {QStringLiteral("コイン（太線: 直近10回の平均）"), QStringLiteral("コイン"), true},
-              columns);
+    MadeChart score = makeChart(
+        trends, &records::LevelTrend::scores, &records::LevelTrend::recentScores,
+        {QStringLiteral("スコア（太線: 直近10回の平均）"), QStringLiteral("スコア"), false},
+        columns);
+    MadeChart coin = makeChart(
+        trends, &records::LevelTrend::coins, &records::LevelTrend::recentCoins,
+        {QStringLiteral("コイン（太線: 直近10回の平均）"), QStringLiteral("コイン"), true},
+        columns);
+    for (const auto &[view, made] :
+         {std::pair(m_ui->scoreChart, &score), std::pair(m_ui->coinChart, &coin)})
+        view->setMinimumHeight(std::max(view->minimumHeight(), made->neededHeight));
     fillTable(trends);
     fillItems(trends, itemFailure);
 
@@ -340,6 +357,18 @@ void TrendWindow::showTrends(const records::Trends &trends, const QString &itemF
                         .arg(trends.undated()));
     m_viewLabel->setText(says.join(QStringLiteral("　")));
     m_viewLabel->setVisible(!says.isEmpty());
+
+    // A chart lays out every point again each time its size changes, which costs as much as
+    // drawing them. Before the window is first shown, its layout is made now, as showing it
+    // would make it, so that the charts go into views of the size they are shown at.
+    if (!isVisible()) {
+        layout()->activate();
+        // The scroll area sizes what it holds when asked to.
+        m_ui->scrollArea->setWidgetResizable(true);
+        m_ui->contents->layout()->activate();
+    }
+    setChart(m_ui->scoreChart, std::move(score));
+    setChart(m_ui->coinChart, std::move(coin));
 }
 
 int TrendWindow::chartColumns(const QWidget *over)
