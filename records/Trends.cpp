@@ -48,12 +48,22 @@ QList<QPointF> ColumnReducer::points() const
 
 namespace {
 
+// The recent averages are drawn three pixels wide, so that each of their points shows in the
+// pixel columns beside its own as well: they are reduced to columns of two pixels, whose
+// extremes show over both, with half as many points as the plays.
+constexpr int kRecentColumnPixels = 2;
+
 struct LevelReading
 {
     LevelReading(double first, double last, int columns)
         : scores(first, last, columns), coins(first, last, columns),
-          recentScores(first, last, columns), recentCoins(first, last, columns)
+          recentScores(first, last, recentColumns(columns)),
+          recentCoins(first, last, recentColumns(columns))
     {
+    }
+    static int recentColumns(int columns)
+    {
+        return (columns + kRecentColumnPixels - 1) / kRecentColumnPixels;
     }
 
     // The sums of the latest plays, which the charts' recent averages take at every play. A
@@ -141,8 +151,9 @@ Trends::Trends(const platform::LineList &records, int columns, const TrendView &
         const double recent = figures.recentPlays();
         reading->scores.add(QPointF(x, score), column);
         reading->coins.add(QPointF(x, coins), column);
-        reading->recentScores.add(QPointF(x, reading->recentScoreSum() / recent), column);
-        reading->recentCoins.add(QPointF(x, reading->recentCoinSum() / recent), column);
+        const int recentColumn = column / kRecentColumnPixels;
+        reading->recentScores.add(QPointF(x, reading->recentScoreSum() / recent), recentColumn);
+        reading->recentCoins.add(QPointF(x, reading->recentCoinSum() / recent), recentColumn);
     };
 
     std::array<std::optional<LevelFigures>, kSkillLevels> table;

@@ -104,7 +104,9 @@ struct LevelTrend
 // same fields, the same conversions, the same sums. Where the summary stops at a line it
 // cannot read, the trends leave that line out and count it: a line whose score, coins or
 // level is not a number, or whose level is not 1 to 6. The series are reduced for charts of
-// `columns` pixel columns as they are read, so a million plays are never held.
+// `columns` pixel columns as they are read, so a million plays are never held: the plays to
+// each column's extremes, the recent averages, whose line is three pixels wide, to those of
+// each two columns.
 // What a trends window shows: the plays of a period, each at its line in the record file or at
 // the moment of its save; with itemPayoff, what the items earn as well. Only these other than
 // their defaults need the journal.

@@ -90,6 +90,7 @@ private slots:
     void reductionKeepsColumnExtremes();
     void shortSeriesComeBackWhole();
     void longFileReducedWhileRead();
+    void longFileKeepsColumnExtremes();
 };
 
 void TestTrends::table_data()
@@ -457,6 +458,70 @@ void TestTrends::longFileReducedWhileRead()
     QCOMPARE(three.last(), QPointF(200000, 9000000));
     QCOMPARE(trends.level(3).recentScores.first(), QPointF(1, 1));
     QCOMPARE(trends.level(3).recentScores.last().x(), 200000.0);
+}
+
+void TestTrends::longFileKeepsColumnExtremes()
+{
+    // 60,000 plays of two levels, more than a chart of 300 columns draws one by one, with lone
+    // peaks in the scores and in the latest ten's averages.
+    QRandomGenerator random(21);
+    QList<std::array<int, 3>> plays;
+    for (int i = 0; i < 60000; ++i)
+        plays.append({random.bounded(100000, 5000000), random.bounded(-4000, 6000),
+                      random.bounded(2) ? 2 : 5});
+    plays[12345] = {9000000, -9000, 2};
+    for (int i = 40000; i < 40030; ++i)
+        plays[i] = {-3000000, 9000, 2};
+    const int columns = 300;
+    const Trends trends(linesOf(recordText(plays)), columns);
+
+    const double last = double(plays.size());
+    const auto columnOf = [&](double x, int width) {
+        return std::clamp(int((x - 1) * columns / (last - 1)), 0, columns - 1) / width;
+    };
+    using Extremes = std::vector<std::pair<double, double>>;
+    const auto extremesOf = [&](const QList<QPointF> &points, int width) {
+        Extremes extremes(std::size_t(columns / width), {1e300, -1e300});
+        for (const QPointF &point : points) {
+            auto &[low, high] = extremes[std::size_t(columnOf(point.x(), width))];
+            low = std::min(low, point.y());
+            high = std::max(high, point.y());
+        }
+        return extremes;
+    };
+    for (const int level : {2, 5}) {
+        QList<QPointF> scores, coins, recentScores, recentCoins;
+        std::vector<double> latestScores, latestCoins;
+        for (qsizetype i = 0; i < plays.size(); ++i) {
+            const auto &[score, coin, playLevel] = plays[i];
+            if (playLevel != level)
+                continue;
+            const double x = double(i + 1);
+            scores.append({x, double(score)});
+            coins.append({x, double(coin)});
+            latestScores.push_back(score);
+            latestCoins.push_back(coin);
+            const std::size_t from =
+                latestScores.size() - std::min<std::size_t>(10, latestScores.size());
+            const auto average = [&](const std::vector<double> &values) {
+                double sum = 0;
+                for (std::size_t k = from; k < values.size(); ++k)
+                    sum += values[k];
+                return sum / double(values.size() - from);
+            };
+            recentScores.append({x, average(latestScores)});
+            recentCoins.append({x, average(latestCoins)});
+        }
+        const records::LevelTrend &trend = trends.level(level);
+        // The plays keep every column's extremes, the recent averages those of every two.
+        QCOMPARE(extremesOf(trend.scores, 1), extremesOf(scores, 1));
+        QCOMPARE(extremesOf(trend.coins, 1), extremesOf(coins, 1));
+        QCOMPARE(extremesOf(trend.recentScores, 2), extremesOf(recentScores, 2));
+        QCOMPARE(extremesOf(trend.recentCoins, 2), extremesOf(recentCoins, 2));
+        QVERIFY(trend.recentScores.size() <= columns + 2);
+        QCOMPARE(trend.recentScores.first(), recentScores.first());
+        QCOMPARE(trend.recentScores.last(), recentScores.last());
+    }
 }
 
 QTEST_APPLESS_MAIN(TestTrends)
