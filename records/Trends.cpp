@@ -122,10 +122,28 @@ private:
     double m_recentCoins = 0;
 };
 
+// Adds a play to its level's figures and series, at x, for charts spanning first to last.
+inline void chartPlay(std::optional<LevelReading> &reading, double score, double coins, double x,
+                      double first, double last, int columns)
+{
+    if (!reading)
+        reading.emplace(first, last, columns);
+    LevelFigures &figures = reading->figures;
+    figures.add(score, coins);
+    reading->addRecent(score, coins);
+    const int column = reading->scores.columnOf(x);
+    const double recent = figures.recentPlays();
+    reading->scores.add(QPointF(x, score), column);
+    reading->coins.add(QPointF(x, coins), column);
+    const int recentColumn = column / kRecentColumnPixels;
+    reading->recentScores.add(QPointF(x, reading->recentScoreSum() / recent), recentColumn);
+    reading->recentCoins.add(QPointF(x, reading->recentCoinSum() / recent), recentColumn);
+}
+
 } // namespace
 
 Trends::Trends(const platform::LineList &records, int columns)
-    : Trends(records, columns, TrendView(), {})
+    : Trends(records, columns, TrendView(), std::vector<PlayMark>())
 {
 }
 
@@ -141,19 +159,7 @@ Trends::Trends(const platform::LineList &records, int columns, const TrendView &
     };
     std::array<std::optional<LevelReading>, kSkillLevels> readings;
     const auto chart = [&](int level, double score, double coins, double x) {
-        std::optional<LevelReading> &reading = readings[level - 1];
-        if (!reading)
-            reading.emplace(m_firstX, m_lastX, columns);
-        LevelFigures &figures = reading->figures;
-        figures.add(score, coins);
-        reading->addRecent(score, coins);
-        const int column = reading->scores.columnOf(x);
-        const double recent = figures.recentPlays();
-        reading->scores.add(QPointF(x, score), column);
-        reading->coins.add(QPointF(x, coins), column);
-        const int recentColumn = column / kRecentColumnPixels;
-        reading->recentScores.add(QPointF(x, reading->recentScoreSum() / recent), recentColumn);
-        reading->recentCoins.add(QPointF(x, reading->recentCoinSum() / recent), recentColumn);
+        chartPlay(readings[level - 1], score, coins, x, m_firstX, m_lastX, columns);
     };
 
     std::array<std::optional<LevelFigures>, kSkillLevels> table;
@@ -207,6 +213,40 @@ Trends::Trends(const platform::LineList &records, int columns, const TrendView &
         for (const DatedPlay &play : dated)
             chart(play.level, play.score, play.coins, play.x);
     }
+    finish(readings, table, skipped);
+}
+
+Trends::Trends(const platform::LineList &records, int columns, const TrendView &view,
+               const std::vector<PlayMark> &marks)
+{
+    const QString decimalPoint = QLocale().decimalPoint();
+    m_lineCount = records.count();
+    m_lastX = double(std::max<qsizetype>(m_lineCount, 1));
+    static const PlayMark kNoMark;
+    std::array<std::optional<LevelReading>, kSkillLevels> readings;
+    // Every play counts in the whole period, asked once rather than at each of them; otherwise
+    // a dated play whose date lies inside, as Period::counts tells of its stamp.
+    const bool everyPlay = view.period.isAll();
+    const QDate from = view.period.from();
+    const QDate to = view.period.to();
+    const LeftOutLines skipped =
+        forEachPlay(records, decimalPoint, [&](int level, double score, double coins, qsizetype i) {
+            const PlayMark &mark = std::size_t(i) < marks.size() ? marks[std::size_t(i)] : kNoMark;
+            if (!everyPlay && !(mark.stamped() && mark.date >= from && mark.date <= to))
+                return;
+            ++m_counted;
+            if (mark.stamped())
+                m_payoff[level - 1].add(coins, unsigned(mark.ticks));
+            chartPlay(readings[level - 1], score, coins, double(i + 1), m_firstX, m_lastX, columns);
+        });
+    finish(readings, {}, skipped);
+}
+
+template <typename Readings>
+void Trends::finish(const Readings &readings,
+                    const std::array<std::optional<LevelFigures>, kSkillLevels> &table,
+                    const LeftOutLines &skipped)
+{
     m_leftOut = skipped.count;
     m_firstLeftOut = skipped.first;
 
@@ -234,12 +274,17 @@ Trends readTrends(const QString &recordFile, int columns, const TrendView &view)
     lines.loadFromFile(recordFile);
     if (!view.needsJournal())
         return Trends(lines, columns);
+    if (!view.byDate) {
+        // By line a play needs of its entry only the date of its save, for the period, and its
+        // ticks, for the item rows: the quick reading of the journal's bytes gives those by the
+        // same rules, without making each entry's texts and moment, nor a text of each line.
+        const std::optional<QByteArray> journal = readJournalBytes(journalFileFor(recordFile));
+        if (!journal && view.period.isAll())
+            return Trends(lines, columns);
+        return Trends(lines, columns, view,
+                      journal ? playMarks(lines, *journal) : std::vector<PlayMark>());
+    }
     const JournalRead journal = readJournal(journalFileFor(recordFile));
-    // Without a single entry the item rows are empty and every play is undated: a view that
-    // wants the journal for the item rows alone is the plain one, without matching a million
-    // lines to nothing.
-    if (journal.entries.empty() && !view.byDate && view.period.isAll())
-        return Trends(lines, columns);
     return Trends(lines, columns, view, stampPlays(recordLinesOf(lines), journal.entries));
 }
 

@@ -6,6 +6,7 @@
 #include "records/Journal.h"
 #include "records/LevelFigures.h"
 #include "records/Period.h"
+#include "records/PlayDates.h"
 #include "records/SkillSummary.h"
 
 #include <QList>
@@ -131,6 +132,10 @@ public:
     // them), while the table keeps every play the period counts, in the order of the lines.
     Trends(const platform::LineList &records, int columns, const TrendView &view,
            const std::vector<std::optional<PlayStamp>> &stamps);
+    // The same by line (not view.byDate), from each line's date and ticks (marks[i] for line i,
+    // as playMarks gives them), which is all a view by line needs of the journal.
+    Trends(const platform::LineList &records, int columns, const TrendView &view,
+           const std::vector<PlayMark> &marks);
 
     const LevelTrend &level(int level) const { return m_levels[level - 1]; } // 1 to 6
     qsizetype lineCount() const { return m_lineCount; }
@@ -156,6 +161,12 @@ public:
     const ItemPayoff &payoff() const { return m_payoff; }
 
 private:
+    // The series and the table from what the reading gathered.
+    template <typename Readings>
+    void finish(const Readings &readings,
+                const std::array<std::optional<LevelFigures>, kSkillLevels> &table,
+                const LeftOutLines &skipped);
+
     std::array<LevelTrend, kSkillLevels> m_levels;
     QList<TrendRow> m_table;
     ItemPayoff m_payoff;

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/LineList.h"
+#include "records/Journal.h"
+#include "records/PlayDates.h"
 #include "records/SkillSummary.h"
 #include "records/Trends.h"
 
@@ -91,6 +93,8 @@ private slots:
     void shortSeriesComeBackWhole();
     void longFileReducedWhileRead();
     void longFileKeepsColumnExtremes();
+    void marksAgreeWithStamps_data();
+    void marksAgreeWithStamps();
 };
 
 void TestTrends::table_data()
@@ -522,6 +526,61 @@ void TestTrends::longFileKeepsColumnExtremes()
         QCOMPARE(trend.recentScores.first(), recentScores.first());
         QCOMPARE(trend.recentScores.last(), recentScores.last());
     }
+}
+
+void TestTrends::marksAgreeWithStamps_data()
+{
+    QTest::addColumn<records::Period>("period");
+    QTest::newRow("all") << records::Period::all();
+    QTest::newRow("two days") << records::Period::range(QDate(2026, 12, 2), QDate(2026, 12, 3));
+    QTest::newRow("no day with plays")
+        << records::Period::range(QDate(2027, 3, 1), QDate(2027, 3, 9));
+}
+
+void TestTrends::marksAgreeWithStamps()
+{
+    // By line the trends take each play's date and ticks from the quick reading of the
+    // journal's bytes; they must be those of the journal's full reader: here with a line without
+    // an entry, an entry of no line, equal lines, a line left out and one in another offset.
+    QFETCH(records::Period, period);
+    const QString records = QStringLiteral("100,5,2\r\n200,-5,2\r\nxx\r\n100,5,2\r\n300,7,4\r\n"
+                                           "400,8,4\r\n100,5,2\r\n500,9,2\r\n");
+    const QByteArray journal = "2026-12-01T23:30:00+09:00\t1000000\t100,5,2\r\n"
+                               "2026-12-02T08:00:00+09:00\t0100000\t200,-5,2\r\n"
+                               "2026-12-02T09:00:00+09:00\t1111111\t999,9,9\r\n"
+                               "2026-12-02T10:00:00+09:00\t0010000\t300,7,4\r\n"
+                               "2026-12-02T20:00:00-05:00\t0001001\t400,8,4\r\n"
+                               "2026-12-04T10:00:00+09:00\t0000011\t100,5,2\r\n";
+    const platform::LineList lines = linesOf(records);
+    const records::TrendView view{period, false, true};
+    const Trends byMarks(lines, 640, view, records::playMarks(lines, journal));
+    const Trends byStamps(
+        lines, 640, view,
+        records::stampPlays(records::recordLinesOf(lines), records::parseJournal(journal).entries));
+    QCOMPARE(byMarks.hasPlays(), byStamps.hasPlays());
+    QCOMPARE(byMarks.leftOut(), byStamps.leftOut());
+    QCOMPARE(tableOf(byMarks), tableOf(byStamps));
+    for (int level = 1; level <= 6; ++level) {
+        const records::LevelTrend &a = byMarks.level(level);
+        const records::LevelTrend &b = byStamps.level(level);
+        QCOMPARE(a.plays, b.plays);
+        QCOMPARE(a.scores, b.scores);
+        QCOMPARE(a.coins, b.coins);
+        QCOMPARE(a.recentScores, b.recentScores);
+        QCOMPARE(a.recentCoins, b.recentCoins);
+        const records::LevelPayoff &p = byMarks.payoff()[level - 1];
+        const records::LevelPayoff &q = byStamps.payoff()[level - 1];
+        QCOMPARE(p.stamped, q.stamped);
+        for (std::size_t i = 0; i < p.items.size(); ++i) {
+            QCOMPARE(p.items[i].with().plays, q.items[i].with().plays);
+            QCOMPARE(p.items[i].with().coinSum, q.items[i].with().coinSum);
+            QCOMPARE(p.items[i].without().plays, q.items[i].without().plays);
+            QCOMPARE(p.items[i].without().coinSum, q.items[i].without().coinSum);
+        }
+    }
+    // The journal says something here, so the figures are not those without it.
+    if (!period.isAll())
+        QVERIFY(tableOf(byMarks) != tableOf(Trends(lines, 640)));
 }
 
 QTEST_APPLESS_MAIN(TestTrends)
