@@ -20,6 +20,7 @@ ZZC_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-t
     libgl-dev qt6-translations-l10n qt6-qpa-plugins fonts-ipafont-gothic fonts-noto-cjk
     qt6-charts-dev libqt6opengl6-dev `# Qt Charts' CMake package needs Qt OpenGL's, not pulled in` \
     libglib2.0-dev `# GIO, for the desktop's trash` \
+    libfontconfig-dev `# the name a font is listed by` \
     libqscintilla2-qt6-dev) # the record editor's text box
 # What ./test.sh adds for the packaging tests, for a FAT image as the data folder, and for two
 # mounts of one folder whose locks stay with each (bindfs).

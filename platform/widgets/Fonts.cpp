@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -53,13 +52,12 @@ void useProgramFonts()
     QFont::insertSubstitutions(QString(kTahoma), standIns);
     if (QFontDatabase::hasFamily(QString(kTahoma)))
         return;
-    // The first stand-in installed is the one Tahoma's substitution draws with. Asked by its
-    // own name, it is found at once; asking for Tahoma itself would sort the fallbacks again.
+    // The first stand-in installed is the one Tahoma's substitution draws with, asked by the
+    // name the toolkit lists it by, so that what the windows ask for is what draws them.
     for (const QString &family : standIns) {
-        if (QFontDatabase::hasFamily(family)) {
-            drawingFamily() = QFontInfo(QFont(family)).family();
+        drawingFamily() = detail::listedFamily(family);
+        if (!drawingFamily().isEmpty())
             return;
-        }
     }
 }
 

@@ -6,7 +6,9 @@
 
 #include "platform/widgets/Fonts_p.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +34,12 @@ QStringList japaneseUiFonts()
             present << font;
     }
     return present.isEmpty() ? fonts : present;
+}
+
+// Windows lists a font by the name its system asks for: loading it tells that name.
+QString listedFamily(const QString &family)
+{
+    return QFontDatabase::hasFamily(family) ? QFontInfo(QFont(family)).family() : QString();
 }
 
 } // namespace platform::detail
