@@ -54,9 +54,13 @@ TForm17::TForm17(records::CharacterBook &book, QWidget *parent)
     platform::askDrawingFont(this);
     m_ui->setupUi(this);
     m_ui->combobox1->showUnchosen(QStringLiteral("スキル"));
-    // Labels size themselves to their text, in whatever font the system gives them.
-    for (QLabel *label : findChildren<QLabel *>())
-        label->adjustSize();
+    // Labels size themselves to their text, in whatever font the system gives them. An empty
+    // one does so once it is given its text: measured now, the character's name would load its
+    // bold font before the window shows.
+    for (QLabel *label : findChildren<QLabel *>()) {
+        if (!label->text().isEmpty())
+            label->adjustSize();
+    }
     // The skill box has no label in the layout. A screen reader on Linux says a combo box's
     // text as its name and takes what it is from the label it is the buddy of: an unseen one
     // says "スキル" there, and stands for the name on Windows too.
