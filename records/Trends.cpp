@@ -10,42 +10,6 @@
 
 namespace records {
 
-ColumnReducer::ColumnReducer(double first, double last, int columns)
-    : m_first(first), m_columns(std::max(columns, 1)), m_limit(2 * qsizetype(m_columns) + 2)
-{
-    m_scale = last > first ? m_columns / (last - first) : 0;
-}
-
-const ColumnReducer::Kept &ColumnReducer::appendColumnExtremes(QList<QPointF> &points) const
-{
-    const Kept &a = m_low.index <= m_high.index ? m_low : m_high;
-    const Kept &b = m_low.index <= m_high.index ? m_high : m_low;
-    // The first point is in already.
-    if (a.index != 0)
-        points.append(a.point);
-    if (b.index != a.index && b.index != 0)
-        points.append(b.point);
-    return b;
-}
-
-void ColumnReducer::flushColumn()
-{
-    if (m_column >= 0)
-        appendColumnExtremes(m_reduced);
-}
-
-QList<QPointF> ColumnReducer::points() const
-{
-    if (m_count <= m_limit)
-        return m_all;
-    QList<QPointF> reduced = m_reduced;
-    // The last column's extremes, then the last point unless it is one of them.
-    const Kept &b = appendColumnExtremes(reduced);
-    if (b.index != m_last.index)
-        reduced.append(m_last.point);
-    return reduced;
-}
-
 namespace {
 
 // The recent averages are drawn three pixels wide, so that each of their points shows in the
@@ -53,12 +17,36 @@ namespace {
 // extremes show over both, with half as many points as the plays.
 constexpr int kRecentColumnPixels = 2;
 
+// A recent average as its series holds it: the sum of the latest plays and their number, which
+// make the average drawn. While the sum is a whole number of no more than 2^40 and the latest
+// plays are the full kRecentPlays, the averages of two such points are in the order of their
+// sums: dividing by the same number keeps the order, and whole sums that differ by at least 1
+// give averages at least 1/10 apart, far more than a double's step at that size, so no two
+// become equal. The sum is then the point's key, and the reduction finds the same extremes
+// without a division at every play; the average is made only for the points kept.
+struct RecentAverage
+{
+    double sum = 0;
+    // The number of plays averaged; negative where the sum is no key. Both are doubles, so that
+    // a point is written and copied whole: a flag or a count beside the sum, written apart from
+    // it, made every copy of the point wait for those writes.
+    double plays = 1;
+
+    static RecentAverage of(double sum, int plays, bool whole)
+    {
+        constexpr double kLargest = double(std::int64_t(1) << 40);
+        const bool keyed = whole && plays == kRecentPlays && std::fabs(sum) <= kLargest;
+        return {sum, keyed ? double(plays) : -double(plays)};
+    }
+    double value() const { return sum / std::fabs(plays); }
+    double key() const { return sum; }
+    static bool keyed(const RecentAverage &y) { return y.plays > 0; }
+};
+
 struct LevelReading
 {
     LevelReading(double first, double last, int columns)
-        : scores(first, last, columns), coins(first, last, columns),
-          recentScores(first, last, recentColumns(columns)),
-          recentCoins(first, last, recentColumns(columns))
+        : plays(first, last, columns), recent(first, last, recentColumns(columns))
     {
     }
     static int recentColumns(int columns)
@@ -78,38 +66,51 @@ struct LevelReading
             constexpr double kLargest = double(std::int64_t(1) << 49);
             return std::fabs(value) <= kLargest && double(std::int64_t(value)) == value;
         };
+        // The sums are taken into locals and stored once, both together: added to in memory one
+        // by one, the next play's reading of both at once waited for each of the two writes.
+        double scoreSum = m_recentScore;
+        double coinSum = m_recentCoins;
+        const int slot = m_next;
         if (m_recentCount == kRecentPlays) {
-            if (m_exact[m_next]) {
-                m_recentScore -= m_scores[m_next];
-                m_recentCoins -= m_coins[m_next];
+            if (m_exact[slot]) {
+                scoreSum -= m_scores[slot];
+                coinSum -= m_coins[slot];
             } else {
                 --m_inexact;
             }
         } else {
             ++m_recentCount;
         }
-        m_scores[m_next] = score;
-        m_coins[m_next] = coins;
-        m_exact[m_next] = exact(score) && exact(coins);
-        if (m_exact[m_next]) {
-            m_recentScore += score;
-            m_recentCoins += coins;
+        m_scores[slot] = score;
+        m_coins[slot] = coins;
+        const bool exactPlay = exact(score) && exact(coins);
+        m_exact[slot] = exactPlay;
+        if (exactPlay) {
+            scoreSum += score;
+            coinSum += coins;
         } else {
             ++m_inexact;
         }
+        m_recentScore = scoreSum;
+        m_recentCoins = coinSum;
         m_next = (m_next + 1) % kRecentPlays;
     }
-    double recentScoreSum() const
+    // The recent averages at the latest play.
+    std::array<RecentAverage, 2> recentAverages() const
     {
-        return m_inexact == 0 ? m_recentScore : figures.recentScoreSum();
-    }
-    double recentCoinSum() const
-    {
-        return m_inexact == 0 ? m_recentCoins : figures.recentCoinSum();
+        const int count = figures.recentPlays();
+        if (m_inexact == 0) {
+            return {RecentAverage::of(m_recentScore, count, true),
+                    RecentAverage::of(m_recentCoins, count, true)};
+        }
+        return {RecentAverage::of(figures.recentScoreSum(), count, false),
+                RecentAverage::of(figures.recentCoinSum(), count, false)};
     }
 
     LevelFigures figures;
-    ColumnReducer scores, coins, recentScores, recentCoins;
+    // The scores and the coins, and their recent averages.
+    SeriesColumns<PlainY, 2> plays;
+    SeriesColumns<RecentAverage, 2> recent;
 
 private:
     std::array<double, kRecentPlays> m_scores{};
@@ -128,16 +129,11 @@ inline void chartPlay(std::optional<LevelReading> &reading, double score, double
 {
     if (!reading)
         reading.emplace(first, last, columns);
-    LevelFigures &figures = reading->figures;
-    figures.add(score, coins);
+    reading->figures.add(score, coins);
     reading->addRecent(score, coins);
-    const int column = reading->scores.columnOf(x);
-    const double recent = figures.recentPlays();
-    reading->scores.add(QPointF(x, score), column);
-    reading->coins.add(QPointF(x, coins), column);
-    const int recentColumn = column / kRecentColumnPixels;
-    reading->recentScores.add(QPointF(x, reading->recentScoreSum() / recent), recentColumn);
-    reading->recentCoins.add(QPointF(x, reading->recentCoinSum() / recent), recentColumn);
+    const int column = reading->plays.columnOf(x);
+    reading->plays.add(x, column, {PlainY{score}, PlainY{coins}});
+    reading->recent.add(x, column / kRecentColumnPixels, reading->recentAverages());
 }
 
 } // namespace
@@ -258,10 +254,10 @@ void Trends::finish(const Readings &readings,
             continue;
         LevelTrend &trend = m_levels[level - 1];
         trend.plays = reading->figures.plays();
-        trend.scores = reading->scores.points();
-        trend.coins = reading->coins.points();
-        trend.recentScores = reading->recentScores.points();
-        trend.recentCoins = reading->recentCoins.points();
+        trend.scores = reading->plays.points(0);
+        trend.coins = reading->plays.points(1);
+        trend.recentScores = reading->recent.points(0);
+        trend.recentCoins = reading->recent.points(1);
         if (!m_byDate)
             m_table.append(reading->figures.row(level));
     }

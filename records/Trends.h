@@ -20,70 +20,154 @@
 
 namespace records {
 
-// Thins a series, given point by point with ascending x, to what a chart spanning x from first
-// to last over `columns` pixel columns can show: the first and the last point and, in each
-// column, the point with the lowest and the one with the highest y, in their order, so peaks
-// stay visible however many points fall into a column. That is at most two points per column
-// and two more; a series with no more points than that comes back whole.
-class ColumnReducer
+// Thins series that share their x, given point by point with ascending x, to what a chart
+// spanning x from first to last over `columns` pixel columns can show: for each series the first
+// and the last point and, in each column, the point with the lowest and the one with the highest
+// y, in their order, so peaks stay visible however many points fall into a column. That is at
+// most two points per column and two more; a series with no more points than that comes back
+// whole. The series of one level share their x and so their columns, and are reduced together:
+// the count, the column and the last x are kept once for all of them.
+//
+// Y is what a series holds at a point: value() the y drawn, and where keyed(y), a key() that
+// orders such points as their y does, which may be had without making the y (a level's recent
+// averages compare their sums rather than divide at every play).
+template <typename Y, int N> class SeriesColumns
 {
 public:
-    ColumnReducer(double first, double last, int columns);
+    SeriesColumns(double first, double last, int columns)
+        : m_first(first), m_columns(std::max(columns, 1)), m_limit(2 * qsizetype(m_columns) + 2)
+    {
+        m_scale = last > first ? m_columns / (last - first) : 0;
+    }
 
-    // Inline: it runs four times for each of a million plays.
-    void add(QPointF point) { add(point, columnOf(point.x())); }
     // The pixel column of x, the same for every reducer of the same span and columns.
     int columnOf(double x) const
     {
         return std::clamp(static_cast<int>((x - m_first) * m_scale), 0, m_columns - 1);
     }
-    // A point whose column columnOf gave, by this reducer or by one of the same span and columns:
-    // the series of one level share their x.
-    void add(QPointF point, int column)
+    // A point of each series at x, whose column columnOf gave, by this reducer or by one of the
+    // same span and columns. Inline: it runs twice for each of a million plays.
+    void add(double x, int column, const std::array<Y, N> &ys)
     {
         const qsizetype index = m_count++;
-        if (index < m_limit)
-            m_all.append(point);
-        else if (index == m_limit)
-            m_all.clear(); // too many to keep whole
-
-        if (index == 0)
-            m_reduced.append(point);
+        if (index <= m_limit) [[unlikely]]
+            keepEarly(x, ys, index);
         if (column != m_column) {
             flushColumn();
             m_column = column;
-            m_low = m_high = {point, index};
-        } else if (point.y() < m_low.point.y()) {
-            m_low = {point, index};
-        } else if (point.y() > m_high.point.y()) {
-            m_high = {point, index};
+            for (int s = 0; s < N; ++s) {
+                m_low[s] = m_high[s] = {x, ys[s], index};
+                m_keyed[s] = Y::keyed(ys[s]);
+            }
+        } else {
+            for (int s = 0; s < N; ++s) {
+                // By the keys while every point of the column so far has one.
+                const bool keyed = m_keyed[s] && Y::keyed(ys[s]);
+                m_keyed[s] = keyed;
+                if (keyed ? ys[s].key() < m_low[s].y.key() : ys[s].value() < m_low[s].y.value())
+                    m_low[s] = {x, ys[s], index};
+                else if (keyed ? m_high[s].y.key() < ys[s].key()
+                               : m_high[s].y.value() < ys[s].value())
+                    m_high[s] = {x, ys[s], index};
+            }
         }
-        m_last = {point, index};
+        m_lastX = x;
+        m_lastIndex = index;
+        m_lastYs = ys;
     }
-    QList<QPointF> points() const;
+
+    // The points of series s.
+    QList<QPointF> points(int s) const
+    {
+        if (m_count <= m_limit)
+            return m_all[s];
+        QList<QPointF> reduced = m_reduced[s];
+        // The last column's extremes, then the last point unless it is one of them.
+        if (appendColumnExtremes(s, reduced) != m_lastIndex)
+            reduced.append(QPointF(m_lastX, m_lastYs[s].value()));
+        return reduced;
+    }
 
 private:
     struct Kept
     {
-        QPointF point;
+        double x = 0;
+        Y y{};
         qsizetype index = -1;
     };
-    // Appends the current column's lowest and highest points in their order, leaving out the
-    // first point, which is in already; returns the later of the two.
-    const Kept &appendColumnExtremes(QList<QPointF> &points) const;
-    void flushColumn();
+
+    // Every point while there are no more than the limit, and the first point.
+    void keepEarly(double x, const std::array<Y, N> &ys, qsizetype index)
+    {
+        for (int s = 0; s < N; ++s) {
+            if (index < m_limit)
+                m_all[s].append(QPointF(x, ys[s].value()));
+            else
+                m_all[s].clear(); // too many to keep whole
+            if (index == 0)
+                m_reduced[s].append(QPointF(x, ys[s].value()));
+        }
+    }
+    // Appends the current column's lowest and highest points of series s in their order,
+    // leaving out the first point, which is in already; returns the index of the later of the
+    // two.
+    qsizetype appendColumnExtremes(int s, QList<QPointF> &points) const
+    {
+        const bool lowFirst = m_low[s].index <= m_high[s].index;
+        const Kept &a = lowFirst ? m_low[s] : m_high[s];
+        const Kept &b = lowFirst ? m_high[s] : m_low[s];
+        if (a.index != 0)
+            points.append(QPointF(a.x, a.y.value()));
+        if (b.index != a.index && b.index != 0)
+            points.append(QPointF(b.x, b.y.value()));
+        return b.index;
+    }
+    void flushColumn()
+    {
+        if (m_column < 0)
+            return;
+        for (int s = 0; s < N; ++s)
+            appendColumnExtremes(s, m_reduced[s]);
+    }
 
     double m_first;
     double m_scale;
     int m_columns;
     qsizetype m_limit;
     qsizetype m_count = 0;
-    QList<QPointF> m_all;     // every point, while there are no more than the limit
-    QList<QPointF> m_reduced; // the first point and the extremes of the columns left behind
     int m_column = -1;
-    Kept m_low;
-    Kept m_high;
-    Kept m_last;
+    std::array<bool, N> m_keyed{}; // whether every point of the column has a key
+    std::array<Kept, N> m_low;
+    std::array<Kept, N> m_high;
+    double m_lastX = 0;
+    qsizetype m_lastIndex = -1;
+    std::array<Y, N> m_lastYs{};
+    std::array<QList<QPointF>, N> m_all;     // every point, while there are no more than the limit
+    std::array<QList<QPointF>, N> m_reduced; // the first point and the columns left behind
+};
+
+// A y that is the number drawn.
+struct PlainY
+{
+    double y = 0;
+    double value() const { return y; }
+    double key() const { return y; }
+    static constexpr bool keyed(PlainY) { return true; }
+};
+
+// One series thinned to a chart's pixel columns, as SeriesColumns thins several.
+class ColumnReducer
+{
+public:
+    ColumnReducer(double first, double last, int columns) : m_series(first, last, columns) {}
+
+    void add(QPointF point) { add(point, columnOf(point.x())); }
+    int columnOf(double x) const { return m_series.columnOf(x); }
+    void add(QPointF point, int column) { m_series.add(point.x(), column, {PlainY{point.y()}}); }
+    QList<QPointF> points() const { return m_series.points(0); }
+
+private:
+    SeriesColumns<PlainY, 1> m_series;
 };
 
 // One row of the trends table.
