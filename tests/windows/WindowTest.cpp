@@ -79,26 +79,33 @@ void WindowTest::start()
                 control<QPushButton>(e, "Button2")};
 }
 
-QString shownRow(const RecordTextEdit *box, int row)
+void forEachDrawnCharacter(const RecordTextEdit *box, long from, long to,
+                           const std::function<void(const QByteArray &, bool)> &drawn)
 {
     using Sci = QsciScintillaBase;
-    QString shown;
-    const long end = box->SendScintilla(Sci::SCI_GETLINEENDPOSITION, row);
-    for (long at = box->SendScintilla(Sci::SCI_POSITIONFROMLINE, row); at < end;) {
+    for (long at = from; at < to;) {
         const long next = box->SendScintilla(Sci::SCI_POSITIONAFTER, at);
         QByteArray character;
         for (long b = at; b < next; ++b)
             character += char(box->SendScintilla(Sci::SCI_GETCHARAT, b));
-        // Line ends are no characters the box draws.
         const bool lineEnd = character == "\n" || character == "\r";
         char label[64] = {};
-        if (!lineEnd &&
-            box->SendScintilla(Sci::SCI_GETREPRESENTATION, character.constData(), label) > 0)
-            shown += QChar(QChar::ObjectReplacementCharacter);
-        else
-            shown += QString::fromUtf8(character);
+        drawn(character, !lineEnd && box->SendScintilla(Sci::SCI_GETREPRESENTATION,
+                                                        character.constData(), label) > 0);
         at = next;
     }
+}
+
+QString shownRow(const RecordTextEdit *box, int row)
+{
+    using Sci = QsciScintillaBase;
+    QString shown;
+    forEachDrawnCharacter(box, box->SendScintilla(Sci::SCI_POSITIONFROMLINE, row),
+                          box->SendScintilla(Sci::SCI_GETLINEENDPOSITION, row),
+                          [&shown](const QByteArray &character, bool asLabel) {
+                              shown += asLabel ? QString(QChar(QChar::ObjectReplacementCharacter))
+                                               : QString::fromUtf8(character);
+                          });
     return shown;
 }
 

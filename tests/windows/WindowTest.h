@@ -47,6 +47,12 @@ struct EditorControls
     QPushButton *Button1, *Button2;
 };
 
+// Calls drawn(character, asLabel) for each character the record editor's box holds from
+// position from to position to, in order: its UTF-8 bytes, and whether the box draws it as a
+// labelled stand-in rather than as itself (a line end is never drawn as a label).
+void forEachDrawnCharacter(const RecordTextEdit *box, long from, long to,
+                           const std::function<void(const QByteArray &, bool)> &drawn);
+
 // The text of a row of the record editor's box (a line, or a piece of a long one) as the box
 // shows it: each character it draws as a labelled stand-in as U+FFFC.
 QString shownRow(const RecordTextEdit *box, int row);

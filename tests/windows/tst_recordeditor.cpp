@@ -763,20 +763,11 @@ namespace {
 QString standInsShown(const RecordTextEdit *box)
 {
     QString shown;
-    const long length = box->SendScintilla(Sci::SCI_GETLENGTH);
-    for (long at = 0; at < length;) {
-        const long next = box->SendScintilla(Sci::SCI_POSITIONAFTER, at);
-        QByteArray character;
-        for (long b = at; b < next; ++b)
-            character += char(box->SendScintilla(Sci::SCI_GETCHARAT, b));
-        // Line ends are no characters the box draws.
-        const bool lineEnd = character == "\n" || character == "\r";
-        char label[64] = {};
-        if (!lineEnd &&
-            box->SendScintilla(Sci::SCI_GETREPRESENTATION, character.constData(), label) > 0)
-            shown += QString::fromUtf8(character);
-        at = next;
-    }
+    forEachDrawnCharacter(box, 0, box->SendScintilla(Sci::SCI_GETLENGTH),
+                          [&shown](const QByteArray &character, bool asLabel) {
+                              if (asLabel)
+                                  shown += QString::fromUtf8(character);
+                          });
     return shown;
 }
 
