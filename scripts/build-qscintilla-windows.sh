@@ -9,6 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
+source scripts/debian-source.sh
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/zorpzorpcounter
 qt=${ZZC_QT_WINDOWS:-$cache/qt-6.4.2-mingw}
@@ -26,27 +27,11 @@ if [ ! -f "$qt/.base-complete" ]; then
 fi
 ensure_packages "${ZZC_BUILD_PACKAGES[@]}" "${ZZC_QT_WINDOWS_PACKAGES[@]}"
 
-# The source as build-qt-windows.sh fetches Qt's: deb-src entries derived from this machine's
-# own sources in a private apt configuration.
-apt_dir=$work/apt
-mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial"
-for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    sed -e 's/^Types:.*/Types: deb-src/' "$f" >"$apt_dir/sources.list.d/$(basename "$f")"
-done
-if [ -f /etc/apt/sources.list ]; then
-    sed -n -e 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list >"$apt_dir/sources.list"
-else
-    : >"$apt_dir/sources.list"
-fi
-source_dir=$(find "$work" -maxdepth 1 -type d -name 'qscintilla2-*' | head -n 1)
+# The source as build-qt-windows.sh fetches Qt's, from Debian's source package.
+source_dir=$(unpacked_source "$work" qscintilla2)
 if [ -z "$source_dir" ]; then
-    apt_options=(-o "Dir::Etc::sourcelist=$apt_dir/sources.list"
-        -o "Dir::Etc::sourceparts=$apt_dir/sources.list.d"
-        -o "Dir::State::Lists=$apt_dir/lists")
-    apt-get "${apt_options[@]}" update -qq
-    (cd "$work" && apt-get "${apt_options[@]}" source -qq qscintilla2 >/dev/null)
-    source_dir=$(find "$work" -maxdepth 1 -type d -name 'qscintilla2-*' | head -n 1)
+    debian_sources "$work"
+    source_dir=$(fetch_source "$work" qscintilla2)
 fi
 [ -n "$source_dir" ] || { echo "No qscintilla2 source could be fetched." >&2; exit 1; }
 

@@ -13,6 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
+source scripts/debian-source.sh
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/zorpzorpcounter
 prefix=${ZZC_QT_WINDOWS:-$cache/qt-6.4.2-mingw}
@@ -26,34 +27,8 @@ fi
 
 ensure_packages "${ZZC_BUILD_PACKAGES[@]}" "${ZZC_QT_WINDOWS_PACKAGES[@]}"
 
-# apt-get source needs deb-src entries. Derive them from this machine's own sources (the same
-# addresses, Types: deb-src) in a private apt configuration, so the system's apt setup stays as
-# it was and no address is written into the project.
-apt_dir=$work/apt
-mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial"
-for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    sed -e 's/^Types:.*/Types: deb-src/' "$f" >"$apt_dir/sources.list.d/$(basename "$f")"
-done
-if [ -f /etc/apt/sources.list ]; then
-    sed -n -e 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list >"$apt_dir/sources.list"
-else
-    : >"$apt_dir/sources.list"
-fi
-apt_options=(-o "Dir::Etc::sourcelist=$apt_dir/sources.list"
-    -o "Dir::Etc::sourceparts=$apt_dir/sources.list.d"
-    -o "Dir::State::Lists=$apt_dir/lists")
-apt-get "${apt_options[@]}" update -qq
-
-fetch_source() { # package -> prints the unpacked source folder
-    local package=$1 folder
-    folder=$(find "$work" -maxdepth 1 -type d -name "$package-*" | head -n 1)
-    if [ -z "$folder" ]; then
-        (cd "$work" && apt-get "${apt_options[@]}" source -qq "$package" >/dev/null)
-        folder=$(find "$work" -maxdepth 1 -type d -name "$package-*" | head -n 1)
-    fi
-    echo "$folder"
-}
+# The sources come from Debian's source packages, through a private apt configuration.
+debian_sources "$work"
 
 # The toolchain file is copied into the cache once: the Qt build keeps referring to it, and Qt's
 # own toolchain file chains it for every project built with this Qt. A copy already there is
@@ -63,7 +38,7 @@ toolchain=$work/mingw-w64-x86_64.cmake
 
 jobs=$(nproc)
 if [ ! -f "$prefix/.base-complete" ]; then
-    base_src=$(fetch_source qt6-base)
+    base_src=$(fetch_source "$work" qt6-base)
     echo "Building Qt for Windows from $base_src into $prefix"
     # CI builds this on every fresh machine, so what neither the program, its tests nor Qt Charts
     # use stays out: the image formats other than PNG (its icons are PNG; the .ico is a Windows
@@ -128,7 +103,7 @@ tarball_source() { # -> prints the unpacked source folder of the checked upstrea
 }
 build_charts() {
     local charts_src
-    charts_src=$(fetch_source qt6-charts 2>/dev/null) || charts_src=
+    charts_src=$(fetch_source "$work" qt6-charts 2>/dev/null) || charts_src=
     if [ -n "$charts_src" ]; then
         echo "Building Qt Charts for Windows from Debian's qt6-charts source ($charts_src)"
     else
