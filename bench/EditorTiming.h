@@ -3,7 +3,12 @@
 // What bench/run-editor-anchor.sh reads of the record editor and of its yardstick, measured the
 // same way for both: from the clock's start until the text box's window is first exposed and
 // the box painted; then, each painted, a character typed near the start (the median of five),
-// Ctrl+End, and a character typed there (the median of five); and the process's peak memory.
+// Ctrl+End, a character typed there (the median of five), and Up there, a key that moves the
+// caret and may wait for rows that wrap in the background; then what is left of wrapping, done at
+// once (QScintilla's own Ctrl+End wraps every row up to the end first); and last the process's
+// peak memory, with every row wrapped.
+
+#include <Qsci/qsciscintillabase.h>
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -28,7 +33,7 @@ class EditorTiming : public QObject
 public:
     // box gives the text box when the window is exposed (the editor makes its box on first
     // use, which is part of what is timed); done is called once everything is measured.
-    EditorTiming(QWidget *window, std::function<QAbstractScrollArea *()> box,
+    EditorTiming(QWidget *window, std::function<QsciScintillaBase *()> box,
                  std::function<void()> done)
         : m_window(window), m_boxOf(std::move(box)), m_done(std::move(done))
     {
@@ -42,8 +47,8 @@ public:
     {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("%.1f\n%.2f\n%.2f\n%.2f\n%ld\n", m_openMs, m_typeMs, m_endMs, m_typeEndMs,
-                    usage.ru_maxrss);
+        std::printf("%.1f\n%.2f\n%.2f\n%.2f\n%ld\n%.2f\n%.2f\n", m_openMs, m_typeMs, m_endMs,
+                    m_typeEndMs, usage.ru_maxrss, m_upMs, m_wrapMs);
         return m_openMs < 0 ? 1 : 0;
     }
 
@@ -64,6 +69,8 @@ protected:
             m_typeMs = typeFive();
             m_endMs = timed([this] { QTest::keyClick(m_box, Qt::Key_End, Qt::ControlModifier); });
             m_typeEndMs = typeFive();
+            m_upMs = timed([this] { QTest::keyClick(m_box, Qt::Key_Up); });
+            m_wrapMs = timed([this] { m_box->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND); });
             m_done();
         });
         return true;
@@ -90,14 +97,16 @@ private:
     }
 
     QWidget *m_window;
-    std::function<QAbstractScrollArea *()> m_boxOf;
-    QAbstractScrollArea *m_box = nullptr;
+    std::function<QsciScintillaBase *()> m_boxOf;
+    QsciScintillaBase *m_box = nullptr;
     std::function<void()> m_done;
     QElapsedTimer m_clock;
     double m_openMs = -1;
     double m_typeMs = -1;
     double m_endMs = -1;
     double m_typeEndMs = -1;
+    double m_upMs = -1;
+    double m_wrapMs = -1;
 };
 
 } // namespace bench

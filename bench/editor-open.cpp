@@ -4,7 +4,8 @@
 // bench/run-editor-anchor.sh). Prints, one per line: the milliseconds from the menu command
 // until the editor's window is exposed and its text box painted; the milliseconds a typed
 // character takes, painted, near the start (the median of five); those of Ctrl+End, painted;
-// those of a character typed there (median of five); and the process's peak memory in KiB.
+// those of a character typed there (median of five); the process's peak memory in KiB, every
+// row wrapped; those of Up there; and those of wrapping what was left (see bench/EditorTiming.h).
 
 #include "bench/EditorTiming.h"
 #include "platform/ProgramPaths.h"

@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a record file of N lines (code page 932 bytes, CR LF) for the benchmarks.
 
-Usage: make-records.py PATH N [SEED] [--journal]
-       (the same seed gives the same plays; default 1). With --journal, also the journal
+Usage: make-records.py PATH N [SEED] [--journal] [--wide]
+       (the same seed gives the same plays; default 1). With --wide, the middle line holds ten
+       plays' fields in a row, wider than the record editor's box, so that its rows wrap. With
+       --journal, also the journal
        beside it (PATH with .plays for .csv): one entry per line, saved at a time in the 60 days
        up to now in Japan's offset, with items ticked at random.
        make-records.py --folder FOLDER CHARACTERS N [--journal]
@@ -16,12 +18,14 @@ import random
 import sys
 
 
-def write_records(path, count, seed, journal):
+def write_records(path, count, seed, journal, wide=False):
     rng = random.Random(seed)
     lines = [
         f"{rng.randint(100000, 5000000)},{rng.randint(-4000, 6000)},{rng.randint(1, 6)}"
         for _ in range(count)
     ]
+    if wide and lines:
+        lines[count // 2] = ",".join(lines[count // 2 : count // 2 + 10])
     with open(path, "wb") as out:
         out.write("".join(line + "\r\n" for line in lines).encode("cp932"))
     if not journal:
@@ -39,8 +43,10 @@ def write_records(path, count, seed, journal):
         out.write("".join(entries).encode("utf-8"))
 
 
-args = [a for a in sys.argv[1:] if a != "--journal"]
-journal = len(args) != len(sys.argv) - 1
+flags = {"--journal", "--wide"}
+args = [a for a in sys.argv[1:] if a not in flags]
+journal = "--journal" in sys.argv[1:]
+wide = "--wide" in sys.argv[1:]
 if args and args[0] == "--folder":
     folder, characters, count = args[1], int(args[2]), int(args[3])
     os.makedirs(os.path.join(folder, "data"), exist_ok=True)
@@ -51,4 +57,4 @@ if args and args[0] == "--folder":
     with open(os.path.join(folder, "List.ls"), "wb") as out:
         out.write("".join(n + "\r\n" for n in names).encode("cp932"))
 else:
-    write_records(args[0], int(args[1]), int(args[2]) if len(args) > 2 else 1, journal)
+    write_records(args[0], int(args[1]), int(args[2]) if len(args) > 2 else 1, journal, wide)

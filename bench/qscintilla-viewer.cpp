@@ -3,7 +3,8 @@
 // the program does, turns CR LF into LF in one pass, and shows the text in a bare QScintilla
 // editor without wrapping, in a window of the editor's size. Prints the same lines as
 // editor-open: milliseconds to the window exposed and painted, a typed character near the
-// start, Ctrl+End, a character typed there, and the peak memory in KiB.
+// start, Ctrl+End, a character typed there, the peak memory in KiB, Up there, and the rest of
+// wrapping (none here).
 
 #include "bench/EditorTiming.h"
 #include "platform/TextFile.h"
