@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/Trends.h"
 
+#include "platform/SideBySide.h"
+#include "records/PlaysInParts.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -16,6 +19,12 @@ namespace {
 // pixel columns beside its own as well: they are reduced to columns of two pixels, whose
 // extremes show over both, with half as many points as the plays.
 constexpr int kRecentColumnPixels = 2;
+
+// A million lines read in eight parts side by side take a quarter of the time of one part; more
+// threads gained little more than their start costs.
+constexpr int kMostThreads = 8;
+// Below this many plays, charting all levels on one thread ends before others could start.
+constexpr qsizetype kPlaysForThreads = 50000;
 
 // A recent average as its series holds it: the sum of the latest plays and their number, which
 // make the average drawn. While the sum is a whole number of no more than 2^40 and the latest
@@ -216,26 +225,52 @@ Trends::Trends(const platform::LineList &records, int columns, const TrendView &
                const std::vector<PlayMark> &marks)
 {
     const QString decimalPoint = QLocale().decimalPoint();
-    m_lineCount = records.count();
+    const int threads = std::min(platform::threadsAtOnce(), kMostThreads);
+    const PlaysInParts plays(records, decimalPoint, threads);
+    m_lineCount = plays.lineCount();
     m_lastX = double(std::max<qsizetype>(m_lineCount, 1));
+    // Each level's plays on a thread of its own, the levels of most plays first; a few plays
+    // are charted sooner than a thread starts.
+    std::vector<int> levels;
+    for (int level = 1; level <= kSkillLevels; ++level) {
+        if (plays.plays(level) > 0)
+            levels.push_back(level);
+    }
+    std::stable_sort(levels.begin(), levels.end(),
+                     [&](int a, int b) { return plays.plays(a) > plays.plays(b); });
     static const PlayMark kNoMark;
     std::array<std::optional<LevelReading>, kSkillLevels> readings;
+    std::array<qsizetype, kSkillLevels> counted{};
     // Every play counts in the whole period, asked once rather than at each of them; otherwise
     // a dated play whose date lies inside, as Period::counts tells of its stamp.
     const bool everyPlay = view.period.isAll();
     const QDate from = view.period.from();
     const QDate to = view.period.to();
-    const LeftOutLines skipped =
-        forEachPlay(records, decimalPoint, [&](int level, double score, double coins, qsizetype i) {
+    const auto chartLevel = [&](int t) {
+        const int level = levels[std::size_t(t)];
+        // On this thread's own stack while the plays go in: side by side in one array, the
+        // levels' figures shared lines of memory that every play of each wrote to.
+        std::optional<LevelReading> reading;
+        LevelPayoff payoff;
+        qsizetype count = 0;
+        plays.forEachPlay(level, [&](double score, double coins, qsizetype i) {
             const PlayMark &mark = std::size_t(i) < marks.size() ? marks[std::size_t(i)] : kNoMark;
             if (!everyPlay && !(mark.stamped() && mark.date >= from && mark.date <= to))
                 return;
-            ++m_counted;
+            ++count;
             if (mark.stamped())
-                m_payoff[level - 1].add(coins, unsigned(mark.ticks));
-            chartPlay(readings[level - 1], score, coins, double(i + 1), m_firstX, m_lastX, columns);
+                payoff.add(coins, unsigned(mark.ticks));
+            chartPlay(reading, score, coins, double(i + 1), m_firstX, m_lastX, columns);
         });
-    finish(readings, {}, skipped);
+        readings[std::size_t(level - 1)] = std::move(reading);
+        m_payoff[std::size_t(level - 1)] = payoff;
+        counted[std::size_t(level - 1)] = count;
+    };
+    platform::runSideBySide(int(levels.size()), plays.plays() >= kPlaysForThreads ? threads : 1,
+                            chartLevel);
+    for (const qsizetype count : counted)
+        m_counted += count;
+    finish(readings, {}, plays.leftOut());
 }
 
 template <typename Readings>

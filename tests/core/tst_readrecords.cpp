@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/LineList.h"
 #include "platform/TextEncoding.h"
+#include "records/LevelFigures.h"
+#include "records/PlaysInParts.h"
 #include "records/ReadRecords.h"
 
 #include <QDirIterator>
@@ -8,6 +10,7 @@
 #include <QLocale>
 #include <QTest>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <string_view>
@@ -57,6 +60,49 @@ bool sameRead(const records::RecordRead &a, const records::RecordRead &b)
     return true;
 }
 
+// A play as a level's walk gives it, its doubles as bits.
+struct WalkedPlay
+{
+    std::uint64_t score;
+    std::uint64_t coins;
+    qsizetype line;
+    friend bool operator==(const WalkedPlay &, const WalkedPlay &) = default;
+};
+
+// The lines read in parts, however they are cut, give each level the plays that forEachPlay
+// gives over the whole, in the same order, with the same count of lines and of lines left out.
+void checkParts(const platform::LineList &lines, QStringView decimalPoint)
+{
+    std::array<std::vector<WalkedPlay>, records::kSkillLevels> whole;
+    const records::LeftOutLines leftOut = records::forEachPlay(
+        lines, decimalPoint, [&](int level, double score, double coins, qsizetype i) {
+            whole[std::size_t(level - 1)].push_back(
+                {std::bit_cast<std::uint64_t>(score), std::bit_cast<std::uint64_t>(coins), i});
+        });
+    // Parts of one character on: every cut falls just after a LF.
+    for (const auto &[parts, smallest] :
+         {std::pair(1, records::PlaysInParts::kMinPartChars), std::pair(2, qsizetype(1)),
+          std::pair(3, qsizetype(7)), std::pair(7, qsizetype(1)), std::pair(5, qsizetype(300))}) {
+        const records::PlaysInParts read(lines, decimalPoint, parts, smallest);
+        QCOMPARE(read.lineCount(), lines.count());
+        QCOMPARE(read.leftOut().count, leftOut.count);
+        QCOMPARE(read.leftOut().first, leftOut.first);
+        for (int level = 1; level <= records::kSkillLevels; ++level) {
+            std::vector<WalkedPlay> plays;
+            read.forEachPlay(level, [&](double score, double coins, qsizetype i) {
+                plays.push_back(
+                    {std::bit_cast<std::uint64_t>(score), std::bit_cast<std::uint64_t>(coins), i});
+            });
+            if (plays != whole[std::size_t(level - 1)])
+                QFAIL(qPrintable(QStringLiteral("level %1 in %2 parts of %3 characters on")
+                                     .arg(level)
+                                     .arg(parts)
+                                     .arg(smallest)));
+            QCOMPARE(read.plays(level), qsizetype(plays.size()));
+        }
+    }
+}
+
 // Compares the walk over the bytes a file is held as, and over its text, with the rules line by
 // line; the file read as bytes must also be the same lines as its decoded text.
 void checkFile(const QByteArray &bytes, QStringView decimalPoint)
@@ -86,6 +132,11 @@ void checkFile(const QByteArray &bytes, QStringView decimalPoint)
                                  .arg(fromText[at].outcome)
                                  .arg(rules[at].outcome)));
     }
+    // Read in parts side by side, from the bytes and from the text, the same plays.
+    checkParts(held, decimalPoint);
+    checkParts(text, decimalPoint);
+    if (QTest::currentTestFailed())
+        return;
     // The text made of the bytes is the decoded text, with the same encoding remembered.
     QCOMPARE(held.text(), text.text());
     QCOMPARE(held.encoding(), decoded.encoding);
