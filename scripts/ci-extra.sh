@@ -34,9 +34,10 @@ run-clang-tidy -quiet -j "$jobs" -p build-asan \
 
 step "test suite under the sanitizers"
 # detect_odr_violation=1: a global defined twice is reported only where the two differ in size.
-# The trends module holds its own copy of the windows' and the records' code, which the program
-# and the window tests also hold; the dynamic linker binds both to the program's copy, so each
-# global of that code is registered twice, alike.
+# Each module (the trends windows, the record editor's text box) holds its own copy of the
+# windows' and the records' code, which the program and the window tests also hold; the dynamic
+# linker binds both to the program's copy, so each global of that code is registered twice,
+# alike.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:detect_odr_violation=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

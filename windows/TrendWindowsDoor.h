@@ -26,6 +26,10 @@ public:
 // Makes the trends windows of the main window: their windows open beside it and go with it.
 using MakeTrendWindows = std::unique_ptr<TrendWindows> (*)(QWidget *mainWindow);
 
+// Makes them: the trends' own code, windows/TrendWindowsModule.cpp, reached through
+// loadTrendWindows.
+std::unique_ptr<TrendWindows> makeTrendWindows(QWidget *mainWindow);
+
 // Called by the trends as they are loaded: a module when it is loaded, and a program or test
 // that links them, before main.
 void registerTrendWindows(MakeTrendWindows make);

@@ -7,8 +7,10 @@
 #include "records/CharacterBook.h"
 #include "records/SkillSummary.h"
 #include "windows/HandlerEdge.h"
-#include "windows/RecordTextEdit.h"
+#include "windows/RecordTextBoxDoor.h"
 #include "windows/ScreenFit.h"
+
+#include <QAbstractScrollArea>
 
 #include <optional>
 
@@ -25,33 +27,40 @@ TForm10::~TForm10() = default;
 
 RecordTextEdit *TForm10::textBox()
 {
+    return box().textEdit();
+}
+
+RecordTextBox &TForm10::box()
+{
     // Made the first time the editor is used, not with the window: most starts never open it,
-    // and QScintilla's box is the costliest part of all the windows the program makes at start.
-    if (m_box == nullptr) {
-        m_box = new RecordTextEdit(this);
-        m_box->setObjectName(QStringLiteral("Memo1"));
-        m_box->setGeometry(8, 8, 377, 360);
-        m_box->setAccessibleName(QStringLiteral("記録ファイルの内容"));
-        m_box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // and QScintilla's box, with the libraries it loads, is the costliest part of all the
+    // windows the program makes at start.
+    if (!m_box) {
+        m_box = loadRecordTextBox(this);
+        QAbstractScrollArea *memo = m_box->widget();
+        memo->setObjectName(QStringLiteral("Memo1"));
+        memo->setGeometry(8, 8, 377, 360);
+        memo->setAccessibleName(QStringLiteral("記録ファイルの内容"));
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         // First in the tab order, before the two buttons, as the window opens.
-        QWidget::setTabOrder(m_box, m_ui->Button1);
+        QWidget::setTabOrder(memo, m_ui->Button1);
         QWidget::setTabOrder(m_ui->Button1, m_ui->Button2);
-        m_box->show();
+        memo->show();
     }
-    return m_box;
+    return *m_box;
 }
 
 void TForm10::edit(const QString &name, const records::RecordText &text)
 {
-    m_name = name;
     setEditorText(text);
+    m_name = name;
     exec();
 }
 
 void TForm10::setEditorText(const records::RecordText &text)
 {
-    textBox()->setFileText(text.text());
+    box().setFileText(text.text());
     m_text = text;
 }
 
@@ -60,7 +69,8 @@ void TForm10::showEvent(QShowEvent *event)
     // Where the window system places a new window, as the main window opens, not centred over
     // the main window as a dialog would be; once moved, it opens where the user left it. Kept
     // on the screen, frame and all. QDialog's showEvent, and so ModalForm's, would centre it.
-    textBox();
+    // The editor always has its box when it shows; a window shown without it tells why.
+    runHandler([this] { box(); });
     QWidget::showEvent(event); // NOLINT(bugprone-parent-virtual-call): passes them over
     screenfit::keepOnScreen(this);
 }
@@ -68,9 +78,9 @@ void TForm10::showEvent(QShowEvent *event)
 void TForm10::Button1Click()
 {
     runHandler([this] {
-        textBox()->markLine(-1);
+        box().markLine(-1);
         // Never over what another program wrote since the file was opened, or saved, here.
-        m_text = m_book.saveRecordText(m_name, textBox()->fileText(), m_text);
+        m_text = m_book.saveRecordText(m_name, box().fileText(), m_text);
 
         // The text is saved, and the user is told so whatever follows: a player who saw only an
         // error would think nothing was written and enter the play again. A line the summary
@@ -84,7 +94,7 @@ void TForm10::Button1Click()
         reportFailure(journal);
         if (failure) {
             if (const auto lineFailure = failure->as<records::RecordLineFailure>())
-                textBox()->markLine(lineFailure->line());
+                box().markLine(lineFailure->line());
             reportFailure(failure);
             return;
         }

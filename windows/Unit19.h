@@ -14,6 +14,7 @@ namespace Ui {
 class TForm10;
 }
 
+class RecordTextBox;
 class RecordTextEdit;
 
 // The record editor: the record file of a character as plain text, saved back over the file
@@ -32,7 +33,8 @@ public:
     // Replaces the text box's content by the text, and keeps what it says of its file.
     void setEditorText(const records::RecordText &text);
 
-    // The text box, Memo1, made the first time it is asked for.
+    // The text box, Memo1, made the first time it is asked for. Throws platform::Failure where
+    // its module cannot be loaded.
     RecordTextEdit *textBox();
 
 protected:
@@ -42,10 +44,12 @@ private:
     void Button1Click();
     void Button2Click();
 
+    RecordTextBox &box();
+
     records::CharacterBook &m_book;
     const std::unique_ptr<Ui::TForm10> m_ui;
-    RecordTextEdit *m_box = nullptr; // a child, made by textBox()
-    QString m_name;                  // whose record file the text is
+    std::unique_ptr<RecordTextBox> m_box; // a child, made by box()
+    QString m_name;                       // whose record file the text is
     // The text last given or saved, and what it says of the file.
     records::RecordText m_text;
 };

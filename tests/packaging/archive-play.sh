@@ -54,22 +54,29 @@ check "desktop entry valid" test -z "$(desktop-file-validate "$folder/$id.deskto
 check "desktop entry names no build folder" \
     bash -c '! grep -q "_CPack_Packages\|$1" "$2"' _ "$build" "$folder/$id.desktop"
 
-# Every library package the program links, beyond the C and C++ runtime, is in the README.
+# Every library package the program and its modules link, beyond the C and C++ runtime, is in
+# the README.
 readme_packages=$(sed -n 's/^ *sudo apt-get install //p' "$folder/README")
 check "README names the packages" test -n "$readme_packages"
-for library in $(readelf -d "$folder/$name" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    # The dynamic loader itself (needed by name where the program uses thread-local storage
-    # of a shared library) comes with the C runtime.
-    case $library in ld-linux*) continue ;; esac
-    # The library as the loader finds it, looked up in this machine's architecture folder.
-    path=$(ldd "$folder/$name" | sed -n "s|^[[:space:]]*$library => \(/[^ ]*\) .*|\1|p")
-    folder_name=$(basename "$(dirname "$path")")
-    package=$(dpkg -S "*/$library" 2>/dev/null | grep -m1 "/$folder_name/$library\$" | cut -d: -f1)
-    case $package in
-    libc6 | libstdc++6 | libgcc-s1) continue ;;
-    esac
-    check "README lists ${package:-the package of $library}" \
-        grep -qw -- "${package:-$library}" <<<"$readme_packages"
+for module in zzc-editor.so zzc-trends.so; do
+    check "$module in the archive" test -f "$folder/$module"
+done
+for binary in "$folder/$name" "$folder"/zzc-*.so; do
+    for library in $(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+        # The dynamic loader itself (needed by name where the program uses thread-local
+        # storage of a shared library) comes with the C runtime.
+        case $library in ld-linux*) continue ;; esac
+        # The library as the loader finds it, looked up in this machine's architecture folder.
+        path=$(ldd "$binary" | sed -n "s|^[[:space:]]*$library => \(/[^ ]*\) .*|\1|p")
+        folder_name=$(basename "$(dirname "$path")")
+        package=$(dpkg -S "*/$library" 2>/dev/null | grep -m1 "/$folder_name/$library\$" |
+            cut -d: -f1)
+        case $package in
+        libc6 | libstdc++6 | libgcc-s1) continue ;;
+        esac
+        check "README lists ${package:-the package of $library} ($(basename "$binary"))" \
+            grep -qw -- "${package:-$library}" <<<"$readme_packages"
+    done
 done
 
 # A play, recorded in the unpacked program.
@@ -126,6 +133,28 @@ wait_for_windows 3 "the saved message"
 keys "$(newest_window)" Return
 wait_for_windows 1 "the main window alone again"
 check "record file in the unpacked data folder" same_text "$folder/data/Alpha.csv" '120000,2200,4\r\n'
+
+# The record editor opens in the unpacked program, its text box from the module beside the
+# program, which the start did not load: 選択したファイルを開く, the second entry of the list's
+# menu, on the name in the name box.
+check "no QScintilla before the editor opens" \
+    bash -c '! grep -q libqscintilla "/proc/$1/maps"' _ "$program_pid"
+xdotool mousemove --window "$main" 500 200 click 3
+wait_for_windows 2 "the list's menu"
+xdotool key --delay 30 Down Down Return
+editor=''
+for _ in $(seq 200); do
+    for window in $(windows); do
+        [ "$(xdotool getwindowname "$window" 2>/dev/null)" = データ編集 ] && editor=$window
+    done
+    [ -n "$editor" ] && break
+    sleep 0.05
+done
+check "the record editor opens" test -n "$editor"
+check "its text box from $folder/zzc-editor.so" grep -qF "$folder/zzc-editor.so" "/proc/$program_pid/maps"
+# "閉じる" at its place in the editor (left 391, top 342, 160 x 25).
+[ -z "$editor" ] || xdotool mousemove --window "$editor" 470 354 click 1
+wait_for_windows 1 "the main window alone again"
 
 # zzc-report beside the program reads the same folder: Alpha's play with its journal entry
 # (タイム and 5→4), and Old's play, which has none.

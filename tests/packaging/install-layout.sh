@@ -35,6 +35,10 @@ cmake --install "$build" --prefix "$folder" >"$work/install.log"
 check "program installed" test -x "$folder/$name"
 check "program is the one built" same_file "$folder/$name" "$build/$name"
 check "zzc-report beside the program" same_file "$folder/zzc-report" "$build/tools/zzc-report"
+# The modules the program loads from its own folder on first use.
+for module in zzc-editor.so zzc-trends.so; do
+    check "$module beside the program" test -f "$folder/$module"
+done
 check "zzc-report runs from the folder" "$folder/zzc-report" "$folder" levels
 check "empty data folder" test -d "$folder/data"
 check "data folder is empty" test -z "$(ls -A "$folder/data")"

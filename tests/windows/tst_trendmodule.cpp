@@ -4,6 +4,7 @@
 // library is refused with its file and the reason, and the program can still load the real one
 // afterwards; the real one opens a trends window over its record file.
 
+#include "UnusableModules.h"
 #include "platform/Failure.h"
 #include "windows/TrendWindowsDoor.h"
 
@@ -41,44 +42,14 @@ void TestTrendModule::initTestCase()
 
 void TestTrendModule::unusableModuleIsRefused_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("content"); // empty: the file is not there
-    QTest::addColumn<QString>("reason");     // empty: the loader's own reason, not checked
-    QTest::newRow("missing") << QStringLiteral("zzc-trends.so") << QByteArray()
-                             << QStringLiteral("ファイルまたはフォルダーが存在しません。");
-    QTest::newRow("not a library")
-        << QStringLiteral("zzc-trends.so") << QByteArray("not a library\n") << QString();
-    QTest::newRow("another library")
-        << QStringLiteral(ZZC_OTHER_LIBRARY) << QByteArray()
-        << QStringLiteral("このプログラムの推移グラフのモジュールではありません。");
+    addUnusableModules(QStringLiteral("zzc-trends.so"), QStringLiteral("推移グラフ"));
 }
 
 void TestTrendModule::unusableModuleIsRefused()
 {
-    QFETCH(QString, file);
-    QFETCH(QByteArray, content);
-    QFETCH(QString, reason);
-
-    const QString path = QDir::isAbsolutePath(file) ? file : m_folder.filePath(file);
-    if (!content.isEmpty()) {
-        QFile written(path);
-        QVERIFY(written.open(QIODevice::WriteOnly));
-        QCOMPARE(written.write(content), content.size());
-    }
-    const QString sentence =
-        QStringLiteral("推移グラフのモジュール \"%1\" を読み込めません。").arg(path);
-    try {
+    checkUnusableModuleRefused(m_folder, QStringLiteral("推移グラフ"), [this](const QString &path) {
         loadTrendWindows(&m_mainWindow, path);
-        QFAIL("the module was taken");
-    } catch (const platform::Failure &failure) {
-        QVERIFY2(failure.message().startsWith(sentence), qPrintable(failure.message()));
-        const QString given = failure.message().mid(sentence.size());
-        if (reason.isEmpty())
-            QVERIFY2(!given.isEmpty(), "no reason given");
-        else
-            QCOMPARE(given, reason);
-    }
-    QFile::remove(m_folder.filePath(QStringLiteral("zzc-trends.so")));
+    });
 }
 
 void TestTrendModule::moduleOpensTheTrendsWindow()
@@ -91,7 +62,7 @@ void TestTrendModule::moduleOpensTheTrendsWindow()
 
     std::unique_ptr<TrendWindows> trends;
     try {
-        trends = loadTrendWindows(&m_mainWindow, QStringLiteral(ZZC_TRENDS_MODULE_FILE));
+        trends = loadTrendWindows(&m_mainWindow, QStringLiteral(ZZC_MODULE_FILE));
         trends->open(QStringLiteral("ソラ"), recordFile);
     } catch (const platform::Failure &failure) {
         QFAIL(qPrintable(failure.message()));
