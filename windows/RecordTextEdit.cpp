@@ -423,54 +423,99 @@ void RecordTextEdit::setWraps(bool wraps)
         SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
 }
 
+void RecordTextEdit::paintEvent(QPaintEvent *event)
+{
+    m_painting = true;
+    QsciScintilla::paintEvent(event);
+    m_painting = false;
+}
+
 void RecordTextEdit::styleTo(int position)
+{
+    // QScintilla asks for the text to be styled from where styling last ended up to position.
+    // Drawn rows need no styles, as both look alike; wrapped ones do, to wrap quickly, and lines
+    // are wrapped from the start in the background. So while drawing rows far past where styling
+    // ended (Ctrl+End just after opening), only those rows and a few above, which are wrapped as
+    // they are drawn, are styled; the end of styling stays where it was, and the rest is styled
+    // as wrapping reaches it. Styling it all at once took 40 ms at a million lines.
+    const long ended = SendScintilla(SCI_GETENDSTYLED);
+    const long from =
+        SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, ended));
+    const long to = std::min<long>(position, SendScintilla(SCI_GETLENGTH));
+    if (m_painting) {
+        constexpr long kFar = 1L << 20;
+        const long firstShown =
+            SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE));
+        const long shownFrom = SendScintilla(SCI_POSITIONFROMLINE, std::max(0L, firstShown - 10));
+        if (shownFrom - from > kFar) {
+            styleBetween(shownFrom, to);
+            SendScintilla(SCI_STARTSTYLING, ended, 0L);
+            return;
+        }
+    }
+    styleBetween(from, to);
+}
+
+void RecordTextEdit::styleBetween(long from, long to)
 {
     // Wrapping a row measures its text a run of one style at a time, with the toolkit's text
     // layout, which takes microseconds a run; QScintilla keeps the widths of short runs it has
     // measured. Each character in a style other than its neighbours' (the two styles look the
     // same) makes every run one character that has been measured before, and wrapping a million
     // lines ten times faster. A mark that combines with the character before it, and what a
-    // joiner joins, keep that character's style, so that they are drawn together.
-    const long from = SendScintilla(
-        SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETENDSTYLED)));
-    const long to = std::min<long>(position, SendScintilla(SCI_GETLENGTH));
+    // joiner joins, keep that character's style, so that they are drawn together. Each line
+    // starts alike, so that a line is styled the same from wherever styling starts.
     if (to <= from)
         return;
     const auto *bytes =
         static_cast<const unsigned char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    QByteArray styles(to - from, Qt::Uninitialized);
+    // A megabyte at a time, so that styling a large text holds no copy of its size; a character
+    // may end a few bytes past a part's end.
+    constexpr long kPart = 1L << 20;
+    QByteArray styles(std::min(to - from, kPart) + 4, Qt::Uninitialized);
     char style = 0;
     bool joined = false;
-    char *out = styles.data() - from;
-    for (long i = from; i < to;) {
-        // ASCII neither combines nor joins.
-        while (i < to && bytes[i] < 0x80 && !joined) {
-            style ^= 1;
-            out[i++] = style;
-        }
-        if (i == to)
-            break;
-        char32_t c = bytes[i];
-        int width = 1;
-        if (c >= 0x80) {
-            width = std::max(1, utf8At(bytes + i, bytes + to, m_holding.loneSurrogates, c));
-            if (width == 1)
-                c = 0;
-        }
-        const QChar::Category category = QChar::category(c);
-        const bool combines = category == QChar::Mark_NonSpacing ||
-                              category == QChar::Mark_SpacingCombining ||
-                              category == QChar::Mark_Enclosing || (c >= 0xFE00 && c <= 0xFE0F) ||
-                              (c >= 0xE0100 && c <= 0xE01EF);
-        if (!combines && !joined)
-            style ^= 1;
-        joined = c == 0x200D;
-        for (int k = 0; k < width; ++k)
-            out[i + k] = style;
-        i += width;
-    }
     SendScintilla(SCI_STARTSTYLING, from, 0L);
-    SendScintilla(SCI_SETSTYLINGEX, uintptr_t(styles.size()), styles.constData());
+    for (long start = from; start < to;) {
+        const long stop = std::min(to, start + kPart);
+        char *out = styles.data() - start;
+        long i = start;
+        while (i < stop) {
+            // ASCII neither combines nor joins.
+            for (; i < stop && bytes[i] < 0x80 && !joined; ++i) {
+                style ^= 1;
+                out[i] = style;
+                if (bytes[i] == '\n' || bytes[i] == kPieceBreak)
+                    style = 0;
+            }
+            if (i == stop)
+                break;
+            char32_t c = bytes[i];
+            int width = 1;
+            if (c >= 0x80) {
+                width = std::max(1, utf8At(bytes + i, bytes + to, m_holding.loneSurrogates, c));
+                if (width == 1)
+                    c = 0;
+            }
+            const QChar::Category category = QChar::category(c);
+            const bool combines = category == QChar::Mark_NonSpacing ||
+                                  category == QChar::Mark_SpacingCombining ||
+                                  category == QChar::Mark_Enclosing ||
+                                  (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
+            if (!combines && !joined)
+                style ^= 1;
+            joined = c == 0x200D;
+            for (int k = 0; k < width; ++k)
+                out[i + k] = style;
+            i += width;
+            if (c == '\n' || c == char32_t(kPieceBreak)) {
+                style = 0;
+                joined = false;
+            }
+        }
+        SendScintilla(SCI_SETSTYLINGEX, uintptr_t(i - start), styles.constData());
+        start = i;
+    }
 }
 
 void RecordTextEdit::applyFont()

@@ -68,6 +68,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     // What is dragged out of the box, and what is dropped into it.
@@ -93,12 +94,15 @@ private:
     // wider than a row, and from then on until the next text is given.
     void setWraps(bool wraps);
     void styleTo(int position);
+    // Styles the characters from from to to, a line's start, for wrapping (see styleTo).
+    void styleBetween(long from, long to);
     void showStandIns();
 
     qsizetype m_markedLine = -1;
     Holding m_holding;
     bool m_standInsShown = false;
     bool m_wraps = false;
+    bool m_painting = false;
     // The lines changed since they were last looked at; -1 when none.
     int m_changedFrom = -1;
     int m_changedTo = -1;

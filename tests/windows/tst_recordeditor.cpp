@@ -58,6 +58,7 @@ private slots:
     void lineMadeLongWraps();
     void documentEdgesWhileRowsWrap_data();
     void documentEdgesWhileRowsWrap();
+    void wideLineFarDownWrapsAtOnce();
     void saveFailures_data();
     void saveFailures();
     void closeWithoutSaving_data();
@@ -516,6 +517,43 @@ void TestRecordEditor::documentEdgesWhileRowsWrap()
     });
     QVERIFY(driver->ran());
     QCOMPARE(m_folder->read(QStringLiteral("data/a.csv")), written.toLatin1().replace("T", text));
+}
+
+// A wide line after megabytes of short ones, shown by Ctrl+End as soon as the file is open,
+// before the rows above it are wrapped: it wraps at once into the rows it keeps once every
+// row is wrapped. Its words are shorter than a row, so that it would wrap otherwise if only
+// its spaces were taken as places to wrap at.
+void TestRecordEditor::wideLineFarDownWrapsAtOnce()
+{
+    QByteArray text;
+    for (int i = 0; i < 200000; ++i)
+        text += "10,1,1\r\n";
+    QByteArray wide;
+    for (int i = 0; i < 12; ++i)
+        wide += QByteArray(i % 2 ? 9 : 23, '7') + ' ';
+    text += wide + "\r\n20,2,2\r\n";
+    m_folder->write(QStringLiteral("data/a.csv"), text);
+    start();
+    int shown = 0;
+    int wrapped = 0;
+    const auto driver = open([&](QWidget *) {
+        RecordTextEdit *box = editor().Memo1;
+        const auto rowsOf = [box](long line) {
+            return int(box->SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, line + 1) -
+                       box->SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, line));
+        };
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        box->viewport()->repaint();
+        shown = rowsOf(200000);
+        // QScintilla's own command wraps every row first.
+        box->SendScintilla(Sci::SCI_DOCUMENTEND);
+        wrapped = rowsOf(200000);
+        QTest::mouseClick(editor().Button2, Qt::LeftButton);
+    });
+    QVERIFY(driver->ran());
+    QVERIFY2(wrapped > 1, qPrintable(QString::number(wrapped)));
+    QCOMPARE(shown, wrapped);
 }
 
 // A save that fails. Once the text is written, the user is told it was saved before the error
