@@ -218,7 +218,7 @@ Trends::Trends(const platform::LineList &records, int columns, const TrendView &
         for (const DatedPlay &play : dated)
             chart(play.level, play.score, play.coins, play.x);
     }
-    finish(readings, table, skipped);
+    finish(readings, table, skipped, columns);
 }
 
 Trends::Trends(const platform::LineList &records, int columns, const TrendView &view,
@@ -270,16 +270,17 @@ Trends::Trends(const platform::LineList &records, int columns, const TrendView &
                             chartLevel);
     for (const qsizetype count : counted)
         m_counted += count;
-    finish(readings, {}, plays.leftOut());
+    finish(readings, {}, plays.leftOut(), columns);
 }
 
 template <typename Readings>
 void Trends::finish(const Readings &readings,
                     const std::array<std::optional<LevelFigures>, kSkillLevels> &table,
-                    const LeftOutLines &skipped)
+                    const LeftOutLines &skipped, int columns)
 {
     m_leftOut = skipped.count;
     m_firstLeftOut = skipped.first;
+    m_columns = columns;
 
     for (int level = 1; level <= kSkillLevels; ++level) {
         if (m_byDate && table[level - 1])
@@ -296,6 +297,12 @@ void Trends::finish(const Readings &readings,
         if (!m_byDate)
             m_table.append(reading->figures.row(level));
     }
+}
+
+bool Trends::reduced() const
+{
+    return std::any_of(m_levels.begin(), m_levels.end(),
+                       [](const LevelTrend &trend) { return trend.scores.size() < trend.plays; });
 }
 
 Trends readTrends(const QString &recordFile, int columns, const TrendView &view)

@@ -38,7 +38,7 @@ const OpenTrendWindows::Open *OpenTrendWindows::find(const QString &recordFile)
 
 void OpenTrendWindows::read(TrendWindow *window, const QString &recordFile)
 {
-    const int columns = TrendWindow::chartColumns(window);
+    const int columns = window->chartColumns();
     const records::TrendView view = window->view();
     records::TrendView charts = view;
     charts.itemPayoff = false;
