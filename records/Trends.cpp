@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <system_error>
 
 namespace records {
 
@@ -25,6 +26,11 @@ constexpr int kRecentColumnPixels = 2;
 constexpr int kMostThreads = 8;
 // Below this many plays, charting all levels on one thread ends before others could start.
 constexpr qsizetype kPlaysForThreads = 50000;
+
+int partsAtOnce()
+{
+    return std::min(platform::threadsAtOnce(), kMostThreads);
+}
 
 // A recent average as its series holds it: the sum of the latest plays and their number, which
 // make the average drawn. While the sum is a whole number of no more than 2^40 and the latest
@@ -223,10 +229,14 @@ Trends::Trends(const platform::LineList &records, int columns, const TrendView &
 
 Trends::Trends(const platform::LineList &records, int columns, const TrendView &view,
                const std::vector<PlayMark> &marks)
+    : Trends(PlaysInParts(records, QLocale().decimalPoint(), partsAtOnce()), columns, view, marks)
 {
-    const QString decimalPoint = QLocale().decimalPoint();
-    const int threads = std::min(platform::threadsAtOnce(), kMostThreads);
-    const PlaysInParts plays(records, decimalPoint, threads);
+}
+
+Trends::Trends(const PlaysInParts &plays, int columns, const TrendView &view,
+               const std::vector<PlayMark> &marks)
+{
+    const int threads = partsAtOnce();
     m_lineCount = plays.lineCount();
     m_lastX = double(std::max<qsizetype>(m_lineCount, 1));
     // Each level's plays on a thread of its own, the levels of most plays first; a few plays
@@ -305,25 +315,95 @@ bool Trends::reduced() const
                        [](const LevelTrend &trend) { return trend.scores.size() < trend.plays; });
 }
 
-Trends readTrends(const QString &recordFile, int columns, const TrendView &view)
+struct TrendsSource
 {
-    // The lines go once the figures are made.
+    // The view the trends are made for: the default one where nothing of the journal is there
+    // to take.
+    TrendView view;
     platform::LineList lines;
-    lines.loadFromFile(recordFile);
-    if (!view.needsJournal())
-        return Trends(lines, columns);
+    // By line, the lines' plays and what their journal entries say; by date, the stamps.
+    std::optional<PlaysInParts> plays;
+    std::vector<PlayMark> marks;
+    std::vector<std::optional<PlayStamp>> stamps;
+};
+
+namespace {
+
+std::unique_ptr<TrendsSource> readSource(const QString &recordFile, const TrendView &view,
+                                         QStringView decimalPoint)
+{
+    auto source = std::make_unique<TrendsSource>();
+    source->lines.loadFromFile(recordFile);
+    source->view = view;
     if (!view.byDate) {
-        // By line a play needs of its entry only the date of its save, for the period, and its
-        // ticks, for the item rows: the quick reading of the journal's bytes gives those by the
-        // same rules, without making each entry's texts and moment, nor a text of each line.
-        const std::optional<QByteArray> journal = readJournalBytes(journalFileFor(recordFile));
-        if (!journal && view.period.isAll())
-            return Trends(lines, columns);
-        return Trends(lines, columns, view,
-                      journal ? playMarks(lines, *journal) : std::vector<PlayMark>());
+        if (view.needsJournal()) {
+            // By line a play needs of its entry only the date of its save, for the period, and
+            // its ticks, for the item rows: the quick reading of the journal's bytes gives those
+            // by the same rules, without making each entry's texts and moment, nor a text of
+            // each line.
+            const std::optional<QByteArray> journal = readJournalBytes(journalFileFor(recordFile));
+            if (journal)
+                source->marks = playMarks(source->lines, *journal);
+            else if (view.period.isAll())
+                source->view = TrendView();
+        } else {
+            source->view = TrendView();
+        }
+        source->plays.emplace(source->lines, decimalPoint, partsAtOnce());
+        // The lines go once their plays are read.
+        source->lines = platform::LineList();
+        return source;
     }
     const JournalRead journal = readJournal(journalFileFor(recordFile));
-    return Trends(lines, columns, view, stampPlays(recordLinesOf(lines), journal.entries));
+    source->stamps = stampPlays(recordLinesOf(source->lines), journal.entries);
+    return source;
+}
+
+Trends trendsOf(const TrendsSource &source, int columns)
+{
+    if (source.plays)
+        return Trends(*source.plays, columns, source.view, source.marks);
+    return Trends(source.lines, columns, source.view, source.stamps);
+}
+
+} // namespace
+
+Trends readTrends(const QString &recordFile, int columns, const TrendView &view)
+{
+    return trendsOf(*readSource(recordFile, view, QLocale().decimalPoint()), columns);
+}
+
+TrendsReading::TrendsReading(const QString &recordFile, const TrendView &view) : m_view(view)
+{
+    // The locale is asked here: the default one is set on the program's own thread.
+    const auto read = [this, recordFile, decimalPoint = QLocale().decimalPoint()] {
+        try {
+            m_source = readSource(recordFile, m_view, decimalPoint);
+        } catch (...) {
+            m_failure = std::current_exception();
+        }
+    };
+    try {
+        m_thread = std::thread(read);
+    } catch (const std::system_error &) {
+        // No thread to be had: read here.
+        read();
+    }
+}
+
+TrendsReading::~TrendsReading()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+Trends TrendsReading::trends(int columns)
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_failure)
+        std::rethrow_exception(m_failure);
+    return trendsOf(*m_source, columns);
 }
 
 } // namespace records

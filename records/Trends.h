@@ -7,6 +7,7 @@
 #include "records/LevelFigures.h"
 #include "records/Period.h"
 #include "records/PlayDates.h"
+#include "records/PlaysInParts.h"
 #include "records/SkillSummary.h"
 
 #include <QList>
@@ -15,7 +16,10 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace records {
@@ -220,6 +224,9 @@ public:
     // as playMarks gives them), which is all a view by line needs of the journal.
     Trends(const platform::LineList &records, int columns, const TrendView &view,
            const std::vector<PlayMark> &marks);
+    // The same from the lines' plays as read in parts.
+    Trends(const PlaysInParts &plays, int columns, const TrendView &view,
+           const std::vector<PlayMark> &marks);
 
     const LevelTrend &level(int level) const { return m_levels[level - 1]; } // 1 to 6
     qsizetype lineCount() const { return m_lineCount; }
@@ -273,5 +280,33 @@ private:
 // Throws platform::FileFailure naming the file when it cannot be read. The journal is read only
 // for a view that needs it; one that cannot be read throws platform::FileFailure naming it.
 Trends readTrends(const QString &recordFile, int columns, const TrendView &view = {});
+
+// What readTrends reads of a record file and of its journal for a view: all of its work that
+// needs no columns.
+struct TrendsSource;
+
+// readTrends in two steps, the first on a thread of its own: the window the trends are for is
+// made while its file is read, and the trends are made once it knows its charts' size.
+class TrendsReading
+{
+public:
+    // Starts reading the file and, where the view needs it, its journal.
+    TrendsReading(const QString &recordFile, const TrendView &view);
+    // Waits for the reading, if trends() did not.
+    ~TrendsReading();
+    TrendsReading(const TrendsReading &) = delete;
+    TrendsReading &operator=(const TrendsReading &) = delete;
+
+    const TrendView &view() const { return m_view; }
+    // The trends for charts of `columns` pixel columns, once the reading has ended; throws what
+    // readTrends throws. Once only.
+    Trends trends(int columns);
+
+private:
+    TrendView m_view;
+    std::unique_ptr<TrendsSource> m_source;
+    std::exception_ptr m_failure;
+    std::thread m_thread;
+};
 
 } // namespace records

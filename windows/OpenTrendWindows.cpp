@@ -36,14 +36,19 @@ const OpenTrendWindows::Open *OpenTrendWindows::find(const QString &recordFile)
     return nullptr;
 }
 
-void OpenTrendWindows::read(TrendWindow *window, const QString &recordFile)
+void OpenTrendWindows::read(TrendWindow *window, const QString &recordFile,
+                            records::TrendsReading *started)
 {
-    const int columns = window->chartColumns();
     const records::TrendView view = window->view();
+    std::optional<records::TrendsReading> own;
+    if (!started || started->view() != view)
+        started = &own.emplace(recordFile, view);
+    // While the file is read.
+    const int columns = window->chartColumns();
     records::TrendView charts = view;
     charts.itemPayoff = false;
     if (charts.needsJournal()) {
-        window->showTrends(records::readTrends(recordFile, columns, view));
+        window->showTrends(started->trends(columns));
         return;
     }
     // Only the item rows want the journal here: one that cannot be read leaves the charts and
@@ -51,7 +56,7 @@ void OpenTrendWindows::read(TrendWindow *window, const QString &recordFile)
     // say why in their place. A record file that cannot be read fails the second reading too.
     std::optional<records::Trends> trends;
     const std::optional<platform::StepFailure> failure =
-        platform::runStep([&] { trends = records::readTrends(recordFile, columns, view); });
+        platform::runStep([&] { trends = started->trends(columns); });
     if (!failure) {
         window->showTrends(*trends);
         return;
@@ -69,10 +74,12 @@ void OpenTrendWindows::open(const QString &name, const QString &recordFile)
         window->activateWindow();
         return;
     }
+    // The file is read while the window is made.
+    records::TrendsReading reading(recordFile, TrendWindow::firstView());
     auto window = std::make_unique<TrendWindow>(name);
     window->setAttribute(Qt::WA_DeleteOnClose);
     screenfit::placeBeside(window.get(), m_mainWindow);
-    read(window.get(), recordFile);
+    read(window.get(), recordFile, &reading);
     // Another period or x axis: read again, under the spelling the window was opened with. A
     // failure is shown in the error box and leaves the window as it was.
     TrendWindow *shown = window.get();

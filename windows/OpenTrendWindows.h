@@ -9,6 +9,10 @@
 class QWidget;
 class TrendWindow;
 
+namespace records {
+class TrendsReading;
+}
+
 // The trends windows open beside the main window, one per record file. Each follows its file:
 // when a play is saved to it or the record editor saves it, the window reads it again. It keeps
 // showing its character when the main window turns to another one, or deletes this one, until
@@ -39,7 +43,10 @@ private:
     };
     // The open window showing that file, under whichever spelling; null when there is none.
     const Open *find(const QString &recordFile);
-    static void read(TrendWindow *window, const QString &recordFile);
+    // Reads the file into the window, taking the reading started for it where it is of the
+    // window's view.
+    static void read(TrendWindow *window, const QString &recordFile,
+                     records::TrendsReading *started = nullptr);
 
     QWidget *m_mainWindow;
     QList<Open> m_open;

@@ -45,6 +45,8 @@ public:
     // The period and the x axis chosen in the window, 全期間 by line at first, and the item
     // rows, which the window always shows.
     records::TrendView view() const;
+    // The view a new window shows first.
+    static records::TrendView firstView() { return {records::Period::all(), false, true}; }
 
 signals:
     // The user chose another period or x axis, or the charts grew wider than the trends shown
