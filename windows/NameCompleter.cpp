@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QStandardItemModel>
 
+#include <utility>
+
 namespace {
 
 // Where each name is kept as the match sees it.
@@ -26,6 +28,16 @@ NameCompleter::NameCompleter(QObject *parent)
 
 void NameCompleter::setNames(const QStringList &names)
 {
+    m_given = names;
+    m_namesGiven = true;
+}
+
+void NameCompleter::offerGivenNames() const
+{
+    if (!m_namesGiven)
+        return;
+    m_namesGiven = false;
+    const QStringList names = std::exchange(m_given, {});
     m_names->clear();
     QSet<QString> seen;
     for (const QString &name : names) {
@@ -41,6 +53,8 @@ void NameCompleter::setNames(const QStringList &names)
 
 QStringList NameCompleter::splitPath(const QString &path) const
 {
+    // Every completion starts here, with the text typed, before the names are matched.
+    offerGivenNames();
     return {platform::NameOrder::folded(path)};
 }
 
