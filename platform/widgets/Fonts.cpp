@@ -4,7 +4,6 @@
 
 #include <QEvent>
 #include <QFont>
-#include <QFontDatabase>
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -50,7 +49,7 @@ void useProgramFonts()
 {
     const QStringList standIns = detail::japaneseUiFonts();
     QFont::insertSubstitutions(QString(kTahoma), standIns);
-    if (QFontDatabase::hasFamily(QString(kTahoma)))
+    if (detail::isInstalled(QString(kTahoma)))
         return;
     // The first stand-in installed is the one Tahoma's substitution draws with, asked by the
     // name the toolkit lists it by, so that what the windows ask for is what draws them.

@@ -16,4 +16,9 @@ QStringList japaneseUiFonts();
 // Japanese locale IPA P Gothic is IPA Pゴシック). Found without loading the font.
 QString listedFamily(const QString &family);
 
+// Whether the family is installed, by its own name. Found without loading a font, and without
+// the toolkit's look for a family it does not list, where fontconfig first works out every
+// substitute the family could have.
+bool isInstalled(const QString &family);
+
 } // namespace platform::detail

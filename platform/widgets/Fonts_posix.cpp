@@ -35,4 +35,9 @@ QString listedFamily(const QString &family)
     return listed;
 }
 
+bool isInstalled(const QString &family)
+{
+    return !listedFamily(family).isEmpty();
+}
+
 } // namespace platform::detail

@@ -42,4 +42,9 @@ QString listedFamily(const QString &family)
     return QFontDatabase::hasFamily(family) ? QFontInfo(QFont(family)).family() : QString();
 }
 
+bool isInstalled(const QString &family)
+{
+    return QFontDatabase::hasFamily(family);
+}
+
 } // namespace platform::detail
