@@ -187,7 +187,11 @@ MadeChart makeChart(const records::Trends &trends, Series plays, Series recent,
                     const ChartText &text)
 {
     auto chart = std::make_unique<QChart>();
-    const auto [lineAxis, dateAxis, xAxis, yAxis] = frameChart(*chart, text, trends.byDate());
+    const ChartAxes axes = frameChart(*chart, text, trends.byDate());
+    QValueAxis *const lineAxis = axes.lineAxis;
+    QDateTimeAxis *const dateAxis = axes.dateAxis;
+    QAbstractAxis *const xAxis = axes.xAxis;
+    QValueAxis *const yAxis = axes.yAxis;
     const int columns = trends.columns();
 
     const double first = trends.firstX();
