@@ -381,14 +381,18 @@ void RecordTextEdit::lookAtChangedLines()
     if (m_wraps || from < 0)
         return;
     const RowRoom room = roomOf(font(), rowWidth());
-    const auto *bytes = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    for (int row = std::max(0, from - 1); row <= to; ++row) {
-        const long start = SendScintilla(SCI_POSITIONFROMLINE, row);
-        const long end = SendScintilla(SCI_GETLINEENDPOSITION, row);
+    QByteArray row;
+    for (int line = std::max(0, from - 1); line <= to; ++line) {
+        // A copy of the row: a pointer to the text would join the text where it was changed,
+        // moving all of it after the change (megabytes) at every key.
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+        const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+        row.resize(end - start + 1);
+        SendScintilla(SCI_GETTEXTRANGE, start, end, row.data());
         qsizetype ascii = 0;
         qsizetype other = 0;
-        for (long i = start; i < end; ++i) {
-            const auto b = static_cast<unsigned char>(bytes[i]);
+        for (const char ch : QByteArrayView(row.constData(), end - start)) {
+            const auto b = static_cast<unsigned char>(ch);
             if (b >= 0x20 && b < 0x7F)
                 ++ascii;
             else if (b < 0x80 || (b & 0xC0) != 0x80)
@@ -467,17 +471,20 @@ void RecordTextEdit::styleBetween(long from, long to)
     // starts alike, so that a line is styled the same from wherever styling starts.
     if (to <= from)
         return;
-    const auto *bytes =
-        static_cast<const unsigned char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    // A megabyte at a time, so that styling a large text holds no copy of its size; a character
-    // may end a few bytes past a part's end.
+    // A megabyte at a time, its text copied: a pointer to the text would join it where it was
+    // last changed, moving all of it after the change at every key; a character may end a few
+    // bytes past a part's end.
     constexpr long kPart = 1L << 20;
-    QByteArray styles(std::min(to - from, kPart) + 4, Qt::Uninitialized);
+    QByteArray text(std::min(to - from, kPart) + 4, Qt::Uninitialized);
+    QByteArray styles(text.size(), Qt::Uninitialized);
     char style = 0;
     bool joined = false;
     SendScintilla(SCI_STARTSTYLING, from, 0L);
     for (long start = from; start < to;) {
         const long stop = std::min(to, start + kPart);
+        const long copied = std::min(to, stop + 3);
+        SendScintilla(SCI_GETTEXTRANGE, start, copied, text.data());
+        const auto *bytes = reinterpret_cast<const unsigned char *>(text.constData()) - start;
         char *out = styles.data() - start;
         long i = start;
         while (i < stop) {
@@ -493,7 +500,7 @@ void RecordTextEdit::styleBetween(long from, long to)
             char32_t c = bytes[i];
             int width = 1;
             if (c >= 0x80) {
-                width = std::max(1, utf8At(bytes + i, bytes + to, m_holding.loneSurrogates, c));
+                width = std::max(1, utf8At(bytes + i, bytes + copied, m_holding.loneSurrogates, c));
                 if (width == 1)
                     c = 0;
             }
@@ -615,10 +622,16 @@ QString RecordTextEdit::fileText() const
 
 QString RecordTextEdit::fileTextBetween(qsizetype from, qsizetype to) const
 {
-    // The box's own bytes, made one run; a pointer does not fit the long that SendScintilla
-    // gives back everywhere.
+    // The whole text from the box's own bytes, made one run (a pointer does not fit the long
+    // that SendScintilla gives back everywhere); a part, such as a line or a selection, from a
+    // copy, as making the text one run moves all of it after where it was last changed.
+    if (from > 0 || to < SendScintilla(SCI_GETLENGTH)) {
+        QByteArray part(to - from + 1, Qt::Uninitialized);
+        SendScintilla(SCI_GETTEXTRANGE, long(from), long(to), part.data());
+        return fileTextOf(part.constData(), to - from, m_holding);
+    }
     const auto *bytes = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    return bytes ? fileTextOf(bytes + from, to - from, m_holding) : QString();
+    return bytes ? fileTextOf(bytes, to, m_holding) : QString();
 }
 
 void RecordTextEdit::setText(const QString &text)
