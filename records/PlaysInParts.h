@@ -15,8 +15,8 @@ namespace records {
 
 // The plays of a record file read as forEachPlay reads them, in parts of the text side by side:
 // each part a run of whole lines, its plays kept per level in the order of the lines. The plays
-// of a million lines are read in a quarter of the time so, where the computer runs several
-// threads at once; what is made of each level's plays then stays in line order, so that every
+// of a million lines are read in a sixth of the time so, where the computer runs many threads
+// at once; what is made of each level's plays then stays in line order, so that every
 // sum is added in the summary's order.
 class PlaysInParts
 {

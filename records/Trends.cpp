@@ -21,9 +21,10 @@ namespace {
 // extremes show over both, with half as many points as the plays.
 constexpr int kRecentColumnPixels = 2;
 
-// A million lines read in eight parts side by side take a quarter of the time of one part; more
-// threads gained little more than their start costs.
-constexpr int kMostThreads = 8;
+// The most parts the lines are read in side by side, each of a megabyte at least: a million
+// lines (16 MB) took 19 ms in one part, 6 ms in eight and 3 ms in fifteen on a computer of
+// fifteen threads.
+constexpr int kMostThreads = 16;
 // Below this many plays, charting all levels on one thread ends before others could start.
 constexpr qsizetype kPlaysForThreads = 50000;
 
