@@ -15,10 +15,8 @@ constexpr int kFoldedRole = Qt::UserRole + 1;
 
 } // namespace
 
-NameCompleter::NameCompleter(QObject *parent)
-    : QCompleter(parent), m_names(new QStandardItemModel(this))
+NameCompleter::NameCompleter(QObject *parent) : QCompleter(parent)
 {
-    setModel(m_names);
     setCompletionRole(kFoldedRole);
     // Both sides are folded already.
     setCaseSensitivity(Qt::CaseSensitive);
@@ -32,12 +30,17 @@ void NameCompleter::setNames(const QStringList &names)
     m_namesGiven = true;
 }
 
-void NameCompleter::offerGivenNames() const
+void NameCompleter::offerGivenNames()
 {
     if (!m_namesGiven)
         return;
     m_namesGiven = false;
     const QStringList names = std::exchange(m_given, {});
+    // Made with the first names: the completer connects to every change a model tells of.
+    if (!m_names) {
+        m_names = new QStandardItemModel(this);
+        setModel(m_names);
+    }
     m_names->clear();
     QSet<QString> seen;
     for (const QString &name : names) {
@@ -53,8 +56,9 @@ void NameCompleter::offerGivenNames() const
 
 QStringList NameCompleter::splitPath(const QString &path) const
 {
-    // Every completion starts here, with the text typed, before the names are matched.
-    offerGivenNames();
+    // Every completion starts here, with the text typed, before the names are matched. The
+    // names are this completer's own, which QCompleter asks it to split the text by.
+    const_cast<NameCompleter *>(this)->offerGivenNames();
     return {platform::NameOrder::folded(path)};
 }
 

@@ -25,12 +25,12 @@ public:
 
 private:
     // Puts the names last given into the model, where they are not yet.
-    void offerGivenNames() const;
+    void offerGivenNames();
 
-    QStandardItemModel *m_names;
+    QStandardItemModel *m_names = nullptr; // a child, made with the first names offered
     // Given by setNames and not yet in the model: a start gives the list twice, read and then
     // sorted, and a model filled makes the completer match every name each time, before anyone
     // has typed. So the names go in with the first keystroke after they were given.
-    mutable QStringList m_given;
-    mutable bool m_namesGiven = false;
+    QStringList m_given;
+    bool m_namesGiven = false;
 };
