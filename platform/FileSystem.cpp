@@ -170,21 +170,27 @@ void refuseTooLarge(const QString &path, qint64 size, qint64 limit, bool grew)
                             withDigitGroups(limit)));
 }
 
-void openForReading(QFile &file, const QString &path, qint64 limit)
+qint64 openForReading(QFile &file, const QString &path, qint64 limit)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        failOpen(path, info.isSymLink() ? QStringLiteral("リンク先のファイルが存在しません。")
-                                        : QStringLiteral("ファイルが存在しません。"));
-    if (info.isDir())
-        failOpen(path, QStringLiteral("フォルダーです。"));
+    // Opened first, and the path asked about only when that fails, for the reason: on a FUSE
+    // share each question about a path is a request of its own, which a FAT stick's file system
+    // answers by searching the folder, and asking before every opening made reading the record
+    // files of a thousand characters there 40 % slower.
     qint64 size = 0;
-    if (const QString reason = detail::openRegularFile(file, path, size); !reason.isEmpty())
+    if (const QString reason = detail::openRegularFile(file, path, size); !reason.isEmpty()) {
+        const QFileInfo info(path);
+        if (!info.exists())
+            failOpen(path, info.isSymLink() ? QStringLiteral("リンク先のファイルが存在しません。")
+                                            : QStringLiteral("ファイルが存在しません。"));
+        if (info.isDir())
+            failOpen(path, QStringLiteral("フォルダーです。"));
         failOpen(path, reason);
+    }
     if (size > limit) {
         file.close();
         refuseTooLarge(path, size, limit, false);
     }
+    return size;
 }
 
 qint64 readFully(QFile &file, const QString &path, char *data, qint64 size)

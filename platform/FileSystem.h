@@ -85,8 +85,8 @@ constexpr qint64 kLargestReadFile = qint64(256) << 20;
 // Opens the file for reading. Only a regular file is opened (a link counts by what it points
 // to), and the opening never waits: a FIFO would block the program for good and a device such
 // as /dev/zero never ends. A file larger than limit is refused. Throws FileFailure naming the
-// file and the reason.
-void openForReading(QFile &file, const QString &path, qint64 limit = kLargestReadFile);
+// file and the reason. Returns the size the opened file had.
+qint64 openForReading(QFile &file, const QString &path, qint64 limit = kLargestReadFile);
 
 // The failure for a file of size bytes (or, when it grew while being read, at least size)
 // larger than limit.

@@ -126,11 +126,14 @@ QByteArray readFileBytes(const QString &path, qint64 limit)
 void readFileBytes(const QString &path, QByteArray &bytes, qint64 limit)
 {
     QFile file;
-    openForReading(file, path, limit);
+    const qint64 size = openForReading(file, path, limit);
     // The room the bytes had is used again as it stands: its memory is touched already.
     bytes.resize(bytes.capacity());
     qint64 total = 0;
-    qint64 room = kChunk;
+    // The size it has, and a byte more to see the end; no more than a piece at first, as a FUSE
+    // share may report an older size. A record file of a hundred plays once took a megabyte of
+    // fresh memory.
+    qint64 room = std::min(size + 1, kChunk);
     for (;;) {
         // Never more than limit bytes, whatever the size on disk says (see readTextFile).
         const qint64 asked = std::min(room, limit + 1 - total);
