@@ -43,10 +43,12 @@ RecordTextBox &TForm10::box()
         memo->setAccessibleName(QStringLiteral("記録ファイルの内容"));
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        // First in the tab order, before the two buttons, as the window opens.
+        // First in the tab order, before the two buttons, and with the focus as the window
+        // opens: made after the buttons, it would leave the focus to the first of them.
         QWidget::setTabOrder(memo, m_ui->Button1);
         QWidget::setTabOrder(m_ui->Button1, m_ui->Button2);
         memo->show();
+        memo->setFocus();
     }
     return *m_box;
 }

@@ -694,8 +694,10 @@ void TestRecordEditor::keysInTheEditor()
     m_folder->write(QStringLiteral("data/a.csv"), "1,1,1");
     start();
     QString text;
+    QWidget *atOpening = nullptr;
     QWidget *afterTab = nullptr;
     const auto driver = open([&](QWidget *window) {
+        atOpening = QApplication::focusWidget();
         QTest::keyClick(window, Qt::Key_Escape); // closes nothing
         editor().Memo1->setFocus();
         editor().Memo1->SendScintilla(Sci::SCI_DOCUMENTEND);
@@ -706,6 +708,8 @@ void TestRecordEditor::keysInTheEditor()
         afterTab = QApplication::focusWidget();
     });
     QVERIFY(driver->stillShown());
+    // The text box comes first in the focus order: the editor opens with the keys going there.
+    QCOMPARE(atOpening, editor().Memo1);
     QCOMPARE(text, QStringLiteral("1,1,1\n2,2,2"));
     QCOMPARE(afterTab, editor().Button1);
     QCOMPARE(m_dialogs->boxes.size(), 0);
