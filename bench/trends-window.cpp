@@ -11,7 +11,6 @@
 #include "platform/ProgramPaths.h"
 #include "records/Trends.h"
 #include "windows/ProgramStart.h"
-#include "windows/ScreenFit.h"
 #include "windows/TrendWindow.h"
 #include "windows/Unit17.h"
 
@@ -117,14 +116,10 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     app.removeEventFilter(&watch);
 
-    // For charts of the size the window showed them at.
-    TrendWindow sized(QStringLiteral("bench"));
-    screenfit::placeBeside(&sized, Form17);
-    const int columns = sized.chartColumns();
     QElapsedTimer reading;
     reading.start();
-    const records::Trends trends =
-        records::readTrends(QString::fromLocal8Bit(argv[1]), columns, records::TrendView());
+    const records::Trends trends = records::readTrends(
+        QString::fromLocal8Bit(argv[1]), TrendWindow::chartColumns(Form17), records::TrendView());
     const double readMs = double(reading.nsecsElapsed()) / 1e6;
 
     std::printf("%.1f\n%lld\n%.1f\n", watch.ms, static_cast<long long>(watch.points), readMs);

@@ -225,7 +225,7 @@ Trends::Trends(const platform::LineList &records, int columns, const TrendView &
         for (const DatedPlay &play : dated)
             chart(play.level, play.score, play.coins, play.x);
     }
-    finish(readings, table, skipped, columns);
+    finish(readings, table, skipped);
 }
 
 Trends::Trends(const platform::LineList &records, int columns, const TrendView &view,
@@ -281,17 +281,16 @@ Trends::Trends(const PlaysInParts &plays, int columns, const TrendView &view,
                             chartLevel);
     for (const qsizetype count : counted)
         m_counted += count;
-    finish(readings, {}, plays.leftOut(), columns);
+    finish(readings, {}, plays.leftOut());
 }
 
 template <typename Readings>
 void Trends::finish(const Readings &readings,
                     const std::array<std::optional<LevelFigures>, kSkillLevels> &table,
-                    const LeftOutLines &skipped, int columns)
+                    const LeftOutLines &skipped)
 {
     m_leftOut = skipped.count;
     m_firstLeftOut = skipped.first;
-    m_columns = columns;
 
     for (int level = 1; level <= kSkillLevels; ++level) {
         if (m_byDate && table[level - 1])
@@ -308,12 +307,6 @@ void Trends::finish(const Readings &readings,
         if (!m_byDate)
             m_table.append(reading->figures.row(level));
     }
-}
-
-bool Trends::reduced() const
-{
-    return std::any_of(m_levels.begin(), m_levels.end(),
-                       [](const LevelTrend &trend) { return trend.scores.size() < trend.plays; });
 }
 
 struct TrendsSource

@@ -239,10 +239,6 @@ public:
     double firstX() const { return m_firstX; }
     double lastX() const { return m_lastX; }
     bool byDate() const { return m_byDate; }
-    // The pixel columns the series were reduced for, and whether any series was: a level with
-    // more plays than its series keeps.
-    int columns() const { return m_columns; }
-    bool reduced() const;
     // By date, the plays the period counts that have no date and so stay out of the charts.
     qsizetype undated() const { return m_undated; }
 
@@ -260,7 +256,7 @@ private:
     template <typename Readings>
     void finish(const Readings &readings,
                 const std::array<std::optional<LevelFigures>, kSkillLevels> &table,
-                const LeftOutLines &skipped, int columns);
+                const LeftOutLines &skipped);
 
     std::array<LevelTrend, kSkillLevels> m_levels;
     QList<TrendRow> m_table;
@@ -272,7 +268,6 @@ private:
     qsizetype m_undated = 0;
     double m_firstX = 1;
     double m_lastX = 1;
-    int m_columns = 0;
     bool m_byDate = false;
 };
 

@@ -43,8 +43,7 @@ void OpenTrendWindows::read(TrendWindow *window, const QString &recordFile,
     std::optional<records::TrendsReading> own;
     if (!started || started->view() != view)
         started = &own.emplace(recordFile, view);
-    // While the file is read.
-    const int columns = window->chartColumns();
+    const int columns = TrendWindow::chartColumns(window);
     records::TrendView charts = view;
     charts.itemPayoff = false;
     if (charts.needsJournal()) {

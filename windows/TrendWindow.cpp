@@ -12,7 +12,6 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDateTimeAxis>
-#include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,7 +20,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTextDocument>
-#include <QTimer>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -58,11 +56,6 @@ struct ChartText
     QString valueName;
     bool zeroLine;
 };
-
-const ChartText kScoreText{QStringLiteral("スコア（太線: 直近10回の平均）"),
-                           QStringLiteral("スコア"), false};
-const ChartText kCoinText{QStringLiteral("コイン（太線: 直近10回の平均）"),
-                          QStringLiteral("コイン"), true};
 
 // The radius of a play's dot: larger for the only play of its level, which has no line, than
 // for the plays on a level's line.
@@ -121,78 +114,39 @@ struct MadeChart
     bool smooth;
 };
 
-// A chart's axes, as frameChart makes them: x by line (lineAxis) or by date (dateAxis).
-struct ChartAxes
+// A chart with one line per level with plays and, bolder and darker, its recent average.
+MadeChart makeChart(const records::Trends &trends, Series plays, Series recent,
+                    const ChartText &text, int columns)
 {
-    QValueAxis *lineAxis = nullptr;
-    QDateTimeAxis *dateAxis = nullptr;
-    QAbstractAxis *xAxis = nullptr;
-    QValueAxis *yAxis = nullptr;
-};
-
-// The chart's title, legend and axes, without series.
-ChartAxes frameChart(QChart &chart, const ChartText &text, bool byDate)
-{
-    chart.setTitle(text.title);
-    chart.legend()->setAlignment(Qt::AlignRight);
-    chart.setMargins(QMargins(4, 4, 4, 4));
+    auto chart = std::make_unique<QChart>();
+    chart->setTitle(text.title);
+    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->setMargins(QMargins(4, 4, 4, 4));
 
     // By date, the moments of the saves (milliseconds since 1970) shown as the dates of this
     // computer's time zone; otherwise the lines.
-    ChartAxes axes;
-    if (byDate) {
-        axes.dateAxis = new QDateTimeAxis;
-        axes.dateAxis->setTitleText(QStringLiteral("日付"));
-        axes.xAxis = axes.dateAxis;
+    QValueAxis *lineAxis = nullptr;
+    QDateTimeAxis *dateAxis = nullptr;
+    QAbstractAxis *xAxis = nullptr;
+    if (trends.byDate()) {
+        dateAxis = new QDateTimeAxis;
+        dateAxis->setTitleText(QStringLiteral("日付"));
+        xAxis = dateAxis;
     } else {
-        axes.lineAxis = new QValueAxis;
-        axes.lineAxis->setTitleText(QStringLiteral("プレイ（記録ファイルの行）"));
-        axes.lineAxis->setLabelFormat(QStringLiteral("%d"));
-        axes.xAxis = axes.lineAxis;
+        lineAxis = new QValueAxis;
+        lineAxis->setTitleText(QStringLiteral("プレイ（記録ファイルの行）"));
+        lineAxis->setLabelFormat(QStringLiteral("%d"));
+        xAxis = lineAxis;
     }
-    axes.yAxis = new QValueAxis;
-    axes.yAxis->setTitleText(text.valueName);
-    axes.yAxis->setLabelFormat(QStringLiteral("%d"));
+    auto *yAxis = new QValueAxis;
+    yAxis->setTitleText(text.valueName);
+    yAxis->setLabelFormat(QStringLiteral("%d"));
     // Qt Charts cuts a label to "…" when its own estimate of the room falls short, which it
     // does under Wine at 192 dpi for every label of the x axis; the charts are sized to hold them.
-    axes.xAxis->setTruncateLabels(false);
-    axes.yAxis->setTruncateLabels(false);
-    chart.addAxis(axes.xAxis, Qt::AlignBottom);
-    chart.addAxis(axes.yAxis, Qt::AlignLeft);
-    return axes;
-}
-
-// The widest plot a chart of the text can have in a view of that size: of the least a chart
-// with plays has beside its plot, a legend of one entry and value labels of one digit.
-qreal widestPlot(const ChartText &text, QSize size)
-{
-    QChart chart;
-    const ChartAxes axes = frameChart(chart, text, false);
-    axes.lineAxis->setRange(0, 1);
-    axes.yAxis->setRange(0, 1);
-    axes.yAxis->setTickType(QValueAxis::TicksDynamic);
-    axes.yAxis->setTickInterval(1);
-    auto *series = new QLineSeries;
-    series->setName(QStringLiteral("スキル1"));
-    chart.addSeries(series);
-    series->attachAxis(axes.xAxis);
-    series->attachAxis(axes.yAxis);
-    chart.resize(size);
-    chart.layout()->activate();
-    return chart.plotArea().width();
-}
-
-// A chart with one line per level with plays and, bolder and darker, its recent average.
-MadeChart makeChart(const records::Trends &trends, Series plays, Series recent,
-                    const ChartText &text)
-{
-    auto chart = std::make_unique<QChart>();
-    const ChartAxes axes = frameChart(*chart, text, trends.byDate());
-    QValueAxis *const lineAxis = axes.lineAxis;
-    QDateTimeAxis *const dateAxis = axes.dateAxis;
-    QAbstractAxis *const xAxis = axes.xAxis;
-    QValueAxis *const yAxis = axes.yAxis;
-    const int columns = trends.columns();
+    xAxis->setTruncateLabels(false);
+    yAxis->setTruncateLabels(false);
+    chart->addAxis(xAxis, Qt::AlignBottom);
+    chart->addAxis(yAxis, Qt::AlignLeft);
 
     const double first = trends.firstX();
     const double last = std::max(trends.lastX(), first);
@@ -298,10 +252,6 @@ void setChart(QChartView *view, MadeChart made)
     view->setRenderHint(QPainter::Antialiasing, made.smooth);
 }
 
-// How long a chart grown wider keeps its size before the trends are read again for it: a
-// window dragged wider reads once, when the drag stops.
-constexpr int kRegrowDelay = 250;
-
 // "読み込めなかった行: 3（最初は2行目）", or "読み込めなかった行: 1（5行目）" for a single line.
 QString leftOutText(const records::Trends &trends)
 {
@@ -367,10 +317,6 @@ TrendWindow::TrendWindow(const QString &name, QWidget *parent)
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     m_ui->closeButton->setFocus();
-    m_regrow = new QTimer(this);
-    m_regrow->setSingleShot(true);
-    m_regrow->setInterval(kRegrowDelay);
-    connect(m_regrow, &QTimer::timeout, this, [this] { emit viewChanged(view()); });
 }
 
 TrendWindow::~TrendWindow() = default;
@@ -382,10 +328,15 @@ records::TrendView TrendWindow::view() const
 
 void TrendWindow::showTrends(const records::Trends &trends, const QString &itemFailure)
 {
-    MadeChart score = makeChart(trends, &records::LevelTrend::scores,
-                                &records::LevelTrend::recentScores, kScoreText);
-    MadeChart coin = makeChart(trends, &records::LevelTrend::coins,
-                               &records::LevelTrend::recentCoins, kCoinText);
+    const int columns = chartColumns(this);
+    MadeChart score = makeChart(
+        trends, &records::LevelTrend::scores, &records::LevelTrend::recentScores,
+        {QStringLiteral("スコア（太線: 直近10回の平均）"), QStringLiteral("スコア"), false},
+        columns);
+    MadeChart coin = makeChart(
+        trends, &records::LevelTrend::coins, &records::LevelTrend::recentCoins,
+        {QStringLiteral("コイン（太線: 直近10回の平均）"), QStringLiteral("コイン"), true},
+        columns);
     for (const auto &[view, made] :
          {std::pair(m_ui->scoreChart, &score), std::pair(m_ui->coinChart, &coin)})
         view->setMinimumHeight(std::max(view->minimumHeight(), made->neededHeight));
@@ -408,48 +359,24 @@ void TrendWindow::showTrends(const records::Trends &trends, const QString &itemF
     m_viewLabel->setVisible(!says.isEmpty());
 
     // A chart lays out every point again each time its size changes, which costs as much as
-    // drawing them: the charts go into views of the size they are shown at.
-    layOutBeforeShown();
-    m_shownColumns = trends.columns();
-    m_shownReduced = trends.reduced();
-    for (const auto &[view, made] :
-         {std::pair(m_ui->scoreChart, &score), std::pair(m_ui->coinChart, &coin)}) {
-        setChart(view, std::move(*made));
-        connect(view->chart(), &QChart::plotAreaChanged, this, &TrendWindow::plotAreaChanged);
+    // drawing them. Before the window is first shown, its layout is made now, as showing it
+    // would make it, so that the charts go into views of the size they are shown at.
+    if (!isVisible()) {
+        layout()->activate();
+        // The scroll area sizes what it holds when asked to.
+        m_ui->scrollArea->setWidgetResizable(true);
+        m_ui->contents->layout()->activate();
     }
+    setChart(m_ui->scoreChart, std::move(score));
+    setChart(m_ui->coinChart, std::move(coin));
 }
 
-void TrendWindow::layOutBeforeShown()
+int TrendWindow::chartColumns(const QWidget *over)
 {
-    // Before the window is first shown, its layout is made now, as showing it would make it.
-    if (isVisible())
-        return;
-    layout()->activate();
-    // The scroll area sizes what it holds when asked to.
-    m_ui->scrollArea->setWidgetResizable(true);
-    m_ui->contents->layout()->activate();
-}
-
-int TrendWindow::chartColumns()
-{
-    // As many as the plots' pixels, so that the series are never coarser than a pixel and
-    // Qt Charts lays out and draws no more points than show: the screen's width, which it was
-    // before, was up to three times that. When a plot grows wider, the trends are read again.
-    layOutBeforeShown();
-    qreal widest = widestPlot(kScoreText, m_ui->scoreChart->size());
-    for (const QChartView *view : {m_ui->scoreChart, m_ui->coinChart}) {
-        if (view->chart())
-            widest = std::max(widest, view->chart()->plotArea().width());
-    }
-    return std::max(int(std::ceil(widest * devicePixelRatioF())) + 1, 2);
-}
-
-void TrendWindow::plotAreaChanged(const QRectF &plot)
-{
-    // Read again, once the window has kept its new size a moment, only where a series left
-    // plays out that more columns would show.
-    if (m_shownReduced && std::ceil(plot.width() * devicePixelRatioF()) > m_shownColumns)
-        m_regrow->start();
+    // The widest a chart can get is the screen's width, so a reduction to that many columns is
+    // never coarser than a pixel, however the window is sized.
+    const QScreen *screen = over->screen();
+    return std::max(screen ? screen->availableGeometry().width() : 0, 640);
 }
 
 void TrendWindow::fillTable(const records::Trends &trends)

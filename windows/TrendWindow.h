@@ -11,8 +11,6 @@ class ItemPayoffModel;
 class PeriodChooser;
 class QComboBox;
 class QLabel;
-class QRectF;
-class QTimer;
 
 namespace Ui {
 class TrendWindow;
@@ -37,10 +35,8 @@ public:
     // reason), saying so in their place.
     void showTrends(const records::Trends &trends, const QString &itemFailure = {});
 
-    // The pixel columns the charts' series are to be reduced to: the widest the charts' plots
-    // can be at the window's size, in the screen's pixels. Lays the window out first where it
-    // has not been shown yet.
-    int chartColumns();
+    // The pixel columns the charts' series are reduced to, for a window shown over this widget.
+    static int chartColumns(const QWidget *over);
 
     // The period and the x axis chosen in the window, 全期間 by line at first, and the item
     // rows, which the window always shows.
@@ -49,13 +45,10 @@ public:
     static records::TrendView firstView() { return {records::Period::all(), false, true}; }
 
 signals:
-    // The user chose another period or x axis, or the charts grew wider than the trends shown
-    // were reduced for: the caller reads the trends for the view, to chartColumns().
+    // The user chose another period or x axis: the caller reads the trends for it.
     void viewChanged(const records::TrendView &view);
 
 private:
-    void layOutBeforeShown();
-    void plotAreaChanged(const QRectF &plot);
     void fillTable(const records::Trends &trends);
     void fillItems(const records::Trends &trends, const QString &failure);
 
@@ -64,7 +57,4 @@ private:
     QComboBox *m_xAxisChoice;
     QLabel *m_viewLabel;
     ItemPayoffModel *m_items;
-    QTimer *m_regrow;
-    int m_shownColumns = 0;
-    bool m_shownReduced = false;
 };

@@ -37,7 +37,6 @@
 #include <QTimer>
 #include <QValueAxis>
 
-#include <cmath>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -245,8 +244,6 @@ private slots:
     void closes_data();
     void closes();
     void followsSize();
-    void widerChartsReadAgain_data();
-    void widerChartsReadAgain();
 
     // Opened from the list menu.
     void showsNamedCharacter();
@@ -513,61 +510,6 @@ void TestTrendWindow::followsSize()
     QVERIFY(control<QChartView>(window.get(), "scoreChart")->height() > before.height());
     QVERIFY(control<QChartView>(window.get(), "coinChart")->width() > before.width());
     QVERIFY(wholeInWindow(control<QPushButton>(window.get(), "closeButton")));
-}
-
-void TestTrendWindow::widerChartsReadAgain_data()
-{
-    QTest::addColumn<int>("lines");
-    QTest::addColumn<bool>("readAgain");
-    // Reduced to the plots' columns, a long file is read again for wider ones; a short one,
-    // whose plays the charts hold every one of, is not.
-    QTest::newRow("reduced") << 20000 << true;
-    QTest::newRow("whole") << 100 << false;
-}
-
-void TestTrendWindow::widerChartsReadAgain()
-{
-    QFETCH(int, lines);
-    QFETCH(bool, readAgain);
-    QByteArray text;
-    for (int i = 0; i < lines; ++i)
-        text += QByteArray::number(i * 7919 % 5000) + ',' + QByteArray::number(i % 13) + ",1\r\n";
-    m_folder->write(QStringLiteral("data/ソラ.csv"), text);
-    start();
-    select(QStringLiteral("ソラ"));
-    QWidget *window = openTrends();
-    QVERIFY(window);
-    auto *trends = qobject_cast<TrendWindow *>(window);
-    QVERIFY(trends);
-    QChartView *view = control<QChartView>(window, "scoreChart");
-    const QPointer<QChart> shown = view->chart();
-    const qsizetype before = series(view, QStringLiteral("plays1"))->count();
-    // Never coarser than the plot's pixels, nor far finer.
-    const int columns =
-        int(std::ceil(view->chart()->plotArea().width() * window->devicePixelRatioF()));
-    QVERIFY(trends->chartColumns() >= columns);
-    if (readAgain)
-        QVERIFY(before <= 2 * trends->chartColumns() + 2);
-    else
-        QCOMPARE(before, lines);
-
-    window->resize(window->width() * 2, window->height());
-    if (readAgain) {
-        QTRY_VERIFY(shown.isNull());
-        QVERIFY(series(view, QStringLiteral("plays1"))->count() > before);
-        const int wider =
-            int(std::ceil(view->chart()->plotArea().width() * window->devicePixelRatioF()));
-        QVERIFY(wider > columns);
-        QCOMPARE(series(view, QStringLiteral("plays1"))->points(),
-                 records::readTrends(m_folder->path(QStringLiteral("data/ソラ.csv")),
-                                     trends->chartColumns())
-                     .level(1)
-                     .scores);
-    } else {
-        QTest::qWait(500);
-        QCOMPARE(view->chart(), shown.data());
-    }
-    QCOMPARE(m_dialogs->boxes.size(), 0);
 }
 
 void TestTrendWindow::showsNamedCharacter()
