@@ -67,7 +67,6 @@ int main(int argc, char **argv)
     program::createWindows();
     Form17->show();
     Form17->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("bench"));
-    auto *memo = Form10->findChild<RecordTextEdit *>(QStringLiteral("Memo1"));
     auto *save = Form10->findChild<QPushButton *>(QStringLiteral("Button1"));
 
     QElapsedTimer timer;
@@ -76,6 +75,8 @@ int main(int argc, char **argv)
     int longest = 0;
     // Runs inside the editor's own modal loop, once it is up.
     QTimer::singleShot(0, [&] {
+        // The editor makes its text box the first time it is used, so it is asked for here.
+        RecordTextEdit *memo = Form10->textBox();
         memo->viewport()->repaint();
         shownMs = double(timer.nsecsElapsed()) / 1e6;
         using Sci = QsciScintillaBase;
