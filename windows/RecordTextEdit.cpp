@@ -336,6 +336,8 @@ RecordTextEdit::RecordTextEdit(QWidget *parent) : QsciScintilla(parent)
     // QScintilla gives the box the application's font; it takes its window's, as every box.
     QWidget::setFont(QFont()); // NOLINT(bugprone-parent-virtual-call): the widget's own
     applyFont();
+    // The box is made the first time the editor is used, just before its first text.
+    showStandIns();
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, &RecordTextEdit::styleTo);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *text, int length) {
@@ -561,10 +563,6 @@ void RecordTextEdit::resizeEvent(QResizeEvent *event)
 
 void RecordTextEdit::showStandIns()
 {
-    // Set once, as the first text comes: they are many, and the box is made at start.
-    if (m_standInsShown)
-        return;
-    m_standInsShown = true;
     char utf8[5];
     for (const char32_t c : standins::characters()) {
         if (c == 0)
@@ -583,7 +581,6 @@ void RecordTextEdit::showStandIns()
 
 void RecordTextEdit::setFileText(const QString &text)
 {
-    showStandIns();
     m_holding = holdingFor(text);
     // Scrolling, caret and undo history start afresh, as with any new text. The text goes in a
     // few megabytes at a time, whole lines, so that no second copy of a large file is held.
@@ -636,7 +633,6 @@ QString RecordTextEdit::fileTextBetween(qsizetype from, qsizetype to) const
 
 void RecordTextEdit::setText(const QString &text)
 {
-    showStandIns();
     const QByteArray bytes = shownBytes(text, m_holding);
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_CLEARALL);
@@ -695,7 +691,6 @@ bool RecordTextEdit::rowMarked(int row) const
 
 void RecordTextEdit::insertFileText(const QString &text)
 {
-    showStandIns();
     const QByteArray bytes = shownBytes(text, m_holding);
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_REPLACESEL, "");

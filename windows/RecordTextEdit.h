@@ -100,7 +100,6 @@ private:
 
     qsizetype m_markedLine = -1;
     Holding m_holding;
-    bool m_standInsShown = false;
     bool m_wraps = false;
     bool m_painting = false;
     // The lines changed since they were last looked at; -1 when none.
