@@ -728,11 +728,10 @@ void RecordTextEdit::cut()
 
 QByteArray RecordTextEdit::fromMimeData(const QMimeData *source, bool &rectangular) const
 {
-    // A text dropped in: its line breaks LF, which QScintilla keeps as they are.
+    // A text dropped in: its line breaks LF (shownBytes makes them so), which QScintilla keeps
+    // as they are.
     rectangular = false;
-    QString text = source->text();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    QByteArray bytes = shownBytes(text, m_holding);
+    QByteArray bytes = shownBytes(source->text(), m_holding);
     bytes.replace(kPieceBreak, QByteArray());
     return bytes;
 }
