@@ -549,7 +549,7 @@ void RecordTextEdit::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange) {
         applyFont();
         // What fitted a row may no longer fit.
-        if (lines() > 1 || SendScintilla(SCI_GETLENGTH) > 0)
+        if (SendScintilla(SCI_GETLENGTH) > 0)
             setWraps(true);
     }
 }
