@@ -800,14 +800,13 @@ void RecordTextEdit::keyPressEvent(QKeyEvent *event)
     // that moves the caret first wraps every line up to it that is not wrapped yet, seconds at
     // the end of a million lines just opened, where the rows on screen are all that is needed.
     if (m_wraps) {
-        const bool toEnd = event->matches(QKeySequence::MoveToEndOfDocument) ||
-                           event->matches(QKeySequence::SelectEndOfDocument);
-        const bool toStart = event->matches(QKeySequence::MoveToStartOfDocument) ||
-                             event->matches(QKeySequence::SelectStartOfDocument);
+        const bool selectsToEnd = event->matches(QKeySequence::SelectEndOfDocument);
+        const bool selectsToStart = event->matches(QKeySequence::SelectStartOfDocument);
+        const bool toEnd = selectsToEnd || event->matches(QKeySequence::MoveToEndOfDocument);
+        const bool toStart = selectsToStart || event->matches(QKeySequence::MoveToStartOfDocument);
         if (toEnd || toStart) {
             const long target = toEnd ? SendScintilla(SCI_GETLENGTH) : 0;
-            if (event->matches(QKeySequence::SelectEndOfDocument) ||
-                event->matches(QKeySequence::SelectStartOfDocument)) {
+            if (selectsToEnd || selectsToStart) {
                 SendScintilla(SCI_SETCURRENTPOS, target);
                 SendScintilla(SCI_SCROLLCARET);
             } else {
