@@ -12,6 +12,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDateTimeAxis>
+#include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -91,18 +92,27 @@ int neededChartHeight(const QChart &chart, const QAbstractAxis &xAxis)
     const qreal label = chartTextHeight(xAxis.labelsFont(), QStringLiteral("0"));
     const qreal axis = label + chartTextHeight(xAxis.titleFont(), xAxis.titleText()) + kAxisPadding;
     // The legend's entries one below the other, each its text's height and 3 pixels above and
-    // below (the marker is smaller than the text).
+    // below (the marker is smaller than the text). An entry is a series with a name, the plays
+    // of a level: the others' markers are hidden, but a marker's isVisible() says nothing yet,
+    // as the legend of a chart not shown is hidden itself, and the legend counted none.
     constexpr qreal kEntryPadding = 2 * 3;
     qreal legend = 0;
     for (const QLegendMarker *marker : chart.legend()->markers()) {
-        if (marker->isVisible())
+        if (!marker->label().isEmpty())
             legend += chartTextHeight(marker->font(), marker->label()) + kEntryPadding;
     }
     const qreal title = chartTextHeight(chart.titleFont(), chart.title());
     const QMargins margins = chart.margins();
+    // Around the margins, the room the chart's layout keeps from its edges, which the style
+    // gives it.
+    qreal layoutLeft = 0;
+    qreal layoutTop = 0;
+    qreal layoutRight = 0;
+    qreal layoutBottom = 0;
+    chart.layout()->getContentsMargins(&layoutLeft, &layoutTop, &layoutRight, &layoutBottom);
     // A tick label's line to spare, for the chart's own spacing around its title and plot.
-    return int(std::ceil(margins.top() + margins.bottom() + title + label +
-                         std::max(axis / kAxisShare, legend)));
+    return int(std::ceil(layoutTop + layoutBottom + margins.top() + margins.bottom() + title +
+                         label + std::max(axis / kAxisShare, legend)));
 }
 
 // A chart made for a view, not yet in it: the height the view needs to show its texts whole,

@@ -607,6 +607,19 @@ void TestTrendWindow::fitsScreen()
             chart->mapFromScene(chart->chart()->legend()->sceneBoundingRect()).boundingRect();
         QVERIFY2(chart->viewport()->rect().contains(legendInView), qPrintable(chart->objectName()));
         QCOMPARE(legend(chart).size(), 6);
+        // Each entry whole: those past the legend's room are clipped away (under Wine at
+        // 192 dpi スキル6 was).
+        const QRectF legendRect = chart->chart()->legend()->sceneBoundingRect();
+        int entries = 0;
+        for (const QGraphicsItem *item : chart->scene()->items()) {
+            const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
+            if (!text || !text->isVisible() || !text->toPlainText().startsWith(u"スキル"))
+                continue;
+            ++entries;
+            QVERIFY2(legendRect.contains(text->sceneBoundingRect()),
+                     qPrintable(chart->objectName() + u' ' + text->toPlainText()));
+        }
+        QCOMPARE(entries, 6);
         // The chart's title, the axes' titles and their tick labels are drawn whole: a chart too
         // small for its font cuts them to "…" (Wine at 192 dpi did).
         QStringList texts;
