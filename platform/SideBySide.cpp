@@ -46,9 +46,4 @@ void runSideBySide(int count, int threads, const std::function<void(int)> &task)
         std::rethrow_exception(failure);
 }
 
-int threadsAtOnce()
-{
-    return int(std::max(std::thread::hardware_concurrency(), 1U));
-}
-
 } // namespace platform

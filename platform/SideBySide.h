@@ -12,7 +12,4 @@ namespace platform {
 // here, once the others have ended; of several, the first.
 void runSideBySide(int count, int threads, const std::function<void(int)> &task);
 
-// The threads this computer runs at once, at least 1.
-int threadsAtOnce();
-
 } // namespace platform

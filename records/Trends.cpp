@@ -5,6 +5,7 @@
 #include "records/PlaysInParts.h"
 
 #include <QLocale>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,7 @@ constexpr qsizetype kPlaysForThreads = 50000;
 
 int partsAtOnce()
 {
-    return std::min(platform::threadsAtOnce(), kMostThreads);
+    return std::clamp(QThread::idealThreadCount(), 1, kMostThreads);
 }
 
 // A recent average as its series holds it: the sum of the latest plays and their number, which

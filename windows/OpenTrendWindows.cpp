@@ -40,14 +40,17 @@ void OpenTrendWindows::read(TrendWindow *window, const QString &recordFile,
                             records::TrendsReading *started)
 {
     const records::TrendView view = window->view();
-    std::optional<records::TrendsReading> own;
-    if (!started || started->view() != view)
-        started = &own.emplace(recordFile, view);
     const int columns = TrendWindow::chartColumns(window);
+    // The reading started for the window where it is of its view; else read here, with no
+    // thread to wait for.
+    const auto readView = [&] {
+        return started && started->view() == view ? started->trends(columns)
+                                                  : records::readTrends(recordFile, columns, view);
+    };
     records::TrendView charts = view;
     charts.itemPayoff = false;
     if (charts.needsJournal()) {
-        window->showTrends(started->trends(columns));
+        window->showTrends(readView());
         return;
     }
     // Only the item rows want the journal here: one that cannot be read leaves the charts and
@@ -55,7 +58,7 @@ void OpenTrendWindows::read(TrendWindow *window, const QString &recordFile,
     // say why in their place. A record file that cannot be read fails the second reading too.
     std::optional<records::Trends> trends;
     const std::optional<platform::StepFailure> failure =
-        platform::runStep([&] { trends = started->trends(columns); });
+        platform::runStep([&] { trends = readView(); });
     if (!failure) {
         window->showTrends(*trends);
         return;
