@@ -21,11 +21,12 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <vector>
 
 // One reading of the record files. The worker thread writes only here; the window takes the
@@ -57,6 +58,40 @@ std::vector<QPointer<QThread>> &readingThreads()
 {
     static std::vector<QPointer<QThread>> threads;
     return threads;
+}
+
+// The three views show their models alike: a note row's text, in noteColumn, runs over the
+// columns to its right, wherever sorting and filtering put the row.
+template <typename Model>
+void spanNotes(QTableView *view, const Model &model, const QSortFilterProxyModel &filter,
+               int noteColumn)
+{
+    view->clearSpans();
+    for (int r = 0; r < filter.rowCount(); ++r) {
+        if (model.row(filter.mapToSource(filter.index(r, 0)).row()).isNote())
+            view->setSpan(r, noteColumn, 1, Model::ColumnCount - noteColumn);
+    }
+}
+
+// The rows of a view (its indexes, in the filter) as tab-separated lines with the column
+// headers first, each cell as the view shows it; a note row as its cells up to the note's.
+template <typename Model>
+QString rowsText(const Model &model, const QSortFilterProxyModel &filter,
+                 const QModelIndexList &rows, int noteColumn)
+{
+    QStringList headers;
+    for (int c = 0; c < Model::ColumnCount; ++c)
+        headers.append(model.header(c));
+    QString text = headers.join(u'\t') + u'\n';
+    for (const QModelIndex &index : rows) {
+        const int r = filter.mapToSource(index).row();
+        const int columns = model.row(r).isNote() ? noteColumn + 1 : int(Model::ColumnCount);
+        QStringList cells;
+        for (int c = 0; c < columns; ++c)
+            cells.append(records::tabField(model.text(r, c)));
+        text += cells.join(u'\t') + u'\n';
+    }
+    return text;
 }
 
 } // namespace
@@ -329,20 +364,14 @@ void AllCharactersWindow::showStatus()
 
 void AllCharactersWindow::rowsChanged()
 {
-    updateSpans();
+    spanNotes(m_ui->table, *m_model, *m_filter, AllCharactersModel::Level);
     showStatus();
 }
 
 void AllCharactersWindow::pivotRowsChanged()
 {
     markBest();
-    QTableView *pivot = m_ui->pivotTable;
-    pivot->clearSpans();
-    for (int r = 0; r < m_pivotFilter->rowCount(); ++r) {
-        if (m_pivotModel->row(m_pivotFilter->mapToSource(m_pivotFilter->index(r, 0)).row())
-                .isNote())
-            pivot->setSpan(r, CharacterLevelsModel::FirstLevel, 1, records::kSkillLevels);
-    }
+    spanNotes(m_ui->pivotTable, *m_pivotModel, *m_pivotFilter, CharacterLevelsModel::FirstLevel);
     showStatus();
 }
 
@@ -380,13 +409,7 @@ void AllCharactersWindow::viewChanged()
 
 void AllCharactersWindow::itemRowsChanged()
 {
-    QTableView *view = m_ui->itemTable;
-    view->clearSpans();
-    for (int r = 0; r < m_itemsFilter->rowCount(); ++r) {
-        if (m_items->row(m_itemsFilter->mapToSource(m_itemsFilter->index(r, 0)).row()).isNote())
-            view->setSpan(r, ItemPayoffModel::Item, 1,
-                          ItemPayoffModel::ColumnCount - ItemPayoffModel::Item);
-    }
+    spanNotes(m_ui->itemTable, *m_items, *m_itemsFilter, ItemPayoffModel::Item);
     showStatus();
 }
 
@@ -411,17 +434,6 @@ void AllCharactersWindow::fillItems()
     header->setStretchLastSection(false);
     m_ui->itemTable->resizeColumnsToContents();
     header->setStretchLastSection(true);
-}
-
-void AllCharactersWindow::updateSpans()
-{
-    QTableView *table = m_ui->table;
-    table->clearSpans();
-    for (int r = 0; r < m_filter->rowCount(); ++r) {
-        if (m_model->row(m_filter->mapToSource(m_filter->index(r, 0)).row()).isNote())
-            table->setSpan(r, AllCharactersModel::Level, 1,
-                           AllCharactersModel::ColumnCount - AllCharactersModel::Level);
-    }
 }
 
 std::array<int, AllCharactersModel::ColumnCount> AllCharactersWindow::startingWidths()
@@ -506,50 +518,11 @@ QString AllCharactersWindow::selectedText() const
         return {};
     std::sort(rows.begin(), rows.end(),
               [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
-    // Each view's headers and cells as it shows them; a note row as its first cells and the
-    // note, as in the table.
-    int columnCount = 0;
-    std::function<QString(int)> header;
-    std::function<QStringList(int)> cellsOf;
-    const auto cellsUpTo = [](int columns, const auto &text) {
-        QStringList cells;
-        for (int c = 0; c < columns; ++c)
-            cells.append(records::tabField(text(c)));
-        return cells;
-    };
-    if (view == m_ui->pivotTable) {
-        columnCount = CharacterLevelsModel::ColumnCount;
-        header = &CharacterLevelsModel::header;
-        cellsOf = [&](int row) {
-            const int r = m_pivotFilter->mapToSource(m_pivotFilter->index(row, 0)).row();
-            return cellsUpTo(m_pivotModel->row(r).isNote() ? CharacterLevelsModel::FirstLevel + 1
-                                                           : columnCount,
-                             [&](int c) { return m_pivotModel->text(r, c); });
-        };
-    } else if (view == m_ui->itemTable) {
-        columnCount = ItemPayoffModel::ColumnCount;
-        header = [this](int c) { return m_items->header(c); };
-        cellsOf = [&](int row) {
-            const int r = m_itemsFilter->mapToSource(m_itemsFilter->index(row, 0)).row();
-            return cellsUpTo(m_items->row(r).isNote() ? ItemPayoffModel::Item + 1 : columnCount,
-                             [&](int c) { return m_items->text(r, c); });
-        };
-    } else {
-        columnCount = AllCharactersModel::ColumnCount;
-        header = &AllCharactersModel::header;
-        cellsOf = [&](int row) {
-            const int r = m_filter->mapToSource(m_filter->index(row, 0)).row();
-            return cellsUpTo(m_model->row(r).isNote() ? AllCharactersModel::Level + 1 : columnCount,
-                             [&](int c) { return m_model->text(r, c); });
-        };
-    }
-    QStringList headers;
-    for (int c = 0; c < columnCount; ++c)
-        headers.append(header(c));
-    QString text = headers.join(u'\t') + u'\n';
-    for (const QModelIndex &index : rows)
-        text += cellsOf(index.row()).join(u'\t') + u'\n';
-    return text;
+    if (view == m_ui->pivotTable)
+        return rowsText(*m_pivotModel, *m_pivotFilter, rows, CharacterLevelsModel::FirstLevel);
+    if (view == m_ui->itemTable)
+        return rowsText(*m_items, *m_itemsFilter, rows, ItemPayoffModel::Item);
+    return rowsText(*m_model, *m_filter, rows, AllCharactersModel::Level);
 }
 
 void AllCharactersWindow::copySelection()

@@ -56,7 +56,7 @@ public:
     // Shows the window in front, fitted to the available area of the screen `over` is on.
     void showOver(const QWidget *over);
 
-    // The selected rows of the view shown (the table, or characters × levels) as they stand, as
+    // The selected rows of the view shown (the table, characters × levels or the item rows) as
     // tab-separated lines with the column headers first, each line ending in a line break; empty
     // when no row is selected.
     QString selectedText() const;
@@ -77,7 +77,6 @@ private:
     void copySelection();
     void showContextMenu(const QPoint &position);
     void rowsChanged();
-    void updateSpans();
     void pivotRowsChanged();
     void markBest();
     QTableView *currentView() const;
