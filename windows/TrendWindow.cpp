@@ -262,6 +262,17 @@ void setChart(QChartView *view, MadeChart made)
     view->setRenderHint(QPainter::Antialiasing, made.smooth);
 }
 
+// Makes a table as high as its header and rows, so that it never scrolls: the window's contents
+// scroll instead.
+void fitToRows(QTableView *table)
+{
+    table->resizeRowsToContents();
+    int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
+    for (int r = 0; r < table->model()->rowCount(); ++r)
+        height += table->rowHeight(r);
+    table->setFixedHeight(height);
+}
+
 // "読み込めなかった行: 3（最初は2行目）", or "読み込めなかった行: 1（5行目）" for a single line.
 QString leftOutText(const records::Trends &trends)
 {
@@ -406,11 +417,7 @@ void TrendWindow::fillTable(const records::Trends &trends)
     }
     // As high as its rows, the charts take the rest.
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->resizeRowsToContents();
-    int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
-    for (int r = 0; r < table->rowCount(); ++r)
-        height += table->rowHeight(r);
-    table->setFixedHeight(height);
+    fitToRows(table);
     table->setVisible(!rows.isEmpty());
 }
 
@@ -436,10 +443,6 @@ void TrendWindow::fillItems(const records::Trends &trends, const QString &failur
     table->resizeColumnsToContents();
     table->setMinimumWidth(table->horizontalHeader()->length() + 2 * table->frameWidth());
     table->horizontalHeader()->setStretchLastSection(true);
-    table->resizeRowsToContents();
-    int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
-    for (int r = 0; r < m_items->rowCount(); ++r)
-        height += table->rowHeight(r);
-    table->setFixedHeight(height);
+    fitToRows(table);
     table->setVisible(rows);
 }
