@@ -27,15 +27,13 @@ NameCompleter::NameCompleter(QObject *parent) : QCompleter(parent)
 void NameCompleter::setNames(const QStringList &names)
 {
     m_given = names;
-    m_namesGiven = true;
 }
 
 void NameCompleter::offerGivenNames()
 {
-    if (!m_namesGiven)
+    if (!m_given)
         return;
-    m_namesGiven = false;
-    const QStringList names = std::exchange(m_given, {});
+    const QStringList names = *std::exchange(m_given, std::nullopt);
     // Made with the first names: the completer connects to every change a model tells of.
     if (!m_names) {
         m_names = new QStandardItemModel(this);

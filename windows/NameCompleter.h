@@ -4,6 +4,8 @@
 #include <QCompleter>
 #include <QStringList>
 
+#include <optional>
+
 class QStandardItemModel;
 
 // Offers the listed names in the name box as the player types: every name that holds what was
@@ -31,6 +33,5 @@ private:
     // Given by setNames and not yet in the model: a start gives the list twice, read and then
     // sorted, and a model filled makes the completer match every name each time, before anyone
     // has typed. So the names go in with the first keystroke after they were given.
-    QStringList m_given;
-    bool m_namesGiven = false;
+    std::optional<QStringList> m_given;
 };
