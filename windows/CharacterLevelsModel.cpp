@@ -202,11 +202,10 @@ bool CharacterLevelsFilter::lessThan(const QModelIndex &left, const QModelIndex 
     const int b = right.row();
     const int rankA = levels()->row(a).nameRank;
     const int rankB = levels()->row(b).nameRank;
-    const auto byName = [&] { return ascending ? rankA < rankB : rankB < rankA; };
     if (left.column() == CharacterLevelsModel::Name)
         return rankA < rankB;
 
-    const int level = left.column() - CharacterLevelsModel::FirstLevel + 1;
+    const int level = levelOf(left.column());
     // Sums beyond the double range make infinities and, from them, NaN: no figure to rank.
     const std::optional<double> x = levels()->value(a, level);
     const std::optional<double> y = levels()->value(b, level);
@@ -216,7 +215,8 @@ bool CharacterLevelsFilter::lessThan(const QModelIndex &left, const QModelIndex 
         return ascending ? !hasY : !hasX;
     if (hasX && x.value() != y.value())
         return x.value() < y.value();
-    return byName();
+    // Equal figures in name order either way.
+    return ascending ? rankA < rankB : rankB < rankA;
 }
 
 bool CharacterLevelsFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
