@@ -89,33 +89,6 @@ std::vector<CharacterFile> characterFiles(const platform::ProgramPaths &paths,
     return files;
 }
 
-namespace {
-
-// Whether a play of that date counts in the period, as Period::counts for a dated play: by the
-// date written with its save. A play without a date counts only in 全期間.
-bool inPeriod(const Period &period, QDate date)
-{
-    return period.isAll() || (date.isValid() && date >= period.from() && date <= period.to());
-}
-
-} // namespace
-
-CharacterFigures figuresOfLines(const QString &name, const platform::LineList &records,
-                                const Period &period, const std::vector<QDate> &dates)
-{
-    if (period.isAll())
-        return figuresOfLines(name, records);
-    CharacterFigures figures;
-    figures.name = name;
-    const QString decimalPoint = QLocale().decimalPoint();
-    figures.leftOut =
-        forEachPlay(records, decimalPoint, [&](int level, double score, double coins, qsizetype i) {
-            if (std::size_t(i) < dates.size() && inPeriod(period, dates[std::size_t(i)]))
-                figures.levels[level - 1].add(score, coins);
-        }).count;
-    return figures;
-}
-
 CharacterFigures figuresOfLines(const QString &name, const platform::LineList &records,
                                 const Period &period, const std::vector<PlayMark> &marks,
                                 bool itemPayoff)
@@ -226,11 +199,10 @@ CharacterFigures readFigures(const CharacterFile &file, const Period &period, bo
 
 } // namespace
 
-CharacterFigures readCharacterFigures(const CharacterFile &file, const Period &period,
-                                      bool itemPayoff)
+CharacterFigures readCharacterFigures(const CharacterFile &file, const Period &period)
 {
     JournalRoom room;
-    return readFigures(file, period, itemPayoff, room);
+    return readFigures(file, period, false, room);
 }
 
 namespace {

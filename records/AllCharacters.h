@@ -41,16 +41,13 @@ struct CharacterFigures
     bool hasPlays() const;
 };
 
-// The figures of record lines already read. In a period other than 全期間, only the lines whose
-// date (dates[i] for line i, as playDates gives them; invalid or missing for a play without a
-// date) lies inside it count.
+// The figures of record lines already read, every play counted.
 CharacterFigures figuresOfLines(const QString &name, const platform::LineList &records);
-CharacterFigures figuresOfLines(const QString &name, const platform::LineList &records,
-                                const Period &period, const std::vector<QDate> &dates);
-// The same with each line's journal mark (marks[i] for line i, as playMarks gives them), and
-// with itemPayoff what the items earn, in the same pass: the figures of both views come from
-// one reading of the lines. In 全期間 every play counts for the levels, and the plays with a
-// mark for the payoff.
+// The same with each line's journal mark (marks[i] for line i, as playMarks gives them; missing
+// for a play without an entry), and with itemPayoff what the items earn, in the same pass: the
+// figures of both views come from one reading of the lines. In a period other than 全期間 only
+// the plays whose mark's date lies inside it count; in 全期間 every play counts for the levels,
+// and the plays with a mark for the payoff.
 CharacterFigures figuresOfLines(const QString &name, const platform::LineList &records,
                                 const Period &period, const std::vector<PlayMark> &marks,
                                 bool itemPayoff);
@@ -79,11 +76,10 @@ struct CharacterFile
 std::vector<CharacterFile> characterFiles(const platform::ProgramPaths &paths,
                                           const QStringList &names, bool distinct);
 
-// Reads the character's record file, as readCharacterFigures does, and its journal too in a
-// period other than 全期間 (全期間 counts every play, so it needs none) or for the payoff.
+// Reads the character's record file, as readCharacterFigures does, and in a period other than
+// 全期間 its journal too (全期間 counts every play, so it never needs one).
 CharacterFigures readCharacterFigures(const CharacterFile &file,
-                                      const Period &period = Period::all(),
-                                      bool itemPayoff = false);
+                                      const Period &period = Period::all());
 
 // Reads every character's record file into figures in the order of the files, on up to threads
 // threads at once. After each character, done(count so far) is called, on the calling thread.
