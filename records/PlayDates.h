@@ -29,13 +29,6 @@ struct PlayMark
     std::uint8_t ticks = 0;
 
     bool stamped() const { return date.isValid(); }
-    UsedItems items() const
-    {
-        UsedItems used{};
-        for (std::size_t i = 0; i < used.size(); ++i)
-            used[i] = (ticks >> i) & 1U;
-        return used;
-    }
     static std::uint8_t ticksOf(const UsedItems &used)
     {
         unsigned ticks = 0;
