@@ -165,9 +165,10 @@ class ColumnReducer
 public:
     ColumnReducer(double first, double last, int columns) : m_series(first, last, columns) {}
 
-    void add(QPointF point) { add(point, columnOf(point.x())); }
-    int columnOf(double x) const { return m_series.columnOf(x); }
-    void add(QPointF point, int column) { m_series.add(point.x(), column, {PlainY{point.y()}}); }
+    void add(QPointF point)
+    {
+        m_series.add(point.x(), m_series.columnOf(point.x()), {PlainY{point.y()}});
+    }
     QList<QPointF> points() const { return m_series.points(0); }
 
 private:
