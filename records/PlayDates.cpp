@@ -144,11 +144,6 @@ private:
     std::optional<QDate> m_day;
 };
 
-// The lines of a record file as its LineList holds them: the text (char16_t), whose breaks are
-// CR LF, or the bytes of a file of plain ASCII (char), whose breaks are CR LF, a lone CR or a
-// lone LF; each line ends at its first CR or LF. Walked forward from a line's start, without
-// first splitting the whole, as the entries mostly belong to the lines one after the other; and,
-// once an entry has to be looked for far away, indexed whole.
 // Eight bytes as one number, the first the lowest on the systems that take the quick ways.
 std::uint64_t wordAt(const char *p)
 {
@@ -167,6 +162,11 @@ std::uint64_t breaksIn(std::uint64_t eight)
     return (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
 }
 
+// The lines of a record file as its LineList holds them: the text (char16_t), whose breaks are
+// CR LF, or the bytes of a file of plain ASCII (char), whose breaks are CR LF, a lone CR or a
+// lone LF; each line ends at its first CR or LF. Walked forward from a line's start, without
+// first splitting the whole, as the entries mostly belong to the lines one after the other; and,
+// once an entry has to be looked for far away, indexed whole.
 template <typename Char> class RecordLines
 {
 public:
