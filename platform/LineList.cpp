@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 namespace platform {
 
@@ -58,23 +57,6 @@ qsizetype countByteLines(QByteArrayView bytes)
     const BreakCounts counts = countBreaks(p, n);
     const bool finalBreak = p[n - 1] == '\r' || p[n - 1] == '\n';
     return counts.cr + counts.lf - counts.pairs + (finalBreak ? 0 : 1);
-}
-
-bool isAscii(QByteArrayView bytes)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const qsizetype n = bytes.size();
-    // Eight bytes at a time, folded without a branch per word, which the compiler widens.
-    std::uint64_t seen = 0;
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, sizeof word);
-        seen |= word;
-    }
-    for (; i < n; ++i)
-        seen |= p[i];
-    return (seen & 0x8080808080808080) == 0;
 }
 
 } // namespace

@@ -40,23 +40,6 @@ DecodedText decodeUtf16(QByteArrayView bytes, TextEncoding encoding)
     return decoded;
 }
 
-bool isAscii(QByteArrayView bytes)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    unsigned char seen = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t block;
-        std::memcpy(&block, p + i, 8);
-        if (block & 0x8080808080808080)
-            return false;
-    }
-    for (; i < n; ++i)
-        seen |= p[i];
-    return !(seen & 0x80);
-}
-
 bool isAscii(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
@@ -88,6 +71,23 @@ std::optional<QByteArray> encodeAnsiPiece(QStringView text)
 }
 
 } // namespace
+
+bool isAscii(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    // Eight bytes at a time, folded without a branch per word, which the compiler widens.
+    std::uint64_t seen = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        seen |= word;
+    }
+    for (; i < n; ++i)
+        seen |= p[i];
+    return (seen & 0x8080808080808080) == 0;
+}
 
 const QByteArray *KeptLines::bytesOf(const QString &line, qsizetype n) const
 {

@@ -121,6 +121,9 @@ bool readsAsUtf8(QByteArrayView bytes);
 // nothing when some byte stands for no character (it would be kept raw).
 std::optional<QString> validAnsiText(QByteArrayView bytes);
 
+// Whether every byte is plain ASCII, below 0x80.
+bool isAscii(QByteArrayView bytes);
+
 // Whether the bytes begin with one of the byte-order marks decodeText recognises.
 bool hasByteOrderMark(QByteArrayView bytes);
 

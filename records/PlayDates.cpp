@@ -2,6 +2,7 @@
 #include "records/PlayDates.h"
 
 #include "platform/RawBytes.h"
+#include "platform/TextEncoding.h"
 #include "records/EntryLines.h"
 #include "records/JournalLine.h"
 
@@ -383,14 +384,6 @@ private:
     LinePlaces<View> m_places;
 };
 
-bool isAscii(QByteArrayView bytes)
-{
-    unsigned high = 0;
-    for (const char c : bytes)
-        high |= static_cast<unsigned char>(c);
-    return high < 0x80;
-}
-
 // The line an entry's record line belongs to when it is not simply the next one, as stampPlays
 // finds it (entryLine); -1 when there is none. Where the line after it starts.
 template <typename Char>
@@ -399,7 +392,7 @@ qsizetype findEntryLine(RecordLines<Char> &lines, QByteArrayView recordLine, qsi
 {
     // Record lines are mostly digits and commas: those compare as they are, byte for character.
     // A CR is in no record line.
-    const bool ascii = isAscii(recordLine);
+    const bool ascii = platform::isAscii(recordLine);
     QString decoded;
     if (ascii ? recordLine.contains('\r')
               : (decoded = platform::decodeUtf8Raw(recordLine)).contains(u'\r'))
