@@ -222,9 +222,10 @@ JournalRead parseJournal(const QByteArray &bytes)
 
 std::optional<QByteArray> readJournalBytes(const QString &journalFile)
 {
-    if (!somethingAtPath(journalFile))
+    QByteArray bytes;
+    if (!readJournalBytes(journalFile, bytes))
         return std::nullopt;
-    return platform::readFileBytes(journalFile);
+    return bytes;
 }
 
 bool readJournalBytes(const QString &journalFile, QByteArray &bytes)
