@@ -63,14 +63,8 @@ struct LevelPayoff
     qsizetype stamped = 0; // the level's plays counted here: with a journal entry, in the period
     std::array<ItemFigures, kPaidItems.size()> items; // in kPaidItems order
 
-    // Inline: it runs once for each of millions of plays.
-    void add(double coins, const UsedItems &used)
-    {
-        ++stamped;
-        for (std::size_t i = 0; i < items.size(); ++i)
-            items[i].add(coins, used[i]);
-    }
-    // The same with the items as bits in kPaidItems' order, bit 0 the first (PlayMark::ticks).
+    // A play with the items ticked as bits in kPaidItems' order, bit 0 the first
+    // (PlayMark::ticks). Inline: it runs once for each of millions of plays.
     void add(double coins, unsigned ticks)
     {
         ++stamped;

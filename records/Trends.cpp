@@ -181,16 +181,16 @@ Trends::Trends(const platform::LineList &records, int columns, const TrendView &
         m_lastX = double(std::max<qsizetype>(m_lineCount, 1));
         // Every play counts in the whole period, asked once rather than at each of them.
         const bool everyPlay = view.period.isAll();
-        skipped = forEachPlay(records, decimalPoint,
-                              [&](int level, double score, double coins, qsizetype i) {
-                                  const std::optional<PlayStamp> &stamp = stampOf(i);
-                                  if (!everyPlay && !view.period.counts(stamp))
-                                      return;
-                                  ++m_counted;
-                                  if (stamp)
-                                      m_payoff[level - 1].add(coins, stamp->items);
-                                  chart(level, score, coins, double(i + 1));
-                              });
+        skipped = forEachPlay(
+            records, decimalPoint, [&](int level, double score, double coins, qsizetype i) {
+                const std::optional<PlayStamp> &stamp = stampOf(i);
+                if (!everyPlay && !view.period.counts(stamp))
+                    return;
+                ++m_counted;
+                if (stamp)
+                    m_payoff[level - 1].add(coins, PlayMark::ticksOf(stamp->items));
+                chart(level, score, coins, double(i + 1));
+            });
     } else {
         struct DatedPlay
         {
@@ -214,7 +214,7 @@ Trends::Trends(const platform::LineList &records, int columns, const TrendView &
                     ++m_undated;
                     return;
                 }
-                m_payoff[level - 1].add(coins, stamp->items);
+                m_payoff[level - 1].add(coins, PlayMark::ticksOf(stamp->items));
                 dated.push_back({double(stamp->savedAt.toMSecsSinceEpoch()), level, score, coins});
             });
         std::stable_sort(dated.begin(), dated.end(),
